@@ -1,0 +1,47 @@
+#pragma once
+// The Calculate command: checks the inputs of one calculation, keeps the
+// future cash flows, solves the yield and computes duration and Square-M,
+// and turns the results into texts.
+
+#include <string>
+#include <vector>
+
+#include "core/Analytics.h"
+#include "core/Conversions.h"
+#include "core/DateTime.h"
+#include "core/Faults.h"
+#include "core/YearFraction.h"
+
+namespace quillet {
+
+struct TCalcInput {
+  int Periods = 1;                        // rows 1..Periods of the grid
+  std::vector<std::string> DateTexts;     // element r-1 is grid row r (UTF-8)
+  std::vector<std::string> PaymentTexts;  // element r-1 is grid row r (UTF-8)
+  TDateTime StandDate = 0.0;
+  TDateTime HorizonDate = 0.0;
+  bool SquareMWanted = false;
+  std::string PriceText;
+  TYearFraction YearFraction = nullptr;
+};
+
+enum class TCalcOutcomeKind { coWarning, coSolveFailed, coComputed };
+using enum TCalcOutcomeKind;
+
+struct TCalcOutcome {
+  TCalcOutcomeKind Kind = coWarning;
+  std::string WarningText;  // a line break is the single character '\r'
+  std::string YieldText;
+  std::string DurationText;
+  std::string SquareMText;
+};
+
+// Today is the current date (for two-number dates and two-digit years).
+// A number beyond the double range, or an arithmetic fault while the
+// duration is computed, leaves as EMathError.
+TCalcOutcome Calculate(const TCalcInput& Input, const TFormatSettings& Settings, TDateTime Today);
+
+// As above, reading the current date from the local clock.
+TCalcOutcome Calculate(const TCalcInput& Input, const TFormatSettings& Settings);
+
+}  // namespace quillet

@@ -1,0 +1,36 @@
+#pragma once
+// Dates as the calculator counts them, and the calendar arithmetic on them.
+
+#include <chrono>
+#include <string>
+
+namespace quillet {
+
+// Days since 30 December 1899 (0.0 = 1899-12-30 00:00); the fraction is
+// the time of day.
+using TDateTime = double;
+
+// The locale settings that the conversions of texts to dates and numbers,
+// and of numbers to texts, follow. ShortDateFormat uses the letters d, M
+// (or m) and y, as in "dd.MM.yyyy", "M/d/yyyy" or "yyyy-MM-dd".
+struct TFormatSettings {
+  std::string ShortDateFormat;
+  char DateSeparator;
+  char DecimalSeparator;
+};
+
+// Whole-day value: truncation toward zero, so that the time of day of a
+// value never decides a comparison or a year count.
+double DayOf(TDateTime Value);
+
+// The Gregorian (proleptic) calendar date of a value's whole day.
+std::chrono::year_month_day DecodeDate(TDateTime Value);
+
+// The whole-day value of a calendar date; Date must be valid.
+TDateTime EncodeDate(std::chrono::year_month_day Date);
+
+// The current local date and time, and the current local date alone.
+TDateTime Now();
+TDateTime Today();
+
+}  // namespace quillet

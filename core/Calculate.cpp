@@ -1,9 +1,125 @@
 #include "core/Calculate.h"
 
+#include <cstddef>
+
+#include "core/FloatFaults.h"
+
 namespace quillet {
 
-TCalcOutcome Calculate(const TCalcInput&, const TFormatSettings&, TDateTime) {
-  return {};  // TODO
+namespace {
+
+TCalcOutcome Warning(std::string Text) {
+  TCalcOutcome Outcome;
+  Outcome.Kind = coWarning;
+  Outcome.WarningText = std::move(Text);
+  return Outcome;
+}
+
+std::string RowText(std::size_t Row) { return std::to_string(Row); }
+
+// The text of grid row Row (1-based); a row that the caller did not hand
+// in reads as an empty cell.
+const std::string& CellText(const std::vector<std::string>& Texts, std::size_t Row) {
+  static const std::string Empty;
+  return Row <= Texts.size() ? Texts[Row - 1] : Empty;
+}
+
+// Leaves the floating-point status clean however the command ends, also
+// when a fault passes through.
+class TCleanFloatStatus {
+ public:
+  TCleanFloatStatus() { ClearFloatFaults(); }
+  ~TCleanFloatStatus() { ClearFloatFaults(); }
+  TCleanFloatStatus(const TCleanFloatStatus&) = delete;
+  TCleanFloatStatus& operator=(const TCleanFloatStatus&) = delete;
+};
+
+}  // namespace
+
+TCalcOutcome Calculate(const TCalcInput& Input, const TFormatSettings& Settings, TDateTime Today) {
+  const TCleanFloatStatus CleanStatus;
+  const std::size_t N = Input.Periods > 0 ? static_cast<std::size_t>(Input.Periods) : 0;
+
+  // The schedule, element k for grid row k+1, filled as the rows pass their
+  // checks (the same conversions would give the same values again).
+  std::vector<TDateTime> Dates(N);
+  std::vector<double> Payments(N);
+
+  // 1. Dates, in row order, each no earlier a day than the one above.
+  for (std::size_t Row = 1; Row <= N; ++Row) {
+    try {
+      Dates[Row - 1] = StrToDate(CellText(Input.DateTexts, Row), Settings, Today);
+    } catch (const EConvertError&) {
+      return Warning("Incorrect data on row " + RowText(Row));
+    }
+    if (Row >= 2 && DayOf(Dates[Row - 1]) < DayOf(Dates[Row - 2]))
+      return Warning("Date on row " + RowText(Row) + " should be bigger \rthan previous one !");
+  }
+
+  // 2. Payments, in row order, each greater than zero. Narrowing a number
+  // beyond the double range faults (EOverflow), which passes to the caller.
+  for (std::size_t Row = 1; Row <= N; ++Row) {
+    long double Extended;
+    try {
+      Extended = StrToFloat(CellText(Input.PaymentTexts, Row), Settings);
+    } catch (const EConvertError&) {
+      return Warning("Incorrect data on row " + RowText(Row));
+    }
+    Payments[Row - 1] = NarrowToDouble(Extended);
+    if (!(Payments[Row - 1] > 0.0))
+      return Warning("Value on row " + RowText(Row) + " must be positive !");
+  }
+
+  // 3. Horizon, only when Square-M is wanted.
+  if (Input.SquareMWanted && !(DayOf(Input.HorizonDate) > DayOf(Input.StandDate)))
+    return Warning("For M2 ,Investment Horozon \rmust be bigger than Stand date !");
+
+  // 4. Price.
+  long double ExtendedPrice;
+  try {
+    ExtendedPrice = StrToFloat(Input.PriceText, Settings);
+  } catch (const EConvertError&) {
+    return Warning("Incorrect Spot Price !");
+  }
+  const double Price = NarrowToDouble(ExtendedPrice);
+  if (!(Price > 0.0)) return Warning("Spot Price must be positive value !");
+
+  // 6. Removal of the past: the cash flows dated on or before the stand
+  // date's day. The dates are non-decreasing, so they are a leading run.
+  const double StandDay = DayOf(Input.StandDate);
+  if (N == 0 || DayOf(Dates[N - 1]) <= StandDay) return Warning("Stand Date must be less than Maturity !");
+  if (DayOf(Dates[0]) <= StandDay) {
+    std::size_t Q = N - 1;  // the last element on or before the stand date
+    while (DayOf(Dates[Q]) > StandDay) --Q;
+    Dates.erase(Dates.begin(), Dates.begin() + static_cast<std::ptrdiff_t>(Q + 1));
+    Payments.erase(Payments.begin(), Payments.begin() + static_cast<std::ptrdiff_t>(Q + 1));
+  }
+
+  // 7. Solve.
+  bool Failed = false;
+  const double Yield =
+      SolveYield(Payments, Dates, Input.StandDate, Price, Input.YearFraction, Failed);
+  if (Failed) {
+    TCalcOutcome Outcome;
+    Outcome.Kind = coSolveFailed;
+    Outcome.YieldText = "Error";
+    return Outcome;
+  }
+
+  // 8, 9. Duration and Square-M; without Square-M the horizon is fourteen
+  // days after the stand date. Faults pass to the caller.
+  const TDateTime Horizon = Input.SquareMWanted ? Input.HorizonDate : Input.StandDate + 14.0;
+  double Duration = 0.0, M2 = 0.0;
+  ComputeDurationAndM2(Payments, Dates, Input.StandDate, Horizon, Price, Yield, Input.YearFraction,
+                       Duration, M2);
+
+  // 10. The result texts.
+  TCalcOutcome Outcome;
+  Outcome.Kind = coComputed;
+  Outcome.YieldText = FormatResult(Yield, Settings);
+  Outcome.DurationText = FormatResult(Duration, Settings);
+  if (Input.SquareMWanted) Outcome.SquareMText = FormatResult(M2, Settings);
+  return Outcome;
 }
 
 TCalcOutcome Calculate(const TCalcInput& Input, const TFormatSettings& Settings) {

@@ -1,13 +1,405 @@
 #include "core/Conversions.h"
 
+#include <cerrno>
+#include <cfenv>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+
 #include "core/Faults.h"
 
 namespace quillet {
 
-TDateTime StrToDate(std::string_view, const TFormatSettings&, TDateTime) { throw EConvertError("TODO"); }
-std::string DateToStr(TDateTime, const TFormatSettings&) { return {}; }
-long double StrToFloat(std::string_view, const TFormatSettings&) { throw EConvertError("TODO"); }
-double NarrowToDouble(long double Value) { return static_cast<double>(Value); }
-std::string FormatResult(double, const TFormatSettings&) { return {}; }
+namespace {
+
+bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+
+// ---------------------------------------------------------------------------
+// Dates
+
+// The order of the three numbers of a date text: the first of the letters
+// d, m and y (either case) in the short date format decides it; month-day-
+// year when none of them occurs.
+enum class TDateOrder { DMY, MDY, YMD };
+
+TDateOrder DateOrderOf(std::string_view Format) {
+  for (const char C : Format) {
+    switch (C) {
+      case 'd': case 'D': return TDateOrder::DMY;
+      case 'y': case 'Y': return TDateOrder::YMD;
+      case 'm': case 'M': return TDateOrder::MDY;
+      default: break;
+    }
+  }
+  return TDateOrder::MDY;
+}
+
+// The longest run of one letter (either case) in the format; 0 when absent.
+std::size_t RunLength(std::string_view Format, char Lower) {
+  std::size_t Best = 0, Run = 0;
+  for (const char C : Format) {
+    const char L = (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C;
+    Run = (L == Lower) ? Run + 1 : 0;
+    if (Run > Best) Best = Run;
+  }
+  return Best;
+}
+
+[[noreturn]] void InvalidDate(std::string_view Text) {
+  throw EConvertError("'" + std::string(Text) + "' is not a valid date");
+}
+
+// Reads a date text left to right. Blanks are spaces only.
+class TDateScanner {
+ public:
+  TDateScanner(std::string_view Text, char Separator) : FText(Text), FSeparator(Separator) {}
+
+  bool AtEnd() const { return FPos == FText.size(); }
+  bool AtDigit() const { return !AtEnd() && IsDigit(FText[FPos]); }
+
+  std::size_t SkipBlanks() {
+    const std::size_t Start = FPos;
+    while (!AtEnd() && FText[FPos] == ' ') ++FPos;
+    return FPos - Start;
+  }
+
+  // Blanks, then the date separator. A blank separator is the blanks
+  // themselves (at least one).
+  bool Separator() {
+    const std::size_t Blanks = SkipBlanks();
+    if (FSeparator == ' ') return Blanks > 0;
+    if (AtEnd() || FText[FPos] != FSeparator) return false;
+    ++FPos;
+    return true;
+  }
+
+  // Blanks, then an unsigned decimal number of one to four digits. A longer
+  // run of digits (leading zeros included) is no number of a date: no
+  // field of a valid date needs more than four, and the value can never
+  // overflow.
+  bool Number(unsigned& Value, std::size_t& Digits) {
+    SkipBlanks();
+    Value = 0;
+    Digits = 0;
+    while (AtDigit()) {
+      if (++Digits > 4) return false;
+      Value = Value * 10 + static_cast<unsigned>(FText[FPos] - '0');
+      ++FPos;
+    }
+    return Digits > 0;
+  }
+
+  // What may follow a date's last number: blanks, and after three numbers
+  // at most one more separator among them.
+  bool Tail(bool AllowSeparator) {
+    SkipBlanks();
+    if (AtEnd()) return true;
+    if (!AllowSeparator || FSeparator == ' ' || FText[FPos] != FSeparator) return false;
+    ++FPos;
+    SkipBlanks();
+    return AtEnd();
+  }
+
+ private:
+  std::string_view FText;
+  char FSeparator;
+  std::size_t FPos = 0;
+};
+
+// A year of one or two digits placed in the hundred years from 50 before to
+// 49 after the current year.
+int WindowedYear(unsigned TwoDigits, int CurrentYear) {
+  const int Base = CurrentYear - 50;
+  const int Century = Base - (((Base % 100) + 100) % 100);  // floor to a multiple of 100
+  int Year = Century + static_cast<int>(TwoDigits);
+  if (Year < Base) Year += 100;
+  return Year;
+}
+
+// ---------------------------------------------------------------------------
+// Numbers
+
+// The "C" locale for the number conversion, made once: the global locale
+// of the process (which the window's toolkit sets from the environment)
+// never takes part.
+locale_t CLocale() {
+  static const locale_t Locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return Locale;
+}
+
+[[noreturn]] void InvalidNumber(std::string_view Text) {
+  throw EConvertError("'" + std::string(Text) + "' is not a valid floating point value");
+}
+
+// Restores the floating-point status flags and errno on leaving a scope.
+class TFloatStateGuard {
+ public:
+  TFloatStateGuard() : FErrno(errno) { std::fegetexceptflag(&FFlags, FE_ALL_EXCEPT); }
+  ~TFloatStateGuard() {
+    std::fesetexceptflag(&FFlags, FE_ALL_EXCEPT);
+    errno = FErrno;
+  }
+  TFloatStateGuard(const TFloatStateGuard&) = delete;
+  TFloatStateGuard& operator=(const TFloatStateGuard&) = delete;
+
+ private:
+  std::fexcept_t FFlags{};
+  int FErrno;
+};
+
+// ---------------------------------------------------------------------------
+// Result texts
+
+// The decimal digits of a nonzero finite magnitude, rounded to Digits
+// significant digits (to nearest, from the exact binary value), with the
+// decimal exponent of the first digit.
+struct TDecimal {
+  std::string Digits;
+  int Exponent = 0;
+};
+
+TDecimal Significant(double Magnitude, int Digits) {
+  char Buffer[64];
+  const auto Result =
+      std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude, std::chars_format::scientific, Digits - 1);
+  // Buffer holds d[.ddd]e[+-]dd.
+  TDecimal Decimal;
+  const char* P = Buffer;
+  for (; P != Result.ptr && *P != 'e'; ++P)
+    if (IsDigit(*P)) Decimal.Digits.push_back(*P);
+  ++P;  // 'e'
+  const bool Negative = *P == '-';
+  ++P;  // sign
+  int Exponent = 0;
+  std::from_chars(P, Result.ptr, Exponent);
+  Decimal.Exponent = Negative ? -Exponent : Exponent;
+  return Decimal;
+}
+
+// The general form: 15 significant digits, trailing zeros dropped, one digit
+// before the separator, E and the exponent without plus sign or leading
+// zeros.
+std::string GeneralForm(bool Negative, double Magnitude, char DecimalSeparator) {
+  TDecimal Decimal = Significant(Magnitude, 15);
+  while (Decimal.Digits.size() > 1 && Decimal.Digits.back() == '0') Decimal.Digits.pop_back();
+  std::string Text = Negative ? "-" : "";
+  Text += Decimal.Digits[0];
+  if (Decimal.Digits.size() > 1) {
+    Text += DecimalSeparator;
+    Text.append(Decimal.Digits, 1);
+  }
+  Text += 'E';
+  Text += std::to_string(Decimal.Exponent);
+  return Text;
+}
+
+}  // namespace
+
+TDateTime StrToDate(std::string_view Text, const TFormatSettings& Settings, TDateTime Today) {
+  TDateScanner Scan(Text, Settings.DateSeparator);
+  unsigned N[3] = {0, 0, 0};
+  std::size_t Digits[3] = {0, 0, 0};
+  if (!Scan.Number(N[0], Digits[0]) || !Scan.Separator() || !Scan.Number(N[1], Digits[1]))
+    InvalidDate(Text);
+
+  // A third number follows a separator; after two numbers only blanks may.
+  bool Three = false;
+  {
+    const std::size_t Blanks = Scan.SkipBlanks();
+    if (!Scan.AtEnd()) {
+      const bool Separated =
+          Settings.DateSeparator == ' ' ? Blanks > 0 && Scan.AtDigit() : Scan.Separator();
+      if (!Separated || !Scan.Number(N[2], Digits[2]) || !Scan.Tail(true)) InvalidDate(Text);
+      Three = true;
+    }
+  }
+
+  const int CurrentYear = static_cast<int>(DecodeDate(Today).year());
+  const TDateOrder Order = DateOrderOf(Settings.ShortDateFormat);
+  int Year = CurrentYear;
+  unsigned Month = 0, Day = 0;
+  if (Three) {
+    std::size_t YearDigits = 0;
+    unsigned YearNumber = 0;
+    switch (Order) {
+      case TDateOrder::DMY: Day = N[0]; Month = N[1]; YearNumber = N[2]; YearDigits = Digits[2]; break;
+      case TDateOrder::MDY: Month = N[0]; Day = N[1]; YearNumber = N[2]; YearDigits = Digits[2]; break;
+      case TDateOrder::YMD: YearNumber = N[0]; YearDigits = Digits[0]; Month = N[1]; Day = N[2]; break;
+    }
+    Year = YearDigits <= 2 ? WindowedYear(YearNumber, CurrentYear) : static_cast<int>(YearNumber);
+  } else if (Order == TDateOrder::DMY) {
+    Day = N[0];
+    Month = N[1];
+  } else {
+    Month = N[0];
+    Day = N[1];
+  }
+
+  if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1 || Day > 31) InvalidDate(Text);
+  const std::chrono::year_month_day Date{std::chrono::year{Year}, std::chrono::month{Month},
+                                         std::chrono::day{Day}};
+  if (!Date.ok()) InvalidDate(Text);
+  return EncodeDate(Date);
+}
+
+std::string DateToStr(TDateTime Value, const TFormatSettings& Settings) {
+  // The three numbers in the order in which StrToDate reads them, each as
+  // wide as the format asks (d, dd; M, MM; yy, yyyy), joined by the date
+  // separator. Any other text of the format is left out, so that every
+  // result reads back as the same day.
+  const std::string_view Format = Settings.ShortDateFormat;
+  const std::chrono::year_month_day Date = DecodeDate(Value);
+  const int Year = static_cast<int>(Date.year());
+  const unsigned Month = static_cast<unsigned>(Date.month());
+  const unsigned Day = static_cast<unsigned>(Date.day());
+
+  auto Padded = [](long Number, std::size_t Width) {
+    std::string Digits = std::to_string(Number < 0 ? -Number : Number);
+    if (Digits.size() < Width) Digits.insert(0, Width - Digits.size(), '0');
+    return (Number < 0 ? "-" : "") + Digits;
+  };
+  const std::string DayText = Padded(Day, RunLength(Format, 'd') >= 2 ? 2 : 1);
+  const std::string MonthText = Padded(Month, RunLength(Format, 'm') >= 2 ? 2 : 1);
+  const std::size_t YearRun = RunLength(Format, 'y');
+  const std::string YearText =
+      (YearRun == 1 || YearRun == 2) ? Padded(((Year % 100) + 100) % 100, 2) : Padded(Year, 4);
+
+  const std::string Separator(1, Settings.DateSeparator);
+  switch (DateOrderOf(Format)) {
+    case TDateOrder::DMY: return DayText + Separator + MonthText + Separator + YearText;
+    case TDateOrder::YMD: return YearText + Separator + MonthText + Separator + DayText;
+    case TDateOrder::MDY: break;
+  }
+  return MonthText + Separator + DayText + Separator + YearText;
+}
+
+long double StrToFloat(std::string_view Text, const TFormatSettings& Settings) {
+  // The grammar is checked here; the conversion of the checked digits is
+  // the C library's correctly rounded one, in the "C" locale. The text is
+  // rebuilt as [-]digits.digitse[-]digits for it.
+  const char Separator = Settings.DecimalSeparator;
+  std::size_t Pos = 0;
+  const std::size_t End = Text.size();
+  while (Pos < End && Text[Pos] == ' ') ++Pos;
+
+  std::string Clean;
+  Clean.reserve(End - Pos + 8);
+  if (Pos < End && (Text[Pos] == '+' || Text[Pos] == '-')) {
+    if (Text[Pos] == '-') Clean += '-';
+    ++Pos;
+  }
+
+  std::string Fraction;
+  bool SeenSeparator = false, SeenDigit = false;
+  std::size_t IntegerStart = Clean.size();
+  for (; Pos < End; ++Pos) {
+    const char C = Text[Pos];
+    if (IsDigit(C)) {
+      SeenDigit = true;
+      (SeenSeparator ? Fraction : Clean) += C;
+    } else if (C == Separator && !SeenSeparator) {
+      SeenSeparator = true;
+    } else {
+      break;
+    }
+  }
+  if (!SeenDigit && !SeenSeparator) InvalidNumber(Text);
+  if (Clean.size() == IntegerStart) Clean += '0';
+  Clean += '.';
+  Clean += Fraction.empty() ? std::string("0") : Fraction;
+
+  if (Pos < End && (Text[Pos] == 'E' || Text[Pos] == 'e')) {
+    ++Pos;
+    std::string Exponent;
+    bool NegativeExponent = false;
+    if (Pos < End && (Text[Pos] == '+' || Text[Pos] == '-')) {
+      NegativeExponent = Text[Pos] == '-';
+      ++Pos;
+    }
+    for (; Pos < End && IsDigit(Text[Pos]); ++Pos)
+      if (!Exponent.empty() || Text[Pos] != '0') Exponent += Text[Pos];  // leading zeros dropped
+    if (!Exponent.empty()) {
+      Clean += NegativeExponent ? "e-" : "e";
+      Clean += Exponent;
+    }
+  }
+  while (Pos < End && Text[Pos] == ' ') ++Pos;
+  if (Pos != End) InvalidNumber(Text);
+
+  // A number beyond the extended range is rejected here; one beyond the
+  // double range only (1E309) is accepted and faults when it is narrowed.
+  // A number too small for the extended range becomes subnormal or zero.
+  long double Value;
+  {
+    const TFloatStateGuard Guard;
+    errno = 0;
+    char* Stop = nullptr;
+    Value = strtold_l(Clean.c_str(), &Stop, CLocale());
+    if (Stop != Clean.c_str() + Clean.size()) InvalidNumber(Text);
+    if (errno == ERANGE && std::isinf(Value)) InvalidNumber(Text);
+  }
+  return Value;
+}
+
+double NarrowToDouble(long double Value) {
+  // Values from here on round to infinity in the double format.
+  constexpr long double Limit = 0x1.fffffffffffff8p1023L;
+  if (std::isnan(Value)) throw EInvalidOp();
+  if (!(std::fabs(Value) < Limit)) throw EOverflow();
+  const TFloatStateGuard Guard;  // an underflow or inexact flag is no fault; leave none behind
+  return static_cast<double>(Value);
+}
+
+std::string FormatResult(double Value, const TFormatSettings& Settings) {
+  const char Separator = Settings.DecimalSeparator;
+  if (std::isnan(Value)) return "NAN";
+  if (std::isinf(Value)) return Value < 0 ? "-INF" : "INF";
+  const std::string Zero = std::string("0") + Separator + "0000000";
+  if (Value == 0) return Zero;
+
+  const bool Negative = std::signbit(Value);
+  const double Magnitude = std::fabs(Value);
+
+  // Stage one: 18 significant digits, to nearest. The general form is
+  // chosen from this rounded value; for a double the choice is the same as
+  // from the value itself, since every double from 1e17 to below 1e18 is a
+  // whole number of at most 18 digits and so is never rounded up to 1e18.
+  TDecimal Decimal = Significant(Magnitude, 18);
+  if (Decimal.Exponent >= 18) return GeneralForm(Negative, Magnitude, Separator);
+
+  // Stage two: seven decimals, a half away from zero. Digit i of Digits
+  // stands at 10^(Exponent - i); those down to 10^-7 are kept.
+  std::string& Digits = Decimal.Digits;
+  const int Kept = Decimal.Exponent + 8;
+  if (Kept < 0) return Zero;
+  if (Kept < static_cast<int>(Digits.size())) {
+    const bool Up = Digits[static_cast<std::size_t>(Kept)] >= '5';
+    Digits.resize(static_cast<std::size_t>(Kept));
+    if (Up) {
+      int I = Kept - 1;
+      for (; I >= 0 && Digits[static_cast<std::size_t>(I)] == '9'; --I)
+        Digits[static_cast<std::size_t>(I)] = '0';
+      if (I >= 0) {
+        ++Digits[static_cast<std::size_t>(I)];
+      } else {
+        Digits.insert(Digits.begin(), '1');
+        ++Decimal.Exponent;
+      }
+    }
+  }
+  if (Digits.find_first_not_of('0') == std::string::npos) return Zero;
+
+  auto DigitAt = [&](int Place) {  // the digit standing at 10^Place
+    const int I = Decimal.Exponent - Place;
+    return (I >= 0 && I < static_cast<int>(Digits.size())) ? Digits[static_cast<std::size_t>(I)] : '0';
+  };
+  std::string Text = Negative ? "-" : "";
+  for (int Place = Decimal.Exponent > 0 ? Decimal.Exponent : 0; Place >= 0; --Place) Text += DigitAt(Place);
+  Text += Separator;
+  for (int Place = -1; Place >= -7; --Place) Text += DigitAt(Place);
+  return Text;
+}
 
 }  // namespace quillet

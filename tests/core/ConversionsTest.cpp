@@ -1,0 +1,511 @@
+#include "core/Conversions.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cfloat>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "core/Faults.h"
+
+using namespace std::chrono;
+using quillet::DateToStr;
+using quillet::EConvertError;
+using quillet::EncodeDate;
+using quillet::EOverflow;
+using quillet::FormatResult;
+using quillet::NarrowToDouble;
+using quillet::StrToDate;
+using quillet::StrToFloat;
+using quillet::TDateTime;
+using quillet::TFormatSettings;
+
+namespace {
+
+const TFormatSettings kGerman{"dd.MM.yyyy", '.', ','};     // day-month-year, decimal comma
+const TFormatSettings kAmerican{"M/d/yyyy", '/', '.'};     // month-day-year
+const TFormatSettings kIso{"yyyy-MM-dd", '-', '.'};        // year-month-day
+const TFormatSettings kBritish{"dd/MM/yyyy", '/', '.'};    // day-month-year with "/"
+const TFormatSettings kNoLetters{"", '/', '.'};            // no d, m or y: month-day-year
+const TFormatSettings kUpperCase{"YYYY.MM.DD", '.', ','};  // letters in either case
+
+TDateTime Day(int Y, unsigned M, unsigned D) { return EncodeDate(year{Y} / M / D); }
+
+// The current date of the date tests: its year gives two-number dates
+// their year and puts two-digit years in 1974..2073.
+const TDateTime kToday = Day(2024, 6, 15);
+
+// The floating-point faults that no conversion may leave behind.
+constexpr int kFaultFlags = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Text to date
+
+struct TDateCase {
+  const char* Name;
+  const TFormatSettings* Settings;
+  std::string Text;
+  TDateTime Expected;
+};
+
+TEST(StrToDate, AcceptsTheNumbersInTheFormatsOrder) {
+  const TDateCase Cases[] = {
+      {"DayMonthYearWithDots", &kGerman, "15.03.2001", Day(2001, 3, 15)},
+      {"SingleDigitFields", &kGerman, "1.2.2003", Day(2003, 2, 1)},
+      {"MonthDayYearWithSlashes", &kAmerican, "3/15/2001", Day(2001, 3, 15)},
+      {"MonthDayYearPadded", &kAmerican, "03/05/2001", Day(2001, 3, 5)},
+      {"YearMonthDayWithDashes", &kIso, "2001-03-15", Day(2001, 3, 15)},
+      {"DayMonthYearWithSlashes", &kBritish, "05/03/2001", Day(2001, 3, 5)},
+      {"NoLettersMeansMonthFirst", &kNoLetters, "5/3/2001", Day(2001, 5, 3)},
+      {"UpperCaseLetters", &kUpperCase, "2001.03.05", Day(2001, 3, 5)},
+      {"LeapDay", &kGerman, "29.02.2000", Day(2000, 2, 29)},
+      {"LeapDayOf2024", &kIso, "2024-2-29", Day(2024, 2, 29)},
+      {"FirstDayOfYearOne", &kGerman, "1.1.0001", Day(1, 1, 1)},
+      {"LastDayOf9999", &kGerman, "31.12.9999", Day(9999, 12, 31)},
+      {"FourDigitFieldsWithLeadingZeros", &kGerman, "0015.0003.2001", Day(2001, 3, 15)},
+      // Blanks before each number and each separator, and after the end.
+      {"BlanksBeforeNumbersAndSeparators", &kGerman, "  15 . 03  .2001", Day(2001, 3, 15)},
+      {"TrailingBlanks", &kAmerican, "3/15/2001   ", Day(2001, 3, 15)},
+      // After three numbers one more separator may stand among the blanks.
+      {"OneTrailingSeparator", &kGerman, "15.03.2001.", Day(2001, 3, 15)},
+      {"TrailingSeparatorAmongBlanks", &kGerman, "15.03.2001 . ", Day(2001, 3, 15)},
+      // Two numbers: day and month in the format's order, the current year.
+      {"TwoNumbersDayMonth", &kGerman, "15.03", Day(2024, 3, 15)},
+      {"TwoNumbersMonthDay", &kAmerican, "3/15", Day(2024, 3, 15)},
+      {"TwoNumbersOfYearFirstFormatAreMonthDay", &kIso, "03-15", Day(2024, 3, 15)},
+      {"TwoNumbersWithBlanks", &kGerman, " 15 .3  ", Day(2024, 3, 15)},
+      {"TwoNumbersLeapDayInALeapYear", &kGerman, "29.02", Day(2024, 2, 29)},
+      // One- or two-digit years: from 50 years before to 49 after 2024.
+      {"TwoDigitYearLowEdge", &kGerman, "1.1.74", Day(1974, 1, 1)},
+      {"TwoDigitYearHighEdge", &kGerman, "31.12.73", Day(2073, 12, 31)},
+      {"TwoDigitYearZero", &kGerman, "1.1.00", Day(2000, 1, 1)},
+      {"OneDigitYear", &kAmerican, "1/1/5", Day(2005, 1, 1)},
+      {"TwoDigitYearFirst", &kIso, "99-12-31", Day(1999, 12, 31)},
+      // Three or four digits are taken as written.
+      {"ThreeDigitYear", &kGerman, "1.1.074", Day(74, 1, 1)},
+      {"FourDigitSmallYear", &kGerman, "1.1.0099", Day(99, 1, 1)},
+  };
+  for (const TDateCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_EQ(StrToDate(Case.Text, *Case.Settings, kToday), Case.Expected) << Case.Text;
+  }
+}
+
+TEST(StrToDate, WindowFollowsTheCurrentYear) {
+  const TDateTime Today2000 = Day(2000, 1, 1) + 0.5;  // the time of day plays no part
+  EXPECT_EQ(StrToDate("1.1.50", kGerman, Today2000), Day(1950, 1, 1));
+  EXPECT_EQ(StrToDate("31.12.49", kGerman, Today2000), Day(2049, 12, 31));
+  EXPECT_EQ(StrToDate("15.3", kGerman, Today2000), Day(2000, 3, 15));
+  // A two-number 29 February exists only when the current year is a leap year.
+  EXPECT_THROW(StrToDate("29.02", kGerman, Day(2023, 6, 1)), EConvertError);
+}
+
+struct TBadDateCase {
+  const char* Name;
+  const TFormatSettings* Settings;
+  std::string Text;
+};
+
+TEST(StrToDate, RejectsWhatIsNoDate) {
+  const TBadDateCase Cases[] = {
+      {"ThirtyFirstApril", &kGerman, "31.04.2001"},
+      {"TwentyNinthFebruaryNonLeap", &kGerman, "29.02.2001"},
+      {"TwentyNinthFebruary1900", &kIso, "1900-02-29"},
+      {"YearZero", &kGerman, "1.1.0000"},
+      {"Year10000", &kGerman, "1.1.10000"},
+      {"DayZero", &kGerman, "0.1.2001"},
+      {"MonthZero", &kGerman, "1.0.2001"},
+      {"MonthThirteen", &kGerman, "1.13.2001"},
+      {"DayThirtyTwo", &kAmerican, "1/32/2001"},
+      {"DayAndMonthSwapped", &kAmerican, "15/3/2001"},
+      {"Empty", &kGerman, ""},
+      {"Blanks", &kGerman, "   "},
+      {"OneNumber", &kGerman, "15"},
+      {"OneNumberAndSeparator", &kGerman, "15."},
+      {"SeparatorAfterTwoNumbers", &kGerman, "15.03."},
+      {"SeparatorAndBlanksAfterTwoNumbers", &kGerman, "15.03 . "},
+      {"TwoTrailingSeparators", &kGerman, "15.03.2001.."},
+      {"TwoTrailingSeparatorsAmongBlanks", &kGerman, "15.03.2001 . . "},
+      {"FourNumbers", &kGerman, "15.03.2001.5"},
+      {"BlankInsideANumber", &kGerman, "15.03.20 01"},
+      {"TrailingLetter", &kGerman, "15.03.2001x"},
+      {"LeadingSeparator", &kGerman, ".15.03.2001"},
+      {"WrongSeparator", &kGerman, "15/03/2001"},
+      {"MixedSeparators", &kIso, "2001-03/15"},
+      {"SignedNumber", &kGerman, "+15.03.2001"},
+      {"TabIsNoBlank", &kGerman, "\t15.03.2001"},
+      {"LineBreakAtTheEnd", &kGerman, "15.03.2001\r"},
+      {"FiveDigitDay", &kGerman, "00015.03.2001"},
+      {"HugeDigitRun", &kGerman, "15.03.00000000000000000000000000002001"},
+      {"HugeNumber", &kAmerican, "99999999999999999999999/1/2001"},
+      {"NulInside", &kGerman, std::string("15.03\0.2001", 11)},
+      {"NulAtTheEnd", &kGerman, std::string("15.03.2001\0", 11)},
+      {"InvalidUtf8", &kGerman, "\xff\xfe.\xc3(.2001"},
+      {"FullWidthDigits", &kGerman, "\xef\xbc\x91.1.2001"},
+  };
+  for (const TBadDateCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_THROW(StrToDate(Case.Text, *Case.Settings, kToday), EConvertError);
+  }
+}
+
+TEST(StrToDate, MessageNamesTheText) {
+  try {
+    StrToDate("31.04.2001", kGerman, kToday);
+    FAIL() << "no EConvertError";
+  } catch (const EConvertError& Error) {
+    EXPECT_STREQ(Error.what(), "'31.04.2001' is not a valid date");
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Date to text
+
+TEST(DateToStr, WritesTheFormatsFields) {
+  const TDateTime March15 = Day(2001, 3, 15) + 0.75;  // the time of day is not written
+  const TDateTime May3 = Day(2001, 5, 3);
+  EXPECT_EQ(DateToStr(March15, kGerman), "15.03.2001");
+  EXPECT_EQ(DateToStr(May3, kGerman), "03.05.2001");
+  EXPECT_EQ(DateToStr(May3, kAmerican), "5/3/2001");
+  EXPECT_EQ(DateToStr(May3, kIso), "2001-05-03");
+  EXPECT_EQ(DateToStr(May3, kUpperCase), "2001.05.03");
+  EXPECT_EQ(DateToStr(May3, TFormatSettings{"d.M.yy", '.', ','}), "3.5.01");
+  EXPECT_EQ(DateToStr(Day(5, 1, 2), kGerman), "02.01.0005");
+  // The separator of the settings stands between the fields.
+  EXPECT_EQ(DateToStr(May3, TFormatSettings{"dd/MM/yyyy", '.', ','}), "03.05.2001");
+}
+
+TEST(DateToStr, ReadsBackAsTheSameDay) {
+  const TFormatSettings Formats[] = {
+      kGerman,
+      kAmerican,
+      kIso,
+      kBritish,
+      kNoLetters,
+      kUpperCase,
+      {"d.M.yyyy", '.', ','},
+      {"MM/dd/yyyy", '/', '.'},
+      {"yyyy/M/d", '/', '.'},
+      {"d. M. yyyy", '.', ','},
+      {"yyyy. MM. dd.", '.', ','},
+      {"dd-MM-yyyy", '-', ','},
+  };
+  const TDateTime First = Day(1, 1, 1), Last = Day(9999, 12, 31);
+  for (const TFormatSettings& Settings : Formats) {
+    SCOPED_TRACE(Settings.ShortDateFormat);
+    // Every 13th day walks through every day of the month and every month.
+    for (TDateTime D = First; D <= Last; D += 13) {
+      const std::string Text = DateToStr(D, Settings);
+      ASSERT_EQ(StrToDate(Text, Settings, kToday), D) << Text;
+    }
+    ASSERT_EQ(StrToDate(DateToStr(Last, Settings), Settings, kToday), Last);
+  }
+}
+
+TEST(DateToStr, TwoDigitYearsReadBackWithinTheWindow) {
+  const TFormatSettings Settings{"dd.MM.yy", '.', ','};
+  for (TDateTime D = Day(1974, 1, 1); D <= Day(2073, 12, 31); ++D) {
+    const std::string Text = DateToStr(D, Settings);
+    ASSERT_EQ(StrToDate(Text, Settings, kToday), D) << Text;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Text to number
+
+struct TNumberCase {
+  const char* Name;
+  const TFormatSettings* Settings;
+  std::string Text;
+  long double Expected;
+};
+
+TEST(StrToFloat, AcceptsTheNumberGrammar) {
+  const std::string Thirds = "0." + std::string(5000, '3');
+  const std::string LongOne = "1" + std::string(4000, '0') + "E-4000";
+  const std::string LongZeros = "0," + std::string(3000, '0') + "1e3001";
+  const TNumberCase Cases[] = {
+      {"Integer", &kAmerican, "1", 1.0L},
+      {"DecimalPoint", &kAmerican, "98.37", 98.37L},
+      {"DecimalComma", &kGerman, "98,37", 98.37L},
+      {"LeadingAndTrailingSpaces", &kGerman, "   1,5   ", 1.5L},
+      {"PlusAndFractionOnly", &kAmerican, "+.5", 0.5L},
+      {"MinusAndNoFraction", &kAmerican, "-2.", -2.0L},
+      {"SeparatorAlone", &kGerman, ",", 0.0L},
+      {"SignAndSeparator", &kGerman, "-,", 0.0L},
+      {"SeparatorAndExponent", &kGerman, ",E5", 0.0L},
+      {"LeadingZeros", &kAmerican, "007", 7.0L},
+      {"Exponent", &kAmerican, "1.5e3", 1500.0L},
+      {"NegativeExponent", &kGerman, "15E-1", 1.5L},
+      {"ExponentWithPlus", &kAmerican, "2E+2", 200.0L},
+      {"ExponentWithoutDigits", &kAmerican, "1e", 1.0L},
+      {"ExponentSignWithoutDigits", &kAmerican, "1E+", 1.0L},
+      {"ExponentMinusWithoutDigits", &kAmerican, "1e-", 1.0L},
+      {"ExponentThenSpaces", &kAmerican, "1e2  ", 100.0L},
+      {"ExponentWithLeadingZeros", &kAmerican, "1E0000000000000000000000002", 100.0L},
+      // Beyond the double range but within the extended one: accepted here,
+      // the narrowing faults.
+      {"BeyondDoubleRange", &kAmerican, "1E309", 1e309L},
+      {"NegativeBeyondDoubleRange", &kAmerican, "-1.5E400", -1.5e400L},
+      {"NearTheExtendedLimit", &kAmerican, "1e4932", 1e4932L},
+      // Below the extended range the value underflows silently to zero.
+      {"Underflow", &kAmerican, "1E-99999", 0.0L},
+      // Extended precision, correctly rounded: beyond a double's 53 bits.
+      {"OneTenthInExtended", &kAmerican, "0.1", 0.1L},
+      {"TwoTo53PlusOne", &kAmerican, "9007199254740993", 9007199254740993.0L},
+      {"TieRoundsToEven", &kAmerican, "18446744073709551617", 18446744073709551616.0L},
+      {"JustAboveTheTie", &kAmerican, "18446744073709551617.000000000000000000000001",
+       18446744073709551618.0L},
+      // The length of the text plays no part.
+      {"FiveThousandDigits", &kAmerican, Thirds, 1.0L / 3.0L},
+      {"LongMantissaAndExponent", &kAmerican, LongOne, 1.0L},
+      {"LongZerosAndExponent", &kGerman, LongZeros, 1.0L},
+  };
+  for (const TNumberCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_EQ(StrToFloat(Case.Text, *Case.Settings), Case.Expected);
+  }
+  EXPECT_TRUE(std::signbit(StrToFloat("-0", kAmerican)));
+}
+
+TEST(StrToFloat, RejectsEverythingElse) {
+  const TNumberCase Cases[] = {
+      {"Empty", &kAmerican, "", 0},
+      {"Spaces", &kAmerican, "   ", 0},
+      {"SignAlone", &kAmerican, "+", 0},
+      {"MinusAlone", &kAmerican, " - ", 0},
+      {"ExponentAlone", &kAmerican, "e5", 0},
+      {"SignAndExponent", &kAmerican, "-E5", 0},
+      {"ThousandsBlank", &kAmerican, "1 000", 0},
+      {"ThousandsComma", &kAmerican, "1,000", 0},
+      {"ThousandsPoint", &kGerman, "1.000", 0},
+      {"ThousandsAndDecimals", &kGerman, "1.000,5", 0},
+      {"PointUnderDecimalComma", &kGerman, "98.37", 0},
+      {"CommaUnderDecimalPoint", &kAmerican, "98,37", 0},
+      {"TwoSeparators", &kAmerican, "1..5", 0},
+      {"TwoSeparatorsApart", &kAmerican, "1.5.", 0},
+      {"TwoSigns", &kAmerican, "+-1", 0},
+      {"DoubleMinus", &kAmerican, "--1", 0},
+      {"FractionalExponent", &kAmerican, "1e5.5", 0},
+      {"BlankInExponent", &kAmerican, "1e 5", 0},
+      {"BlankBeforeExponent", &kAmerican, "1 e5", 0},
+      {"BlankAfterSign", &kAmerican, "- 1", 0},
+      {"SignInsideExponent", &kAmerican, "1e+-5", 0},
+      {"TwoExponents", &kAmerican, "1e5e5", 0},
+      {"Hexadecimal", &kAmerican, "0x10", 0},
+      {"Infinity", &kAmerican, "inf", 0},
+      {"NotANumber", &kAmerican, "nan", 0},
+      {"Letters", &kAmerican, "abc", 0},
+      {"TrailingLetter", &kAmerican, "12a", 0},
+      {"Tab", &kAmerican, "\t1", 0},
+      {"LineFeed", &kAmerican, "1\n", 0},
+      {"NulAtTheEnd", &kAmerican, std::string("1\0", 2), 0},
+      {"NulInside", &kAmerican, std::string("1\0" "5", 3), 0},
+      {"InvalidUtf8", &kAmerican, "1\xc3\x28", 0},
+      {"FullWidthDigit", &kAmerican, "\xef\xbc\x91", 0},
+      {"Underscore", &kAmerican, "1_000", 0},
+      // Beyond the extended range a number is rejected outright.
+      {"BeyondTheExtendedRange", &kAmerican, "1E99999", 0},
+      {"FarBeyondTheExtendedRange", &kAmerican, "-1E999999999999999999999", 0},
+  };
+  for (const TNumberCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_THROW(StrToFloat(Case.Text, *Case.Settings), EConvertError);
+  }
+}
+
+TEST(StrToFloat, LeavesNoFloatingPointFault) {
+  for (const char* Text : {"1E99999", "1E-99999", "1E309", "0.1", "1e4932"}) {
+    SCOPED_TRACE(Text);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    try {
+      StrToFloat(Text, kAmerican);
+    } catch (const EConvertError&) {
+    }
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+  }
+}
+
+namespace {
+
+// Makes a locale with a decimal comma the global C locale of the process
+// for one test, building one with localedef when none is installed.
+class TCommaLocale {
+ public:
+  TCommaLocale() {
+    for (const char* Name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8"})
+      if (Use(Name)) return;
+    if (std::system("command -v localedef >/dev/null 2>&1") != 0) return;
+    char Template[] = "/tmp/quillet-locale-XXXXXX";
+    if (mkdtemp(Template) == nullptr) return;
+    FDirectory = Template;
+    const std::string Command = "localedef -i de_DE -f UTF-8 '" + FDirectory.string() +
+                                "/de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(Command.c_str()) != 0) return;
+    setenv("LOCPATH", FDirectory.c_str(), 1);
+    Use("de_DE.UTF-8");
+  }
+  ~TCommaLocale() {
+    std::setlocale(LC_ALL, "C");
+    if (!FDirectory.empty()) {
+      unsetenv("LOCPATH");
+      std::error_code Ignored;
+      std::filesystem::remove_all(FDirectory, Ignored);
+    }
+  }
+  TCommaLocale(const TCommaLocale&) = delete;
+  TCommaLocale& operator=(const TCommaLocale&) = delete;
+
+  bool Active() const { return FActive; }
+
+ private:
+  bool Use(const char* Name) {
+    if (std::setlocale(LC_ALL, Name) == nullptr) return false;
+    FActive = std::localeconv()->decimal_point[0] == ',';
+    if (!FActive) std::setlocale(LC_ALL, "C");
+    return FActive;
+  }
+
+  bool FActive = false;
+  std::filesystem::path FDirectory;
+};
+
+}  // namespace
+
+TEST(StrToFloat, IgnoresTheGlobalLocale) {
+  TCommaLocale Locale;
+  if (!Locale.Active()) GTEST_SKIP() << "no locale with a decimal comma can be made here";
+  // The C library now reads a comma, as the window's toolkit makes it do.
+  ASSERT_EQ(std::strtod("1,5", nullptr), 1.5);
+
+  EXPECT_EQ(StrToFloat("1.5", kAmerican), 1.5L);
+  EXPECT_EQ(StrToFloat("2.5e-1", kAmerican), 0.25L);
+  EXPECT_THROW(StrToFloat("1,5", kAmerican), EConvertError);
+  EXPECT_EQ(StrToFloat("1,5", kGerman), 1.5L);
+  EXPECT_THROW(StrToFloat("1.5", kGerman), EConvertError);
+  EXPECT_EQ(FormatResult(0.00390625, kAmerican), "0.0039063");
+  EXPECT_EQ(FormatResult(1.5e20, kAmerican), "1.5E20");
+  EXPECT_EQ(StrToDate("15.03.2001", kGerman, kToday), Day(2001, 3, 15));
+}
+
+// ---------------------------------------------------------------------------
+// Narrowing
+
+TEST(NarrowToDouble, FaultsBeyondTheDoubleRangeOnly) {
+  // The midpoint between the largest double and 2^1024 rounds to infinity.
+  const long double Midpoint = 0x1.fffffffffffff8p1023L;
+  const long double BelowMidpoint = std::nextafter(Midpoint, 0.0L);
+
+  std::feclearexcept(FE_ALL_EXCEPT);
+  EXPECT_EQ(NarrowToDouble(98.37L), 98.37);
+  EXPECT_EQ(NarrowToDouble(BelowMidpoint), DBL_MAX);
+  EXPECT_EQ(NarrowToDouble(-BelowMidpoint), -DBL_MAX);
+  EXPECT_EQ(NarrowToDouble(1e-4000L), 0.0);  // underflow passes silently
+  EXPECT_TRUE(std::signbit(NarrowToDouble(-0.0L)));
+  EXPECT_EQ(std::fetestexcept(kFaultFlags), 0);
+
+  const struct {
+    const char* Name;
+    long double Value;
+  } Beyond[] = {{"Midpoint", Midpoint},   {"NegativeMidpoint", -Midpoint}, {"1E309", 1e309L},
+                {"Minus1E309", -1e309L}, {"LargestExtended", LDBL_MAX}};
+  for (const auto& Case : Beyond) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_THROW(NarrowToDouble(Case.Value), EOverflow);
+    EXPECT_EQ(std::fetestexcept(kFaultFlags), 0);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Result text
+
+struct TResultCase {
+  const char* Name;
+  double Value;
+  const char* Expected;
+};
+
+TEST(FormatResult, WritesSevenDecimalsOrTheGeneralForm) {
+  const TResultCase Cases[] = {
+      {"Zero", 0.0, "0.0000000"},
+      {"NegativeZero", -0.0, "0.0000000"},
+      {"One", 1.0, "1.0000000"},
+      {"Tenth", 0.1, "0.1000000"},
+      {"Negative", -12.5, "-12.5000000"},
+      {"ExampleYield", 0.0742184, "0.0742184"},
+      // A half is rounded away from zero.
+      {"HalfUp", 0.00390625, "0.0039063"},
+      {"NegativeHalf", -0.00390625, "-0.0039063"},
+      {"HalfWithIntegerPart", 1.00390625, "1.0039063"},
+      {"BelowHalf", 0.99609374, "0.9960937"},
+      {"AnotherHalf", 0.01171875, "0.0117188"},
+      // 18 significant digits first: the nearest doubles of these decimals lie
+      // just below the half, and the first stage makes them a half.
+      {"TwoStagesSmall", 0.04324625, "0.0432463"},
+      {"TwoStagesAboveOne", 1.02636485, "1.0263649"},
+      // The carry runs into the integer digits.
+      {"CarryIntoUnits", 9.99999999, "10.0000000"},
+      {"JustBelowOne", 1 - 0x1p-53, "1.0000000"},
+      // Rounding to zero leaves no sign.
+      {"NegativeRoundsToZero", -4e-8, "0.0000000"},
+      {"NegativeBelowHalfOfLastDigit", -5e-8, "0.0000000"},  // -4.99999999999999977e-8
+      {"NegativeRoundsToLastDigit", -0x1p-24, "-0.0000001"},
+      {"SmallestSubnormal", 4.9406564584124654e-324, "0.0000000"},
+      // Up to 1e18 the fixed form, with every integer digit.
+      {"LargeFixed", 123456789012345678.0, "123456789012345680.0000000"},
+      {"LastDoubleBelow1E18", 999999999999999872.0, "999999999999999872.0000000"},
+      {"NegativeLastDoubleBelow1E18", -999999999999999872.0, "-999999999999999872.0000000"},
+      // From 1e18 up: 15 significant digits, E and the exponent.
+      {"Exactly1E18", 1e18, "1E18"},
+      {"NegativeExactly1E18", -1e18, "-1E18"},
+      {"FirstDoubleAbove1E18", 1000000000000000128.0, "1E18"},
+      {"OneE20", 1e20, "1E20"},
+      {"OneAndAHalfE20", 1.5e20, "1.5E20"},
+      {"NegativeOneAndAHalfE20", -1.5e20, "-1.5E20"},
+      {"FifteenDigitsRounded", 1.234567890123456789e30, "1.23456789012346E30"},
+      {"HugeYield", 9.43612336314052e80, "9.43612336314052E80"},
+      {"CarryToNextPower", 9.999999999999999e20, "1E21"},
+      {"LargestDouble", DBL_MAX, "1.79769313486232E308"},
+  };
+  for (const TResultCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_EQ(FormatResult(Case.Value, kAmerican), Case.Expected);
+  }
+}
+
+TEST(FormatResult, TwoStageCasesReallyLieBelowTheHalf) {
+  // The exact values of the two-stage rows above, so that those rows test
+  // the first stage and not a literal that happens to be a half.
+  for (const double Value : {0.04324625, 1.02636485}) {
+    char Exact[80];
+    const auto End = std::to_chars(Exact, Exact + sizeof Exact, Value, std::chars_format::fixed, 40).ptr;
+    const std::string Text(Exact, End);
+    EXPECT_EQ(Text.substr(Text.find('.') + 8, 3), "499") << Text;
+  }
+}
+
+TEST(FormatResult, UsesTheSettingsDecimalSeparator) {
+  EXPECT_EQ(FormatResult(0.00390625, kGerman), "0,0039063");
+  EXPECT_EQ(FormatResult(-3.8470711, kGerman), "-3,8470711");
+  EXPECT_EQ(FormatResult(0.0, kGerman), "0,0000000");
+  EXPECT_EQ(FormatResult(1.5e20, kGerman), "1,5E20");
+  EXPECT_EQ(FormatResult(1e20, kGerman), "1E20");
+}
+
+TEST(FormatResult, ReadsBackThroughStrToFloat) {
+  // What the window shows can be typed in again as the same seven decimals.
+  for (const double Value : {0.0742184, 3.8470711, 15.9107014, -2.5, 123456.0000001}) {
+    for (const TFormatSettings* Settings : {&kAmerican, &kGerman}) {
+      const std::string Text = FormatResult(Value, *Settings);
+      EXPECT_EQ(FormatResult(static_cast<double>(StrToFloat(Text, *Settings)), *Settings), Text);
+    }
+  }
+}

@@ -1,10 +1,11 @@
-#include <QApplication>
+// The program: creates the main window and runs the event loop until it
+// closes.
 
 #include "Unit8.h"
+#include "platform/Application.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  TForm8 Form8;
-  Form8.show();
-  return app.exec();
+  quillet::platform::TApplication Application(argc, argv);
+  Application.CreateForm<TForm8>();
+  return Application.Run();
 }

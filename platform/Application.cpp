@@ -1,0 +1,58 @@
+#include "platform/Application.h"
+
+#include <QFileInfo>
+#include <QWidget>
+
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+
+namespace quillet::platform {
+
+QString ApplicationTitle() {
+  const QString Name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+  return Name.isEmpty() ? QCoreApplication::applicationName() : Name;
+}
+
+QString FaultText(const QString& Message) {
+  if (!Message.isEmpty() && Message.back() > QLatin1Char('.')) return Message + QLatin1Char('.');
+  return Message;
+}
+
+void HandleException(std::exception_ptr Fault) noexcept {
+  QString Message;
+  try {
+    std::rethrow_exception(Fault);
+  } catch (const std::exception& E) {
+    Message = QString::fromUtf8(E.what());
+  } catch (...) {
+    Message = QStringLiteral("Unexpected fault");
+  }
+  try {
+    ShowError(FaultText(Message));
+  } catch (...) {
+    // Nothing is left that could report it.
+  }
+}
+
+TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {}
+
+void TApplication::SetMainForm(QWidget* Window) { FMainForm = Window; }
+
+int TApplication::Run() {
+  if (!FMainForm) return 0;
+  FMainForm->show();
+  const int Result = exec();
+  delete FMainForm.data();  // still there when it was only hidden
+  return Result;
+}
+
+bool TApplication::notify(QObject* Receiver, QEvent* Event) {
+  try {
+    return QApplication::notify(Receiver, Event);
+  } catch (...) {
+    HandleException(std::current_exception());
+    return false;
+  }
+}
+
+}  // namespace quillet::platform

@@ -1,0 +1,235 @@
+#include "platform/Controls.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+#include <QValidator>
+
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+
+namespace quillet::platform {
+
+QFont DefaultFont() {
+  const QString Preferred = QStringLiteral("MS Sans Serif");
+  QFont Font = QFontDatabase::hasFamily(Preferred) ? QFont(Preferred)
+                                                    : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  Font.setStyleHint(QFont::SansSerif);
+  Font.setPointSize(8);
+  return Font;
+}
+
+namespace {
+const char* const HintProperty = "quilletHint";
+}
+
+void SetHint(QWidget* Control, const QString& Hint) {
+  Control->setProperty(HintProperty, Hint);
+  Control->setToolTip(DisplayText(Hint));
+  Control->setAccessibleDescription(DisplayText(Hint));
+}
+
+QString Hint(const QWidget* Control) { return Control->property(HintProperty).toString(); }
+
+QString PlainCaption(const QString& Caption) {
+  QString Plain;
+  for (qsizetype I = 0; I < Caption.size(); ++I) {
+    if (Caption.at(I) == QLatin1Char('&')) {
+      if (I + 1 < Caption.size() && Caption.at(I + 1) == QLatin1Char('&')) Plain += Caption.at(++I);
+      continue;
+    }
+    Plain += Caption.at(I);
+  }
+  return Plain.trimmed();
+}
+
+// ---------------------------------------------------------------- TForm
+
+TForm::TForm(QWidget* Parent) : QWidget(Parent) {
+  setFont(DefaultFont());
+  setAutoFillBackground(true);
+}
+
+void TForm::SetTabOrder(std::initializer_list<QWidget*> Controls) {
+  QWidget* Previous = nullptr;
+  for (QWidget* Control : Controls) {
+    if (Previous)
+      QWidget::setTabOrder(Previous, Control);
+    else
+      FFirstControl = Control;
+    Previous = Control;
+  }
+}
+
+void TForm::SetClientSize(int Width, int Height) {
+  setMinimumSize(Width, Height);
+  resize(Width, Height);
+}
+
+void TForm::CenterOnDesktop() {
+  const QScreen* Screen = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!Screen) return;
+  const QRect Desktop = Screen->geometry();
+  move(Desktop.center() - QPoint(width() / 2, height() / 2));
+}
+
+void TForm::showEvent(QShowEvent* Event) {
+  QWidget::showEvent(Event);
+  if (Event->spontaneous() || FShown) return;
+  FShown = true;
+  CenterOnDesktop();
+  Dispatch([this] { emit OnShow(this); });
+  if (!focusWidget() && FFirstControl) FFirstControl->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm::closeEvent(QCloseEvent* Event) {
+  TCloseAction Action = caHide;
+  if (!Dispatch([&] { emit OnClose(this, Action); })) Action = caNone;
+  switch (Action) {
+    case caNone:
+      Event->ignore();
+      return;
+    case caMinimize:
+      Event->ignore();
+      showMinimized();
+      return;
+    case caFree:
+      setAttribute(Qt::WA_DeleteOnClose);
+      break;
+    case caHide:
+      break;
+  }
+  Event->accept();
+  // Closing the main window ends the program.
+  auto* Application = qobject_cast<TApplication*>(QCoreApplication::instance());
+  if (Application && Application->MainForm() == this) QCoreApplication::quit();
+}
+
+// ---------------------------------------------------------------- buttons
+
+TButton::TButton(QWidget* Parent) : QPushButton(Parent) {
+  setAutoDefault(false);
+  connect(this, &QPushButton::clicked, this, [this] { Dispatch([this] { emit OnClick(this); }); });
+}
+
+void TButton::SetCaption(const QString& Caption) {
+  setText(Caption);
+  setAccessibleName(PlainCaption(Caption));
+}
+
+TSpeedButton::TSpeedButton(QWidget* Parent) : QToolButton(Parent) {
+  setAutoRaise(true);
+  setFocusPolicy(Qt::NoFocus);
+  connect(this, &QToolButton::clicked, this, [this] { Dispatch([this] { emit OnClick(this); }); });
+}
+
+void TSpeedButton::SetCaption(const QString& Caption) {
+  setText(Caption);
+  setAccessibleName(PlainCaption(Caption));
+}
+
+// ---------------------------------------------------------------- TEdit
+
+// Refuses a user's edit that makes the text longer than the limit; a text
+// that is already longer (set by the program) may still be shortened.
+class TMaxLengthValidator : public QValidator {
+ public:
+  explicit TMaxLengthValidator(TEdit* Edit) : QValidator(Edit), FEdit(Edit) {}
+  State validate(QString& Input, int&) const override {
+    const int Max = FEdit->FMaxLength;
+    if (Max > 0 && Input.size() > Max && Input.size() > FEdit->FLastLength) return Invalid;
+    return Acceptable;
+  }
+
+ private:
+  TEdit* FEdit;
+};
+
+TEdit::TEdit(QWidget* Parent) : QLineEdit(Parent) {
+  setValidator(new TMaxLengthValidator(this));
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& Text) {
+    FLastLength = static_cast<int>(Text.size());
+    Dispatch([this] { emit OnChange(this); });
+  });
+}
+
+void TEdit::SetText(const QString& Value) {
+  if (Value == text()) {
+    setModified(false);
+    return;
+  }
+  setText(Value);
+  setCursorPosition(0);
+}
+
+void TEdit::SetReadOnly(bool Value) { setReadOnly(Value); }
+
+void TEdit::SetTabStop(bool Value) { setFocusPolicy(Value ? Qt::StrongFocus : Qt::ClickFocus); }
+
+void TEdit::SetMaxLength(int Value) { FMaxLength = Value; }
+
+// ---------------------------------------------------------------- TLabel
+
+TLabel::TLabel(QWidget* Parent) : QLabel(Parent) {
+  setTextFormat(Qt::PlainText);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void TLabel::SetCaption(const QString& Caption) {
+  setText(Caption);
+  setAccessibleName(PlainCaption(Caption));
+  resize(sizeHint());
+}
+
+void TLabel::SetFocusControl(QWidget* Control) {
+  setBuddy(Control);
+  resize(sizeHint());
+}
+
+void TLabel::changeEvent(QEvent* Event) {
+  QLabel::changeEvent(Event);
+  if (Event->type() == QEvent::FontChange) resize(sizeHint());
+}
+
+// ---------------------------------------------------------------- TCheckBox
+
+TCheckBox::TCheckBox(QWidget* Parent) : QCheckBox(Parent) {
+  connect(this, &QCheckBox::toggled, this, [this] { Dispatch([this] { emit OnClick(this); }); });
+}
+
+void TCheckBox::SetCaption(const QString& Caption) {
+  setText(Caption);
+  setAccessibleName(PlainCaption(Caption));
+}
+
+// ---------------------------------------------------------------- TComboBox
+
+TComboBox::TComboBox(QWidget* Parent) : QComboBox(Parent) {
+  setEditable(false);
+  connect(this, &QComboBox::activated, this, [this] { Dispatch([this] { emit OnChange(this); }); });
+}
+
+void TComboBox::SetItems(const QStringList& Items) {
+  clear();
+  addItems(Items);
+  setCurrentIndex(-1);
+}
+
+// ---------------------------------------------------------------- frames
+
+TBevel::TBevel(QWidget* Parent) : QFrame(Parent) {
+  setFrameStyle(QFrame::Box | QFrame::Sunken);
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+TGroupBox::TGroupBox(QWidget* Parent) : QGroupBox(Parent) {}
+
+void TGroupBox::SetCaption(const QString& Caption) {
+  setTitle(Caption);
+  setAccessibleName(PlainCaption(Caption));
+}
+
+}  // namespace quillet::platform

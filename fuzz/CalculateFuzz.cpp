@@ -1,0 +1,274 @@
+// Calculate on arbitrary inputs: any texts, 1 to 200 rows, stand date and
+// horizon anywhere in the pickers' range with any time of day, both
+// conventions, every locale setting of FuzzSupport.h.
+//
+// Calculate must end with one of its three outcomes or with the overflow
+// fault (EMathError), and with exactly the outcome that its checks give in
+// their order, redone here step by step from the core's conversions and
+// analytics; the solve within a bounded number of PriceError evaluations;
+// every result text by the result pattern (never an infinity or a
+// not-a-number); the floating-point status clean afterwards.
+//
+// Input, as text:
+//   line 1: <settings> <flags> <stand> <horizon> <today>
+//           (numbers; flags bit 0: "365 days", bit 1: "M2" ticked)
+//   line 2: the price text
+//   then one line per grid row: <date text> TAB <payment text>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Calculate.h"
+#include "fuzz/FuzzSupport.h"
+
+using namespace quillet;
+using namespace quillet::fuzz;
+
+namespace {
+
+// Far more than any search needs (a few hundred for a yield of 1e80, some
+// 1100 doublings to the end of the double range, then the false position):
+// a search that goes on past it has lost its way.
+constexpr int kEvaluationBound = 5000;
+
+std::vector<std::string_view> Lines(std::string_view Text) {
+  std::vector<std::string_view> Out;
+  while (!Text.empty()) {
+    const std::size_t End = Text.find('\n');
+    Out.push_back(Text.substr(0, End));
+    if (End == std::string_view::npos) break;
+    Text.remove_prefix(End + 1);
+  }
+  return Out;
+}
+
+// A number of the header, folded into [Low, High]; anything else is Low.
+double Folded(const std::string& Token, double Low, double High) {
+  char* End = nullptr;
+  const double Value = std::strtod(Token.c_str(), &End);
+  if (End == Token.c_str() || !std::isfinite(Value)) return Low;
+  if (Value >= Low && Value <= High) return Value;
+  return Low + std::fmod(std::fabs(Value), High - Low);
+}
+
+struct TCase {
+  TCalcInput Input;
+  const TFormatSettings* Settings = nullptr;
+  TDateTime Today = 0;
+};
+
+TCase Decode(std::string_view Text) {
+  TCase Case;
+  std::vector<std::string_view> All = Lines(Text);
+  std::vector<std::string> Header;
+  if (!All.empty()) {
+    std::string Token;
+    for (const char C : All[0]) {
+      if (C == ' ') {
+        if (!Token.empty()) Header.push_back(Token);
+        Token.clear();
+      } else {
+        Token += C;
+      }
+    }
+    if (!Token.empty()) Header.push_back(Token);
+  }
+  Header.resize(5);
+  const unsigned Pick = static_cast<unsigned>(Folded(Header[0], 0, 1e9));
+  const unsigned Flags = static_cast<unsigned>(Folded(Header[1], 0, 1e9));
+  Case.Settings = &kSettings[Pick % kSettingsCount];
+  TCalcInput& In = Case.Input;
+  In.YearFraction = (Flags & 1) ? YearsByDays : YearsByMonths;
+  In.SquareMWanted = (Flags & 2) != 0;
+  // The pickers' values are whole days at or after the first one plus a
+  // time of day, so the folded value keeps its fraction.
+  In.StandDate = Folded(Header[2], kFirstPickerDay, kLastPickerDay);
+  In.HorizonDate = Folded(Header[3], kFirstPickerDay, kLastPickerDay);
+  Case.Today = std::trunc(Folded(Header[4], kFirstPickerDay, kLastPickerDay));
+  In.PriceText = All.size() > 1 ? std::string(All[1]) : std::string();
+  for (std::size_t L = 2; L < All.size() && In.DateTexts.size() < 200; ++L) {
+    const std::size_t Tab = All[L].find('\t');
+    In.DateTexts.emplace_back(All[L].substr(0, Tab));
+    In.PaymentTexts.emplace_back(Tab == std::string_view::npos ? std::string_view()
+                                                               : All[L].substr(Tab + 1));
+  }
+  if (In.DateTexts.empty()) {
+    In.DateTexts.emplace_back();
+    In.PaymentTexts.emplace_back();
+  }
+  In.Periods = static_cast<int>(In.DateTexts.size());
+  return Case;
+}
+
+// The outcome that the checks of Calculate give, in their order, or
+// nothing when the command ends with the overflow fault.
+struct TExpected {
+  std::optional<TCalcOutcome> Outcome;
+  int Evaluations = 0;
+};
+
+TCalcOutcome Warning(std::string Text) {
+  TCalcOutcome Outcome;
+  Outcome.Kind = coWarning;
+  Outcome.WarningText = std::move(Text);
+  return Outcome;
+}
+
+TExpected Expect(const TCase& Case) {
+  const TCalcInput& In = Case.Input;
+  const TFormatSettings& Settings = *Case.Settings;
+  const int N = In.Periods;
+  TExpected Result;
+  std::vector<TDateTime> Dates;
+  std::vector<double> Payments;
+  for (int R = 1; R <= N; ++R) {
+    try {
+      Dates.push_back(StrToDate(In.DateTexts[R - 1], Settings, Case.Today));
+    } catch (const EConvertError&) {
+      Result.Outcome = Warning("Incorrect data on row " + std::to_string(R));
+      return Result;
+    }
+    if (R >= 2 && DayOf(Dates[R - 1]) < DayOf(Dates[R - 2])) {
+      Result.Outcome =
+          Warning("Date on row " + std::to_string(R) + " should be bigger \rthan previous one !");
+      return Result;
+    }
+  }
+  for (int R = 1; R <= N; ++R) {
+    long double Value;
+    try {
+      Value = StrToFloat(In.PaymentTexts[R - 1], Settings);
+    } catch (const EConvertError&) {
+      Result.Outcome = Warning("Incorrect data on row " + std::to_string(R));
+      return Result;
+    }
+    try {
+      Payments.push_back(NarrowToDouble(Value));
+    } catch (const EOverflow&) {
+      return Result;  // the overflow fault
+    }
+    if (!(Payments.back() > 0)) {
+      Result.Outcome = Warning("Value on row " + std::to_string(R) + " must be positive !");
+      return Result;
+    }
+  }
+  if (In.SquareMWanted && !(DayOf(In.HorizonDate) > DayOf(In.StandDate))) {
+    Result.Outcome = Warning("For M2 ,Investment Horozon \rmust be bigger than Stand date !");
+    return Result;
+  }
+  double Price;
+  try {
+    const long double Value = StrToFloat(In.PriceText, Settings);
+    try {
+      Price = NarrowToDouble(Value);
+    } catch (const EOverflow&) {
+      return Result;
+    }
+  } catch (const EConvertError&) {
+    Result.Outcome = Warning("Incorrect Spot Price !");
+    return Result;
+  }
+  if (!(Price > 0)) {
+    Result.Outcome = Warning("Spot Price must be positive value !");
+    return Result;
+  }
+  const double Stand = DayOf(In.StandDate);
+  std::size_t Kept = 0;
+  while (Kept < Dates.size() && DayOf(Dates[Kept]) <= Stand) ++Kept;
+  if (Kept == Dates.size()) {
+    Result.Outcome = Warning("Stand Date must be less than Maturity !");
+    return Result;
+  }
+  Dates.erase(Dates.begin(), Dates.begin() + static_cast<long>(Kept));
+  Payments.erase(Payments.begin(), Payments.begin() + static_cast<long>(Kept));
+
+  bool Failed = false;
+  const double Yield =
+      SolveYield(Payments, Dates, In.StandDate, Price, In.YearFraction, Failed, &Result.Evaluations);
+  TCalcOutcome Outcome;
+  if (Failed) {
+    Outcome.Kind = coSolveFailed;
+    Outcome.YieldText = "Error";
+    Result.Outcome = Outcome;
+    return Result;
+  }
+  const TDateTime Horizon = In.SquareMWanted ? In.HorizonDate : In.StandDate + 14.0;
+  double Duration = 0, M2 = 0;
+  try {
+    ComputeDurationAndM2(Payments, Dates, In.StandDate, Horizon, Price, Yield, In.YearFraction,
+                         Duration, M2);
+  } catch (const EMathError&) {
+    return Result;  // a fault of the duration: passed on as well
+  }
+  Outcome.Kind = coComputed;
+  Outcome.YieldText = FormatResult(Yield, Settings);
+  Outcome.DurationText = FormatResult(Duration, Settings);
+  if (In.SquareMWanted) Outcome.SquareMText = FormatResult(M2, Settings);
+  Result.Outcome = Outcome;
+  return Result;
+}
+
+std::string Describe(const TCalcOutcome& O) {
+  static const char* const Kinds[] = {"coWarning", "coSolveFailed", "coComputed"};
+  const int Kind = static_cast<int>(O.Kind);
+  return std::string(Kind >= 0 && Kind < 3 ? Kinds[Kind] : "?") + " " + Quoted(O.WarningText) +
+         " " + Quoted(O.YieldText) + " " + Quoted(O.DurationText) + " " + Quoted(O.SquareMText);
+}
+
+bool Same(const TCalcOutcome& A, const TCalcOutcome& B) {
+  return A.Kind == B.Kind && A.WarningText == B.WarningText && A.YieldText == B.YieldText &&
+         A.DurationText == B.DurationText && A.SquareMText == B.SquareMText;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  const TCase Case = Decode(std::string_view(reinterpret_cast<const char*>(Data), Size));
+  const char Separator = Case.Settings->DecimalSeparator;
+  std::feclearexcept(FE_ALL_EXCEPT);
+
+  std::optional<TCalcOutcome> Got;
+  try {
+    Got = Calculate(Case.Input, *Case.Settings, Case.Today);
+  } catch (const EMathError&) {
+  }
+  CheckFloatStatusClean(Got ? "Calculate" : "Calculate's fault");
+
+  if (Got) {
+    const TCalcOutcome& O = *Got;
+    switch (O.Kind) {
+      case coWarning:
+        if (O.WarningText.empty()) Finding("a warning without text", Describe(O));
+        break;
+      case coSolveFailed:
+        if (O.YieldText != "Error") Finding("a failed solve without \"Error\"", Describe(O));
+        break;
+      case coComputed:
+        if (!IsResultText(O.YieldText, Separator) || !IsResultText(O.DurationText, Separator) ||
+            (Case.Input.SquareMWanted ? !IsResultText(O.SquareMText, Separator)
+                                      : !O.SquareMText.empty()))
+          Finding("a result that is no result text", Describe(O));
+        break;
+      default:
+        Finding("an outcome of no known kind", Describe(O));
+    }
+  }
+
+  const TExpected Expected = Expect(Case);
+  CheckFloatStatusClean("the step-by-step calculation");
+  if (Expected.Evaluations > kEvaluationBound)
+    Finding("the search goes on past its bound",
+            std::to_string(Expected.Evaluations) + " evaluations of PriceError");
+  if (Got.has_value() != Expected.Outcome.has_value())
+    Finding(Got ? "Calculate ends with an outcome where the checks give the overflow fault"
+                : "Calculate ends with a fault where the checks give an outcome",
+            Got ? Describe(*Got) : Describe(*Expected.Outcome));
+  if (Got && !Same(*Got, *Expected.Outcome))
+    Finding("Calculate ends with another outcome than its checks give",
+            "got " + Describe(*Got) + "\n    expected " + Describe(*Expected.Outcome));
+  return 0;
+}

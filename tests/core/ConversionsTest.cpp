@@ -34,6 +34,7 @@ const TFormatSettings kIso{"yyyy-MM-dd", '-', '.'};        // year-month-day
 const TFormatSettings kBritish{"dd/MM/yyyy", '/', '.'};    // day-month-year with "/"
 const TFormatSettings kNoLetters{"", '/', '.'};            // no d, m or y: month-day-year
 const TFormatSettings kUpperCase{"YYYY.MM.DD", '.', ','};  // letters in either case
+const TFormatSettings kBlank{"dd MM yyyy", ' ', ','};      // the blanks are the separator
 
 TDateTime Day(int Y, unsigned M, unsigned D) { return EncodeDate(year{Y} / M / D); }
 
@@ -92,6 +93,10 @@ TEST(StrToDate, AcceptsTheNumbersInTheFormatsOrder) {
       // Three or four digits are taken as written.
       {"ThreeDigitYear", &kGerman, "1.1.074", Day(74, 1, 1)},
       {"FourDigitSmallYear", &kGerman, "1.1.0099", Day(99, 1, 1)},
+      // A blank date separator: one blank or more between the numbers.
+      {"BlankSeparator", &kBlank, "15 3 2001", Day(2001, 3, 15)},
+      {"BlankSeparatorWithMoreBlanks", &kBlank, "  15   3  2001  ", Day(2001, 3, 15)},
+      {"BlankSeparatorTwoNumbers", &kBlank, "15 3 ", Day(2024, 3, 15)},
   };
   for (const TDateCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -150,6 +155,8 @@ TEST(StrToDate, RejectsWhatIsNoDate) {
       {"NulAtTheEnd", &kGerman, std::string("15.03.2001\0", 11)},
       {"InvalidUtf8", &kGerman, "\xff\xfe.\xc3(.2001"},
       {"FullWidthDigits", &kGerman, "\xef\xbc\x91.1.2001"},
+      {"BlankSeparatorNoBlank", &kBlank, "15.3.2001"},
+      {"BlankSeparatorFourNumbers", &kBlank, "15 3 2001 1"},
   };
   for (const TBadDateCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -197,6 +204,7 @@ TEST(DateToStr, ReadsBackAsTheSameDay) {
       {"d. M. yyyy", '.', ','},
       {"yyyy. MM. dd.", '.', ','},
       {"dd-MM-yyyy", '-', ','},
+      kBlank,
   };
   const TDateTime First = Day(1, 1, 1), Last = Day(9999, 12, 31);
   for (const TFormatSettings& Settings : Formats) {
@@ -451,6 +459,11 @@ TEST(FormatResult, WritesSevenDecimalsOrTheGeneralForm) {
       // just below the half, and the first stage makes them a half.
       {"TwoStagesSmall", 0.04324625, "0.0432463"},
       {"TwoStagesAboveOne", 1.02636485, "1.0263649"},
+      // An exact tie at the eighteenth digit goes to the even digit in the
+      // first stage (to nearest), leaving nothing for the second to round.
+      {"TieAtTheEighteenthDigit", 17179869184.00390625, "17179869184.0039062"},
+      {"TieAtTheEighteenthDigitAfterOdd", 17179869184.01171875, "17179869184.0117188"},
+      {"EighteenDigitsNoTie", 8589934592.00390625, "8589934592.0039063"},
       // The carry runs into the integer digits.
       {"CarryIntoUnits", 9.99999999, "10.0000000"},
       {"JustBelowOne", 1 - 0x1p-53, "1.0000000"},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace std::chrono;
 using quillet::DecodeDate;
 using quillet::EncodeDate;
@@ -23,4 +25,16 @@ TEST(DateTime, RoundTripsEveryDayOfFourCenturies) {
     ASSERT_TRUE(ymd.ok());
     ASSERT_EQ(EncodeDate(ymd), d);
   }
+}
+
+TEST(DateTime, TodayIsTheWholeDayOfNow) {
+  const double Before = quillet::Now();
+  const double Day = quillet::Today();
+  const double After = quillet::Now();
+  EXPECT_EQ(Day, std::trunc(Day));
+  EXPECT_LE(Before, After);
+  EXPECT_GE(Day, quillet::DayOf(Before));  // midnight may pass between the readings
+  EXPECT_LE(Day, quillet::DayOf(After));
+  EXPECT_TRUE(DecodeDate(Day).ok());
+  EXPECT_GE(DecodeDate(Day).year(), year{2024});
 }

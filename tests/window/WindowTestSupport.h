@@ -1,0 +1,141 @@
+#pragma once
+// What the window tests share: the test program's environment (offscreen
+// platform, a fixed locale), a shown main window, answering modal boxes,
+// and keyboard helpers.
+//
+// A test file ends with QUILLET_WINDOW_TEST_MAIN(TestClass) instead of
+// QTEST_MAIN: it sets the environment before the application object exists
+// and creates the program's own application object.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QToolTip>
+#include <QtTest>
+#include <functional>
+
+#include "Unit8.h"
+#include "platform/Application.h"
+
+namespace quillet::test {
+
+// The environment of every window test: no display needed, and a fixed
+// locale (en_US: short dates "M/d/yyyy", "." as decimal separator).
+inline void PrepareEnvironment() {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("LC_ALL", "en_US.UTF-8");
+  qputenv("LANG", "en_US.UTF-8");
+  qunsetenv("LANGUAGE");
+}
+
+// Creates the window as the program does (the main window of the
+// application), shows it and waits until it is active. The window deletes
+// itself when it closes; the QPointer then turns null.
+inline QPointer<TForm8> ShowMainWindow() {
+  auto* Application = qobject_cast<platform::TApplication*>(QCoreApplication::instance());
+  TForm8* Form = Application ? Application->CreateForm<TForm8>() : new TForm8();
+  Form->show();
+  if (!QTest::qWaitForWindowActive(Form)) qWarning("the window did not become active");
+  return Form;
+}
+
+// Closes and deletes a window left by a test.
+inline void DisposeWindow(QPointer<TForm8>& Form) {
+  delete Form.data();
+  Form = nullptr;
+  QCoreApplication::processEvents();
+}
+
+// What a modal message box showed.
+struct TBoxSeen {
+  bool Shown = false;
+  QString Title;
+  QString Text;
+  QMessageBox::Icon Icon = QMessageBox::NoIcon;
+  QStringList Buttons;
+  int Count = 0;  // how many boxes were answered
+};
+
+// Runs Action, answering every modal message box that it shows with the
+// box's first button (as a person pressing Enter on "OK"); returns what the
+// last box showed.
+inline TBoxSeen AnswerBoxes(const std::function<void()>& Action) {
+  TBoxSeen Seen;
+  QTimer Watch;
+  Watch.setInterval(20);
+  QObject::connect(&Watch, &QTimer::timeout, [&Seen] {
+    auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!Box || !Box->isVisible()) return;
+    Seen.Shown = true;
+    ++Seen.Count;
+    Seen.Title = Box->windowTitle();
+    Seen.Text = Box->text();
+    Seen.Icon = Box->icon();
+    Seen.Buttons.clear();
+    const auto Buttons = Box->buttons();
+    for (QAbstractButton* Button : Buttons) Seen.Buttons << Button->text();
+    if (!Buttons.isEmpty()) Buttons.first()->click();
+  });
+  Watch.start();
+  Action();
+  Watch.stop();
+  return Seen;
+}
+
+// The widget that has the keyboard focus, by name ("" when none).
+inline QString FocusName() {
+  QWidget* Focus = QApplication::focusWidget();
+  // A control's inner editor hands its focus to the control.
+  while (Focus && Focus->objectName().isEmpty() && Focus->parentWidget()) Focus = Focus->parentWidget();
+  return Focus ? Focus->objectName() : QString();
+}
+
+// Presses Tab (or Shift+Tab) Count times on the focused widget and returns
+// the names of the controls that the focus visits.
+inline QStringList TabWalk(int Count, bool Backward = false) {
+  QStringList Visited;
+  for (int I = 0; I < Count; ++I) {
+    QWidget* Focus = QApplication::focusWidget();
+    if (!Focus) break;
+    QTest::keyClick(Focus, Backward ? Qt::Key_Backtab : Qt::Key_Tab,
+                    Backward ? Qt::ShiftModifier : Qt::NoModifier);
+    Visited << FocusName();
+  }
+  return Visited;
+}
+
+// Alt with a letter, pressed on the window as a person would.
+inline void PressAlt(QWidget* Window, char Letter) {
+  QWidget* Target = QApplication::focusWidget() ? QApplication::focusWidget() : Window;
+  QTest::keyClick(Target, Letter, Qt::AltModifier);
+}
+
+// Types a text into a widget key by key.
+inline void TypeText(QWidget* Control, const QString& Text) { QTest::keyClicks(Control, Text); }
+
+// Shows the control's tooltip as resting the mouse on it does, and returns
+// the tooltip's label (null when the control shows none).
+inline QLabel* ShowToolTipOf(QWidget* Control) {
+  QToolTip::hideText();
+  const QPoint Local = Control->rect().center();
+  QHelpEvent Event(QEvent::ToolTip, Local, Control->mapToGlobal(Local));
+  QCoreApplication::sendEvent(Control, &Event);
+  if (!QToolTip::isVisible()) return nullptr;
+  for (QWidget* Top : QApplication::topLevelWidgets())
+    if (Top->inherits("QTipLabel") && Top->isVisible()) return qobject_cast<QLabel*>(Top);
+  return nullptr;
+}
+
+}  // namespace quillet::test
+
+#define QUILLET_WINDOW_TEST_MAIN(TestObject)                  \
+  int main(int argc, char** argv) {                           \
+    quillet::test::PrepareEnvironment();                      \
+    quillet::platform::TApplication Application(argc, argv); \
+    QTEST_SET_MAIN_SOURCE_PATH                                \
+    TestObject Test;                                          \
+    return QTest::qExec(&Test, argc, argv);                   \
+  }

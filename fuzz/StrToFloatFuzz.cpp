@@ -153,7 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 
   // As a result text: the pattern, and read back within its rounding (half
   // of the seventh decimal, or of the fifteenth significant digit in the
-  // general form; the first stage to 18 digits adds a little).
+  // general form; the first stage to 18 digits adds a little, and reading
+  // back rounds once more to a double).
   const std::string Result = FormatResult(Number, Settings);
   CheckFloatStatusClean("FormatResult");
   if (!IsResultText(Result, Separator))
@@ -170,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   const long double Magnitude = std::fabs(static_cast<long double>(Number));
   const long double Allowed = Result.find('E') == std::string::npos
                                   ? 0.5e-7L + Magnitude * 1e-17L + Magnitude * DBL_EPSILON
-                                  : Magnitude * 5.000001e-15L;
+                                  : Magnitude * 5e-15L + Magnitude * DBL_EPSILON;
   if (std::fabs(static_cast<long double>(*BackNarrowed) - Number) > Allowed)
     Finding("a result text reads back beyond its rounding",
             Quoted(Text) + " written " + Quoted(Result) + " reads " + Show(*BackNarrowed));

@@ -133,19 +133,25 @@ locale_t CLocale() {
   throw EConvertError("'" + std::string(Text) + "' is not a valid floating point value");
 }
 
-// Restores the floating-point status flags and errno on leaving a scope.
-class TFloatStateGuard {
+// The faults among the floating-point status flags: overflow, division by
+// zero, invalid operation. Underflow and inexact results are no faults.
+constexpr int kFaultFlags = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
+
+// Clears, on leaving a scope, the fault flags raised within it, and
+// restores errno.
+class TFaultFlagsGuard {
  public:
-  TFloatStateGuard() : FErrno(errno) { std::fegetexceptflag(&FFlags, FE_ALL_EXCEPT); }
-  ~TFloatStateGuard() {
-    std::fesetexceptflag(&FFlags, FE_ALL_EXCEPT);
+  TFaultFlagsGuard() : FRaised(std::fetestexcept(kFaultFlags)), FErrno(errno) {}
+  ~TFaultFlagsGuard() {
+    const int New = std::fetestexcept(kFaultFlags) & ~FRaised;
+    if (New != 0) std::feclearexcept(New);
     errno = FErrno;
   }
-  TFloatStateGuard(const TFloatStateGuard&) = delete;
-  TFloatStateGuard& operator=(const TFloatStateGuard&) = delete;
+  TFaultFlagsGuard(const TFaultFlagsGuard&) = delete;
+  TFaultFlagsGuard& operator=(const TFaultFlagsGuard&) = delete;
 
  private:
-  std::fexcept_t FFlags{};
+  int FRaised;
   int FErrno;
 };
 
@@ -333,7 +339,7 @@ long double StrToFloat(std::string_view Text, const TFormatSettings& Settings) {
   // A number too small for the extended range becomes subnormal or zero.
   long double Value;
   {
-    const TFloatStateGuard Guard;
+    const TFaultFlagsGuard Guard;
     errno = 0;
     char* Stop = nullptr;
     Value = strtold_l(Clean.c_str(), &Stop, CLocale());
@@ -348,8 +354,7 @@ double NarrowToDouble(long double Value) {
   constexpr long double Limit = 0x1.fffffffffffff8p1023L;
   if (std::isnan(Value)) throw EInvalidOp();
   if (!(std::fabs(Value) < Limit)) throw EOverflow();
-  const TFloatStateGuard Guard;  // an underflow or inexact flag is no fault; leave none behind
-  return static_cast<double>(Value);
+  return static_cast<double>(Value);  // raises at most the underflow and inexact flags
 }
 
 std::string FormatResult(double Value, const TFormatSettings& Settings) {

@@ -338,8 +338,13 @@ TEST(StrToFloat, LeavesNoFloatingPointFault) {
       StrToFloat(Text, kAmerican);
     } catch (const EConvertError&) {
     }
-    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+    EXPECT_EQ(std::fetestexcept(kFaultFlags), 0);
   }
+  // Fault flags raised before are no business of the conversion's.
+  std::feraiseexcept(FE_OVERFLOW);
+  EXPECT_THROW(StrToFloat("1E99999", kAmerican), EConvertError);
+  EXPECT_EQ(std::fetestexcept(kFaultFlags), FE_OVERFLOW);
+  std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 namespace {

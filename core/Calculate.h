@@ -37,6 +37,8 @@ struct TCalcOutcome {
 };
 
 // Today is the current date (for two-number dates and two-digit years).
+// Rows 1..Periods are read; a row beyond the texts handed in reads as an
+// empty cell. The floating-point fault flags are clear on every return.
 // A number beyond the double range, or an arithmetic fault while the
 // duration is computed, leaves as EMathError.
 TCalcOutcome Calculate(const TCalcInput& Input, const TFormatSettings& Settings, TDateTime Today);

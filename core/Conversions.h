@@ -9,25 +9,39 @@
 
 namespace quillet {
 
-// Text to a whole-day date by Settings.ShortDateFormat and DateSeparator.
-// Today supplies the year of a two-number date and the window in which a
-// one- or two-digit year is placed. Throws EConvertError.
+// Text to a whole-day date by Settings.ShortDateFormat and DateSeparator:
+// two or three unsigned numbers, in the order that the first of the letters
+// d, m, y of the format gives (month-day-year without any). Today supplies
+// the year of a two-number date and the window (50 years before to 49
+// after its year) in which a one- or two-digit year is placed; three or
+// four digits are the year as written. A number of more than four digits,
+// leading zeros included, is rejected. Blanks are spaces. Throws
+// EConvertError.
 TDateTime StrToDate(std::string_view Text, const TFormatSettings& Settings, TDateTime Today);
 
-// A date's whole day as text in Settings.ShortDateFormat, which StrToDate
-// reads back as the same day.
+// A date's whole day as text: day, month and year in the order that
+// StrToDate reads from Settings.ShortDateFormat, each as wide as the format
+// asks (d or dd, M or MM, yy or yyyy), joined by Settings.DateSeparator.
+// Other text of the format is left out. StrToDate reads the result back as
+// the same day (with yy: within its window).
 std::string DateToStr(TDateTime Value, const TFormatSettings& Settings);
 
-// Text to a number at extended precision, with Settings.DecimalSeparator.
-// Throws EConvertError.
+// Text to a number at extended precision, correctly rounded, with
+// Settings.DecimalSeparator, never the C library's global locale. A number
+// beyond the extended range is rejected; one beyond the double range only
+// (1E309) is accepted, and NarrowToDouble faults on it. Throws
+// EConvertError.
 long double StrToFloat(std::string_view Text, const TFormatSettings& Settings);
 
 // Rounds an extended value to a double; throws EOverflow beyond the double
 // range.
 double NarrowToDouble(long double Value);
 
-// A result text by the pattern "0.0000000", with the general form
-// (1E20, 1.5E20) from 1e18 up.
+// A result text by the pattern "0.0000000": first rounded to 18
+// significant digits (to nearest, an exact tie to even), then to seven
+// decimals (a half away from zero). From 1e18 up (after the first
+// rounding) the general form instead: 15 significant digits, as 1E20 or
+// 1.5E20.
 std::string FormatResult(double Value, const TFormatSettings& Settings);
 
 }  // namespace quillet

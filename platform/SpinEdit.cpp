@@ -1,12 +1,59 @@
 #include "platform/SpinEdit.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWheelEvent>
+
 namespace quillet::platform {
 
-// Placeholder until the count control is written.
 TSpinEdit::TSpinEdit(QWidget* Parent) : QSpinBox(Parent) {
-  connect(this, &QSpinBox::valueChanged, this, [this] { emit OnChange(this); });
+  // The text shows the value but takes no input: a read-only line edit
+  // refuses typing, Backspace, Delete, paste, cut and drops, while the spin
+  // buttons and the arrow keys still step the value.
+  lineEdit()->setReadOnly(true);
+  setAccelerated(false);
+  setWrapping(false);
+  setKeyboardTracking(false);
+  setContextMenuPolicy(Qt::NoContextMenu);
+  // Qt may announce a value again that has not changed (Enter does);
+  // OnChange is for changes only.
+  connect(this, &QSpinBox::valueChanged, this, [this](int NewValue) {
+    if (NewValue == FLastValue) return;
+    FLastValue = NewValue;
+    emit OnChange(this);
+  });
 }
+
+int TSpinEdit::MinValue() const { return minimum(); }
+void TSpinEdit::SetMinValue(int Value) { setMinimum(Value); }
+int TSpinEdit::MaxValue() const { return maximum(); }
+void TSpinEdit::SetMaxValue(int Value) { setMaximum(Value); }
 int TSpinEdit::Value() const { return value(); }
 void TSpinEdit::SetValue(int Value) { setValue(Value); }
+
+void TSpinEdit::stepBy(int Steps) { QSpinBox::stepBy(Steps > 0 ? 1 : Steps < 0 ? -1 : 0); }
+
+void TSpinEdit::keyPressEvent(QKeyEvent* Event) {
+  switch (Event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      stepBy(Event->key() == Qt::Key_Up ? 1 : -1);
+      Event->accept();
+      return;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      Event->accept();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // Nothing to take over from the text; left to the window.
+      Event->ignore();
+      return;
+    default:
+      QSpinBox::keyPressEvent(Event);
+  }
+}
+
+void TSpinEdit::wheelEvent(QWheelEvent* Event) { Event->ignore(); }
 
 }  // namespace quillet::platform

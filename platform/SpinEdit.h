@@ -1,5 +1,7 @@
 #pragma once
-// A count that changes only by its spin buttons and the Up and Down keys.
+// A count that changes only by its spin buttons and the Up and Down keys,
+// one step at a time: typing, pasting, cutting, Page Up and Page Down and
+// the mouse wheel are refused.
 
 #include <QSpinBox>
 
@@ -9,13 +11,30 @@ class TSpinEdit : public QSpinBox {
   Q_OBJECT
  public:
   explicit TSpinEdit(QWidget* Parent = nullptr);
+
+  int MinValue() const;
+  void SetMinValue(int Value);
+  int MaxValue() const;
+  void SetMaxValue(int Value);
   int Value() const;
-  // A different value raises OnChange; the same value raises nothing.
+  // A different value raises OnChange; the same value raises nothing. A
+  // value outside MinValue..MaxValue is brought to the nearer limit.
   void SetValue(int Value);
+
+  // Steps by one whatever the count of steps asked (Qt's Ctrl step of ten
+  // included).
+  void stepBy(int Steps) override;
 
  signals:
   // Whenever the value changes, by the user or by the program.
   void OnChange(QObject* Sender);
+
+ protected:
+  void keyPressEvent(QKeyEvent* Event) override;
+  void wheelEvent(QWheelEvent* Event) override;
+
+ private:
+  int FLastValue = value();
 };
 
 }  // namespace quillet::platform

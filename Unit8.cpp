@@ -1,7 +1,10 @@
 #include "Unit8.h"
 
+#include "core/Calculate.h"
 #include "platform/Anchors.h"
 #include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/Locale.h"
 
 using namespace quillet::platform;
 
@@ -244,20 +247,95 @@ void TForm8::StringGrid1SetEditText(QObject* /*Sender*/, int /*ACol*/, int /*ARo
 
 // ---------------------------------------------------------------- start-up, Calculate, New, input changes
 
-void TForm8::FormShow(QObject* /*Sender*/) {}
+void TForm8::FormShow(QObject* /*Sender*/) {
+  // The convention comes first: the pickers that InitInputs sets count
+  // years through it once the user changes them.
+  FYearFraction = quillet::YearsByMonths;
+  ComboBox1->SetItemIndex(0);  // set by the program: no OnChange
+  SetHint(Edit1, QStringLiteral("Yield To Maturity on year basis ,") + QLatin1Char('\r') +
+                     QStringLiteral("as compound interest , 0.10=10% "));
+  InitInputs();
+  Button5Click(this);
+}
 
-void TForm8::Button1Click(QObject* /*Sender*/) {}
+void TForm8::Button1Click(QObject* /*Sender*/) {
+  quillet::TCalcInput Input;
+  Input.Periods = NEdit1->Value();
+  Input.DateTexts.reserve(static_cast<std::size_t>(Input.Periods));
+  Input.PaymentTexts.reserve(static_cast<std::size_t>(Input.Periods));
+  for (int Row = 1; Row <= Input.Periods; ++Row) {
+    Input.DateTexts.push_back(ToStd(StringGrid1->Cells(1, Row)));
+    Input.PaymentTexts.push_back(ToStd(StringGrid1->Cells(2, Row)));
+  }
+  Input.StandDate = DateTimePicker1->DateTime();
+  Input.HorizonDate = DateTimePicker2->DateTime();
+  Input.SquareMWanted = CheckBox1->Checked();
+  Input.PriceText = ToStd(Edit4->Text());
+  Input.YearFraction = FYearFraction;
 
-void TForm8::Button5Click(QObject* /*Sender*/) {}
+  // A fault (a number beyond the double range, an arithmetic fault in the
+  // duration) leaves from here, before anything is shown.
+  const quillet::TCalcOutcome Outcome = quillet::Calculate(Input, FormatSettings());
 
-void TForm8::ShowHorizon() {}
+  switch (Outcome.Kind) {
+    case quillet::coWarning:
+      ShowWarning(FromStd(Outcome.WarningText));
+      return;  // the results and FIsNew stay as they were
+    case quillet::coSolveFailed:
+      Edit1->SetText(FromStd(Outcome.YieldText));
+      break;
+    case quillet::coComputed:
+      Edit1->SetText(FromStd(Outcome.YieldText));
+      Edit2->SetText(FromStd(Outcome.DurationText));
+      Edit3->SetText(FromStd(Outcome.SquareMText));
+      break;
+  }
+  FIsNew = false;
+}
 
-void TForm8::DateTimePicker1Change(QObject* /*Sender*/) {}
+void TForm8::Button5Click(QObject* /*Sender*/) {
+  // Each step that really changes its control runs that control's handler
+  // at once, while FIsNew still holds its old value.
+  ClearResults();
+  Edit4->SetText(QString());
+  NEdit1->SetValue(1);
+  StringGrid1->SetCells(1, 1, QString());
+  StringGrid1->SetCells(2, 1, QString());
+  CheckBox1->SetChecked(false);
+  FIsNew = true;
+}
 
-void TForm8::ComboBox1Change(QObject* /*Sender*/) {}
+void TForm8::ShowHorizon() {
+  const double Years = FYearFraction(DateTimePicker2->DateTime(), DateTimePicker1->DateTime());
+  Edit5->SetText(FromStd(quillet::FormatResult(Years, FormatSettings())));
+}
 
-void TForm8::Edit4Change(QObject* /*Sender*/) {}
+void TForm8::DateTimePicker1Change(QObject* /*Sender*/) {
+  if (!FIsNew) ClearResults();
+  ShowHorizon();
+}
 
-void TForm8::CheckBox1Click(QObject* /*Sender*/) {}
+void TForm8::ComboBox1Change(QObject* /*Sender*/) {
+  FYearFraction = ComboBox1->ItemIndex() == 0 ? quillet::YearsByMonths : quillet::YearsByDays;
+  DateTimePicker1Change(nullptr);
+}
 
-void TForm8::Button3Click(QObject* /*Sender*/) {}
+void TForm8::Edit4Change(QObject* /*Sender*/) {
+  // Only the user's own edits of the price clear; the empty text that New
+  // sets does not carry the modified mark.
+  if (!FIsNew && Edit4->Modified()) ClearResults();
+}
+
+void TForm8::CheckBox1Click(QObject* /*Sender*/) {
+  // Square-M alone depends on the box; the yield and the duration stay.
+  if (!FIsNew) Edit3->SetText(QString());
+}
+
+void TForm8::Button3Click(QObject* /*Sender*/) {
+  const QChar CR = QLatin1Char('\r');
+  ShowInformation(QStringLiteral("To favor the months select year=12 months, ") + CR +
+                  QStringLiteral("and to favor the days select year=365 days") + CR +
+                  QStringLiteral("First method is suitable when between date M1/D/Y1 and M2/D/Y2 are "
+                                 "integer number of months") +
+                  CR + QStringLiteral("Second : years = days /365 ."));
+}

@@ -3,6 +3,8 @@
 // a reference: coupon bonds, zeros and amortising loans of 1 to 200 rows,
 // each priced at a known yield.
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -47,7 +49,9 @@ class TScheduleGenerator {
         break;
       case TScheduleKind::Coupon:
         s.Kind = "coupon";
-        rows = Uniform(0, 3) == 0 ? 200 : Uniform(1, std::min(200, 40 * perYear));
+        // 200 rows (at most 100 years) in one case of four, when paid more
+        // than once a year.
+        rows = perYear > 1 && Uniform(0, 3) == 0 ? 200 : Uniform(1, std::min(200, 40 * perYear));
         break;
       case TScheduleKind::Amortising:
         s.Kind = "amortising";

@@ -235,15 +235,57 @@ void TForm8::FormClose(QObject* /*Sender*/, TCloseAction& Action) { Action = caF
 
 // ---------------------------------------------------------------- the cash-flow grid
 
-void TForm8::InitInputs() {}
+void TForm8::InitInputs() {
+  // The grid still has its laid-out 201 rows: every row number lies inside
+  // it. None of these writes raises a grid or picker event.
+  for (int Row = 1; Row <= 200; ++Row) StringGrid1->SetCells(0, Row, QString::number(Row));
+  StringGrid1->SetCells(1, 0, QStringLiteral("Date"));
+  StringGrid1->SetCells(2, 0, QStringLiteral("Payment"));
+  StringGrid1->SetColWidths(0, 32);
+  StringGrid1->SetRowCount(2);  // the current cell (1, 1) stays where it is
+  DateTimePicker1->SetDateTime(quillet::Now());
+  DateTimePicker2->SetDateTime(quillet::Now());
+  MonthCalendar1->SetDate(quillet::Today());
+}
 
-void TForm8::NEdit1Change(QObject* /*Sender*/) {}
+void TForm8::NEdit1Change(QObject* /*Sender*/) {
+  const int N = NEdit1->Value();
+  // Rows that leave the grid are emptied, so that a row coming back into
+  // view is empty; their numbers stay. Emptying the current cell first
+  // keeps an open editor from writing its old text back.
+  if (N < StringGrid1->RowCount()) {
+    for (int Row = N + 1; Row <= StringGrid1->RowCount() - 1; ++Row) {
+      StringGrid1->SetCells(1, Row, QString());
+      StringGrid1->SetCells(2, Row, QString());
+    }
+  }
+  // A current cell in a leaving row moves to row N, same column, through
+  // StringGrid1SelectCell.
+  StringGrid1->SetRowCount(N + 1);
+  StringGrid1->SetFocus();
+  if (!FIsNew) ClearResults();
+}
 
-void TForm8::Button4Click(QObject* /*Sender*/) {}
+void TForm8::Button4Click(QObject* /*Sender*/) {
+  // The locale's short date format with a four-digit year, the format in
+  // which Calculate reads the date back.
+  const QString Text = FromStd(quillet::DateToStr(MonthCalendar1->Date(), FormatSettings()));
+  // Only the current cell, also when a range is selected; no OnSetEditText.
+  StringGrid1->SetCells(StringGrid1->Col(), StringGrid1->Row(), Text);
+  // An editor that was open on the cell opens again showing the date.
+  StringGrid1->SetFocus();
+  if (!FIsNew) ClearResults();
+}
 
-void TForm8::StringGrid1SelectCell(QObject* /*Sender*/, int /*ACol*/, int /*ARow*/, bool& /*CanSelect*/) {}
+void TForm8::StringGrid1SelectCell(QObject* /*Sender*/, int ACol, int /*ARow*/, bool& CanSelect) {
+  CanSelect = true;
+  // The date helper writes into Date cells only.
+  Button4->setEnabled(ACol == 1);
+}
 
-void TForm8::StringGrid1SetEditText(QObject* /*Sender*/, int /*ACol*/, int /*ARow*/, const QString& /*Value*/) {}
+void TForm8::StringGrid1SetEditText(QObject* /*Sender*/, int /*ACol*/, int /*ARow*/, const QString& /*Value*/) {
+  if (!FIsNew) ClearResults();
+}
 
 // ---------------------------------------------------------------- start-up, Calculate, New, input changes
 

@@ -240,6 +240,13 @@ void TStringGrid::FocusCell(int ACol, int ARow) {
   MoveCurrent(ARow - 1, ACol - 1, false);
 }
 
+void TStringGrid::SetFocus() {
+  if (FEditor)
+    FEditor->setFocus();
+  else
+    setFocus();
+}
+
 bool TStringGrid::EditorOpen() const { return FEditor != nullptr; }
 
 QString TStringGrid::EditorText() const { return FEditor ? FEditor->text() : QString(); }

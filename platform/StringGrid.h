@@ -58,6 +58,10 @@ class TStringGrid : public QTableWidget {
   // Moves the current cell as a click would: OnSelectCell first, and the
   // move happens only when it leaves CanSelect true.
   void FocusCell(int ACol, int ARow);
+  // Takes the keyboard focus. An open cell editor keeps it; an editor that
+  // closed because the focus left the grid opens again on its cell, with
+  // the cell's text all selected.
+  void SetFocus();
   // Whether the cell editor is open (on the current cell).
   bool EditorOpen() const;
   // The editor's text while it is open, the empty text otherwise.
@@ -69,8 +73,10 @@ class TStringGrid : public QTableWidget {
   // for the move forced by rows leaving the grid).
   void OnSelectCell(QObject* Sender, int ACol, int ARow, bool& CanSelect);
   // For every change that the user makes in the cell editor, after the new
-  // text is stored in the cell, and once more when an open editor closes.
-  // Never for texts written by the program.
+  // text is stored in the cell, and once more when an open editor closes
+  // (when the user moves the current cell, the editor closes first and
+  // OnSelectCell follows). Never for texts written by the program, nor for
+  // an editor that closes because its window goes away.
   void OnSetEditText(QObject* Sender, int ACol, int ARow, const QString& Value);
 
  protected:

@@ -383,6 +383,20 @@ class TStringGridTest : public QObject {
     QVERIFY(!W->Grid->EditorOpen());
   }
 
+  void SetFocusLeavesAnOpenEditorOpen() {
+    Open(3);
+    W->Type("5");
+    W->Grid->SetCells(1, 1, "7");
+    W->Grid->SetFocus();
+    QVERIFY(W->Grid->EditorOpen());
+    QCOMPARE(W->Editor()->selectedText(), QString("7"));
+    QCOMPARE(W->Take(), QString("edit 1,1 '5' cell '5'"));
+    W->After->setFocus();
+    W->Grid->SetFocus();
+    QVERIFY(W->Grid->EditorOpen());
+    QCOMPARE(W->Take(), QString("edit 1,1 '7' cell '7'"));
+  }
+
   void AWindowGoingAwayWithAnOpenEditorReportsNothing() {
     Open(3);
     QStringList Late;

@@ -366,7 +366,7 @@ void TStringGrid::closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHin
 }
 
 void TStringGrid::currentChanged(const QModelIndex& Current, const QModelIndex& Previous) {
-  if (Current != FKeptIndex) FEditorModeKept = false;
+  FEditorModeKept = false;  // a move closes the editor for good
   QTableWidget::currentChanged(Current, Previous);
 }
 

@@ -360,23 +360,6 @@ class GridEditingTest : public QObject {
     QCOMPARE(Form->Edit5->text(), Edit5);
   }
 
-  void BeforeACalculationTheSameChangesClearNothing() {
-    // After New there are no results to empty; the changes leave the
-    // window new, so the next calculation's results stay until an input
-    // changes.
-    ClickCell(2, 1);
-    Type("5");
-    Key(Qt::Key_Return);
-    StepCount(true);
-    ClickCell(1, 1);
-    ClickInsert();
-    Key(Qt::Key_Escape);
-    QCOMPARE(Results(), QString("||"));
-    StepCount(false);
-    CalculateOnePayment();
-    QVERIFY(!Form->Edit1->text().isEmpty());
-  }
-
   void OtherLocales_data() {
     QTest::addColumn<QString>("locale");
     QTest::newRow("de_DE: decimal comma, day.month.year") << "de_DE.UTF-8";

@@ -166,8 +166,9 @@ class TStringGridTest : public QObject {
     QCOMPARE(W->Take(), QString());
     QCOMPARE(W->Grid->Col(), 1);
     QCOMPARE(W->Grid->Row(), 1);
-    QCOMPARE(W->Grid->selectedItems().size() + W->Grid->selectionModel()->selectedIndexes().size(),
-             1);
+    const QModelIndexList Selected = W->Grid->selectionModel()->selectedIndexes();
+    QCOMPARE(Selected.size(), 1);
+    QCOMPARE(Selected.first(), W->Grid->model()->index(0, 0));
   }
 
   void SelectCellComesBeforeEveryMove() {
@@ -376,9 +377,15 @@ class TStringGridTest : public QObject {
     QVERIFY(W->Grid->EditorOpen());
     QCOMPARE(W->Editor()->selectedText(), QString("6"));
     QCOMPARE(W->Take(), QString());
-    // Not after the current cell has moved.
+    // Not after the user closed it, nor after the current cell has moved.
     W->Key(Qt::Key_Escape);
     W->After->setFocus();
+    W->Grid->setFocus();
+    QVERIFY(!W->Grid->EditorOpen());
+    W->Key(Qt::Key_F2);
+    W->After->setFocus();
+    W->Grid->FocusCell(2, 1);
+    W->Grid->FocusCell(1, 1);
     W->Grid->setFocus();
     QVERIFY(!W->Grid->EditorOpen());
   }

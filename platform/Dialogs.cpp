@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include "platform/Application.h"
@@ -18,7 +19,8 @@ QString DisplayText(const QString& Text) {
 namespace {
 
 void ShowBox(QMessageBox::Icon Icon, const QString& Title, const QString& Text) {
-  QMessageBox Box(QApplication::activeWindow());
+  QPointer<QWidget> Owner = QApplication::activeWindow();
+  QMessageBox Box(Owner);
   Box.setIcon(Icon);
   Box.setWindowTitle(Title);
   Box.setTextFormat(Qt::PlainText);
@@ -28,6 +30,8 @@ void ShowBox(QMessageBox::Icon Icon, const QString& Title, const QString& Text) 
   Box.setEscapeButton(Ok);
   Box.setWindowModality(Qt::ApplicationModal);
   Box.exec();
+  // The window that the box belonged to gets the focus back, where it was.
+  if (Owner && Owner->isVisible() && !Owner->isActiveWindow()) Owner->activateWindow();
 }
 
 }  // namespace

@@ -88,8 +88,11 @@ inline TBoxSeen AnswerBoxes(const std::function<void()>& Action) {
 // The widget that has the keyboard focus, by name ("" when none).
 inline QString FocusName() {
   QWidget* Focus = QApplication::focusWidget();
-  // A control's inner editor hands its focus to the control.
-  while (Focus && Focus->objectName().isEmpty() && Focus->parentWidget()) Focus = Focus->parentWidget();
+  // The inner parts of a control (a picker's editor, the calendar's view)
+  // count as the control.
+  while (Focus && Focus->parentWidget() &&
+         (Focus->objectName().isEmpty() || Focus->objectName().startsWith(QLatin1String("qt_"))))
+    Focus = Focus->parentWidget();
   return Focus ? Focus->objectName() : QString();
 }
 

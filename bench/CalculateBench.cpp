@@ -1,10 +1,175 @@
+// Times the Calculate command on the example bond, on a 200-row semiannual
+// bond and on a yield of eighty orders of magnitude (285 evaluations), the
+// analytics alone on the 200-row bond, and, in the same run on the same
+// 200-row bond, QuantLib's yield solve plus its Macaulay duration. Ends with
+// the line "ratio QuantLib/Calculate: X", X being QuantLib's time over
+// Calculate's on the 200-row bond.
+
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <ql/cashflows/cashflows.hpp>
+#include <ql/cashflows/simplecashflow.hpp>
+#include <ql/interestrate.hpp>
+#include <ql/math/solvers1d/brent.hpp>
+#include <ql/time/daycounters/actual365fixed.hpp>
 
 #include "core/Calculate.h"
 
-static void BM_Placeholder(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(quillet::DayOf(36820.5));
-}
-BENCHMARK(BM_Placeholder);
+namespace {
 
-BENCHMARK_MAIN();
+using namespace std::chrono;
+using quillet::TCalcInput;
+using quillet::TDateTime;
+
+const quillet::TFormatSettings kSettings{"dd.MM.yyyy", '.', '.'};
+const TDateTime kStand = quillet::EncodeDate(year{2000} / October / 21);
+const TDateTime kToday = quillet::EncodeDate(year{2024} / January / 1);
+
+std::string DateText(year_month_day Date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02u.%02u.%04d", static_cast<unsigned>(Date.day()),
+                static_cast<unsigned>(Date.month()), static_cast<int>(Date.year()));
+  return text;
+}
+
+TCalcInput Input(std::vector<std::string> Dates, std::vector<std::string> Payments, std::string Price,
+                 quillet::TYearFraction YearFraction) {
+  TCalcInput input;
+  input.Periods = static_cast<int>(Dates.size());
+  input.DateTexts = std::move(Dates);
+  input.PaymentTexts = std::move(Payments);
+  input.StandDate = kStand;
+  input.HorizonDate = kStand + 14;
+  input.SquareMWanted = true;
+  input.PriceText = std::move(Price);
+  input.YearFraction = YearFraction;
+  return input;
+}
+
+// 6, 6, 6, 6, 106 on 15 March 2001..2005 at 98.37.
+TCalcInput ExampleBond() {
+  return Input({"15.03.2001", "15.03.2002", "15.03.2003", "15.03.2004", "15.03.2005"}, {"6", "6", "6", "6", "106"},
+               "98.37", quillet::YearsByMonths);
+}
+
+// 200 semiannual coupons of 3 from 15 March 2001, the last with the face of
+// 100, at 87.5, counted in "365 days" as QuantLib's Actual365Fixed does.
+struct TLongBond {
+  std::vector<year_month_day> Dates;
+  std::vector<double> Payments;
+  double Price = 87.5;
+};
+
+TLongBond LongBond() {
+  TLongBond bond;
+  for (int i = 0; i < 200; ++i) {
+    bond.Dates.push_back(year{2001} / March / 15 + months{6 * i});
+    bond.Payments.push_back(i == 199 ? 103.0 : 3.0);
+  }
+  return bond;
+}
+
+TCalcInput LongBondInput() {
+  const TLongBond bond = LongBond();
+  std::vector<std::string> dates, payments;
+  for (int i = 0; i < 200; ++i) {
+    dates.push_back(DateText(bond.Dates[i]));
+    payments.push_back(i == 199 ? "103" : "3");
+  }
+  return Input(dates, payments, "87.5", quillet::YearsByDays);
+}
+
+// 100 one day after the stand date at 60: a yield of about 9.4e80.
+TCalcInput HugeYield() { return Input({"22.10.2000"}, {"100"}, "60", quillet::YearsByMonths); }
+
+void RunCalculate(benchmark::State& State, const TCalcInput& Input) {
+  const quillet::TCalcOutcome check = quillet::Calculate(Input, kSettings, kToday);
+  if (check.Kind != quillet::coComputed) State.SkipWithError("Calculate did not compute");
+  for (auto _ : State) benchmark::DoNotOptimize(quillet::Calculate(Input, kSettings, kToday));
+}
+
+void BM_CalculateExampleBond(benchmark::State& State) { RunCalculate(State, ExampleBond()); }
+void BM_Calculate200Rows(benchmark::State& State) { RunCalculate(State, LongBondInput()); }
+void BM_Calculate285Evaluations(benchmark::State& State) { RunCalculate(State, HugeYield()); }
+
+// The analytics alone on the 200-row bond, without the texts.
+void BM_SolveAndDuration200Rows(benchmark::State& State) {
+  const TLongBond bond = LongBond();
+  std::vector<TDateTime> dates;
+  for (const year_month_day& d : bond.Dates) dates.push_back(quillet::EncodeDate(d));
+  for (auto _ : State) {
+    bool failed = true;
+    const double yield = quillet::SolveYield(bond.Payments, dates, kStand, bond.Price, quillet::YearsByDays, failed);
+    double duration = 0.0, squareM = 0.0;
+    quillet::ComputeDurationAndM2(bond.Payments, dates, kStand, kStand + 14, bond.Price, yield, quillet::YearsByDays,
+                                  duration, squareM);
+    benchmark::DoNotOptimize(duration);
+    benchmark::DoNotOptimize(squareM);
+  }
+}
+
+// QuantLib: CashFlows::yield through Brent, Actual365Fixed compounded
+// annually, then CashFlows::duration of kind Macaulay, from the same
+// schedule (built once, as Calculate's texts are given once).
+void BM_QuantLibYieldAndDuration200Rows(benchmark::State& State) {
+  const TLongBond bond = LongBond();
+  QuantLib::Leg leg;
+  for (int i = 0; i < 200; ++i) {
+    const year_month_day& d = bond.Dates[i];
+    leg.push_back(QuantLib::ext::make_shared<QuantLib::SimpleCashFlow>(
+        bond.Payments[i], QuantLib::Date(static_cast<QuantLib::Day>(static_cast<unsigned>(d.day())),
+                                         static_cast<QuantLib::Month>(static_cast<unsigned>(d.month())),
+                                         static_cast<QuantLib::Year>(static_cast<int>(d.year())))));
+  }
+  const QuantLib::Date stand(21, QuantLib::October, 2000);
+  const QuantLib::Actual365Fixed dayCounter;
+  for (auto _ : State) {
+    QuantLib::Brent solver;
+    const double yield = QuantLib::CashFlows::yield(solver, leg, bond.Price, dayCounter, QuantLib::Compounded,
+                                                    QuantLib::Annual, false, stand, stand, 1e-10, 0.05);
+    const QuantLib::InterestRate rate(yield, dayCounter, QuantLib::Compounded, QuantLib::Annual);
+    benchmark::DoNotOptimize(
+        QuantLib::CashFlows::duration(leg, rate, QuantLib::Duration::Macaulay, false, stand, stand));
+  }
+}
+
+BENCHMARK(BM_CalculateExampleBond)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Calculate200Rows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Calculate285Evaluations)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SolveAndDuration200Rows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QuantLibYieldAndDuration200Rows)->Unit(benchmark::kMicrosecond);
+
+// The console report, keeping each benchmark's time per iteration.
+class TKeepingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& Runs) override {
+    for (const Run& run : Runs)
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+        Times[run.run_name.function_name] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(Runs);
+  }
+  std::map<std::string, double> Times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TKeepingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const auto ours = reporter.Times.find("BM_Calculate200Rows");
+  const auto theirs = reporter.Times.find("BM_QuantLibYieldAndDuration200Rows");
+  if (ours == reporter.Times.end() || theirs == reporter.Times.end() || ours->second <= 0.0) {
+    std::printf("ratio QuantLib/Calculate: not measured (run both 200-row benchmarks)\n");
+    return 0;
+  }
+  std::printf("ratio QuantLib/Calculate: %.1f\n", theirs->second / ours->second);
+  return 0;
+}

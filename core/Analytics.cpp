@@ -1,7 +1,9 @@
 #include "core/Analytics.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "core/BatchExp.h"
 #include "core/ExtendedExp.h"
 #include "core/FloatFaults.h"
 #include "core/YieldSearch.h"
@@ -21,16 +23,37 @@ std::vector<TTimedPayment> FutureCashFlows(std::span<const double> Payments, std
   return flows;
 }
 
+TPriceError::TPriceError(std::span<const TTimedPayment> Flows, double Price, bool Batch)
+    : FCount(Flows.size()),
+      FPrice(Price),
+      FLargestTime(0.0),
+      // A schedule of a few cash flows gains nothing from the batch.
+      FBatch(Batch && Flows.size() >= kBatchExpWorthwhile && BatchExpAvailable()),
+      FStride(Flows.size()) {
+  FBuffer.assign(2 * FStride, 0.0);
+  for (std::size_t i = 0; i < FCount; ++i) {
+    FBuffer[i] = Flows[i].Time;
+    FBuffer[FStride + i] = Flows[i].Payment;
+    FLargestTime = std::max(FLargestTime, std::fabs(Flows[i].Time));
+  }
+}
+
 double TPriceError::operator()(double y) const {
   const long double logBase = logl(1.0L + y);
+  const double* times = FBuffer.data();
+  const double* payments = times + FStride;
   double sum = 0.0;
-  for (const TTimedPayment& flow : FFlows)
-    sum = static_cast<double>(sum + flow.Payment / ExpExtended(flow.Time * logBase));
+  if (FBatch && FLargestTime * fabsl(logBase) <= kBatchExpLimit) {
+    sum = SumDiscounted(times, payments, FCount, logBase);
+  } else {
+    for (std::size_t i = 0; i < FCount; ++i)
+      sum = static_cast<double>(sum + payments[i] / ExpExtended(times[i] * logBase));
+  }
   return static_cast<double>(static_cast<long double>(sum) - FPrice);
 }
 
 TYieldSearch SolveYieldInDetail(std::span<const double> Payments, std::span<const TDateTime> Dates,
-                                TDateTime StandDate, double Price, TYearFraction YearFraction) {
+                                TDateTime StandDate, double Price, TYearFraction YearFraction, bool Batch) {
   // The floating-point status is clean again on every way out.
   struct TStatusReset {
     ~TStatusReset() { ResetFloatStatus(); }
@@ -54,12 +77,53 @@ TYieldSearch SolveYieldInDetail(std::span<const double> Payments, std::span<cons
     // by at most half a unit in the last place of a partial sum, which is
     // at most the total.
     const long double zeroRateSlack = static_cast<long double>(flows.size() + 1) * 0x1p-53L * total;
-    out = SearchYield(TPriceError(flows, Price), zeroRateSlack);
+    out = SearchYield(TPriceError(flows, Price, Batch), zeroRateSlack);
   } catch (...) {
     out.Failed = true;
     out.End = TSearchEnd::Fault;
   }
   return out;
+}
+
+void ComputeDurationAndM2InDetail(std::span<const double> Payments, std::span<const TDateTime> Dates,
+                                  TDateTime StandDate, TDateTime HorizonDate, double Price, double Yield,
+                                  TYearFraction YearFraction, double& Duration, double& M2, bool Batch) {
+  ClearFloatFaults();
+  const double horizon = YearFraction(HorizonDate, StandDate);
+  // (1 + Yield)^(-t) as e^(-t ln(1 + Yield)), as in the yield search.
+  const long double logBase = logl(1.0L + Yield);
+  const std::vector<TTimedPayment> flows = FutureCashFlows(Payments, Dates, StandDate, YearFraction);
+  const std::size_t n = flows.size();
+  // The discount factors, for the whole schedule at once where that
+  // applies, in the second half of the buffer's parts.
+  std::vector<double> buffer;
+  bool batch = Batch && n >= kBatchExpWorthwhile && BatchExpAvailable();
+  if (batch) {
+    buffer.resize(3 * n);
+    double largest = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+      buffer[i] = flows[i].Time;
+      largest = std::max(largest, std::fabs(flows[i].Time));
+    }
+    batch = largest * fabsl(logBase) <= kBatchExpLimit;
+    if (batch) ExpBatch(buffer.data(), n, -logBase, buffer.data() + n, buffer.data() + 2 * n);
+  }
+  double d = 0.0;
+  double m = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = flows[i].Time;
+    const long double discount = batch ? static_cast<long double>(buffer[n + i]) + buffer[2 * n + i]
+                                       : ExpExtended(-(t * logBase));
+    const double w = static_cast<double>(discount * flows[i].Payment / Price);
+    d = static_cast<double>(static_cast<long double>(w) * t + d);
+    const long double fromHorizon = static_cast<long double>(t) - horizon;
+    m = static_cast<double>(fromHorizon * fromHorizon * w + m);
+  }
+  Duration = d;
+  M2 = m;
+  Settle(d);
+  Settle(m);
+  RaiseFloatFaults();
 }
 
 }  // namespace detail
@@ -75,27 +139,8 @@ double SolveYield(std::span<const double> Payments, std::span<const TDateTime> D
 void ComputeDurationAndM2(std::span<const double> Payments, std::span<const TDateTime> Dates,
                           TDateTime StandDate, TDateTime HorizonDate, double Price, double Yield,
                           TYearFraction YearFraction, double& Duration, double& M2) {
-  ClearFloatFaults();
-  const double horizon = YearFraction(HorizonDate, StandDate);
-  // (1 + Yield)^(-t) as e^(-t ln(1 + Yield)), as in the yield search.
-  const long double logBase = logl(1.0L + Yield);
-  const double standDay = DayOf(StandDate);
-  const std::size_t n = std::min(Payments.size(), Dates.size());
-  double d = 0.0;
-  double m = 0.0;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!(DayOf(Dates[i]) > standDay)) continue;
-    const double t = YearFraction(Dates[i], StandDate);
-    const double w = static_cast<double>(detail::ExpExtended(-(t * logBase)) * Payments[i] / Price);
-    d = static_cast<double>(static_cast<long double>(w) * t + d);
-    const long double fromHorizon = static_cast<long double>(t) - horizon;
-    m = static_cast<double>(fromHorizon * fromHorizon * w + m);
-  }
-  Duration = d;
-  M2 = m;
-  Settle(d);
-  Settle(m);
-  RaiseFloatFaults();
+  detail::ComputeDurationAndM2InDetail(Payments, Dates, StandDate, HorizonDate, Price, Yield, YearFraction,
+                                       Duration, M2, true);
 }
 
 }  // namespace quillet

@@ -59,22 +59,40 @@ std::vector<TTimedPayment> FutureCashFlows(std::span<const double> Payments, std
 
 // PV(y) - Price: the sum over the cash flows of Payment / (1 + y)^Time,
 // each step of the sum rounded to a double, the arithmetic between at
-// extended precision. (1 + y)^t is taken as e^(t ln(1 + y)): one logarithm
-// per evaluation, one exponential per cash flow, no allocation. A power
-// beyond the extended range raises the overflow flag, as powl would.
+// extended precision.
+//
+// (1 + y)^t is taken as e^(t ln(1 + y)), one logarithm per evaluation: for
+// the whole schedule at once by ExpBatch where the processor has AVX2 and
+// FMA and every |t ln(1 + y)| <= 700, otherwise one ExpExtended per cash
+// flow. Beyond 700 only the latter runs, so that a power beyond the
+// extended range raises the overflow flag as powl would. The buffer is made
+// once, with the object; an evaluation allocates nothing.
 class TPriceError {
  public:
-  TPriceError(std::span<const TTimedPayment> Flows, double Price) : FFlows(Flows), FPrice(Price) {}
+  // Batch = false keeps to ExpExtended (for comparing the two).
+  TPriceError(std::span<const TTimedPayment> Flows, double Price, bool Batch = true);
   double operator()(double y) const;
 
  private:
-  std::span<const TTimedPayment> FFlows;
+  std::size_t FCount;
   double FPrice;
+  double FLargestTime;  // largest |Time|
+  bool FBatch;
+  // The times, then the payments.
+  std::vector<double> FBuffer;
+  std::size_t FStride;
 };
 
-// SolveYield with the whole account of its search.
+// SolveYield with the whole account of its search; Batch as for
+// TPriceError.
 TYieldSearch SolveYieldInDetail(std::span<const double> Payments, std::span<const TDateTime> Dates,
-                                TDateTime StandDate, double Price, TYearFraction YearFraction);
+                                TDateTime StandDate, double Price, TYearFraction YearFraction,
+                                bool Batch = true);
+
+// ComputeDurationAndM2 with the choice of TPriceError's Batch.
+void ComputeDurationAndM2InDetail(std::span<const double> Payments, std::span<const TDateTime> Dates,
+                                  TDateTime StandDate, TDateTime HorizonDate, double Price, double Yield,
+                                  TYearFraction YearFraction, double& Duration, double& M2, bool Batch);
 
 // The search: start at 5 %, double (or halve) until PriceError changes
 // sign, then false position, x := a - ((b - a) Fa) / (Fb - Fa), until

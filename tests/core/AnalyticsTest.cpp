@@ -4,11 +4,13 @@
 
 #include <cfenv>
 #include <cfloat>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
 #include <vector>
 
+#include "core/BatchExp.h"
 #include "core/ExtendedExp.h"
 #include "core/Faults.h"
 #include "core/YieldSearch.h"
@@ -254,7 +256,14 @@ INSTANTIATE_TEST_SUITE_P(
         TFaultCase{"YieldBeyondTheDoubleRange", {{100.0}, {kStand + 1}}, 1.0},
         // At price 28 the one-day payment alone has a yield of about 6e201,
         // where (1 + y)^30 lies beyond the extended range.
-        TFaultCase{"PowerBeyondTheExtendedRange", {{100.0, 100.0}, {kStand + 1, Date(2030, 10, 21)}}, 28.0}),
+        TFaultCase{"PowerBeyondTheExtendedRange", {{100.0, 100.0}, {kStand + 1, Date(2030, 10, 21)}}, 28.0},
+        // The same with enough rows for the batch of exponentials.
+        TFaultCase{"PowerBeyondTheExtendedRangeInTwelveRows",
+                   {std::vector<double>(12, 100.0),
+                    {kStand + 1, Date(2019, 10, 21), Date(2020, 10, 21), Date(2021, 10, 21), Date(2022, 10, 21),
+                     Date(2023, 10, 21), Date(2024, 10, 21), Date(2025, 10, 21), Date(2026, 10, 21),
+                     Date(2027, 10, 21), Date(2028, 10, 21), Date(2030, 10, 21)}},
+                   28.0}),
     [](const testing::TestParamInfo<TFaultCase>& info) { return std::string(info.param.Name); });
 
 TEST(SolveYield, OneDayPaymentAloneAtPrice28) {
@@ -417,8 +426,13 @@ TEST(PresentValue, ExponentialAgreesWithTheRunTimeLibrary) {
 
 // The same search over the powl form gives the same evaluation counts and,
 // but for rare last-place differences at large amounts, the same yields and
-// duration figures.
-TEST(PresentValue, SameSearchAsThePowlForm) {
+// duration figures: with the batch of exponentials (where this processor
+// has it) and with ExpExtended alone.
+class SameSearchAsThePowlForm : public testing::TestWithParam<bool> {};
+
+TEST_P(SameSearchAsThePowlForm, OnGeneratedSchedules) {
+  const bool batch = GetParam();
+  if (batch && !quillet::detail::BatchExpAvailable()) GTEST_SKIP() << "no AVX2 and FMA here";
   TScheduleGenerator generator(11);
   int largeDifferences = 0;
   int largeCases = 0;
@@ -428,7 +442,7 @@ TEST(PresentValue, SameSearchAsThePowlForm) {
     const TBond bond{s.Payments, s.Dates};
     for (TYearFraction yf : {YearsByMonths, YearsByDays}) {
       SCOPED_TRACE(testing::Message() << k << " " << s.Kind << " rows " << s.Payments.size());
-      const TYieldSearch fast = SolveYieldInDetail(s.Payments, s.Dates, s.StandDate, s.Price, yf);
+      const TYieldSearch fast = SolveYieldInDetail(s.Payments, s.Dates, s.StandDate, s.Price, yf, batch);
       const TYieldSearch reference = ReferenceSolve(bond, s.StandDate, s.Price, yf);
       ASSERT_FALSE(fast.Failed);
       ASSERT_FALSE(reference.Failed);
@@ -443,7 +457,8 @@ TEST(PresentValue, SameSearchAsThePowlForm) {
       EXPECT_EQ(fast.Yield, reference.Yield);
       double duration = 0.0, squareM = 0.0, refDuration = 0.0, refSquareM = 0.0;
       const TDateTime horizon = s.StandDate + 14 + generator.Uniform(0, 3000);
-      ComputeDurationAndM2(s.Payments, s.Dates, s.StandDate, horizon, s.Price, fast.Yield, yf, duration, squareM);
+      quillet::detail::ComputeDurationAndM2InDetail(s.Payments, s.Dates, s.StandDate, horizon, s.Price,
+                                                    fast.Yield, yf, duration, squareM, batch);
       ReferenceDurationAndM2(bond, s.StandDate, horizon, s.Price, fast.Yield, yf, refDuration, refSquareM);
       EXPECT_NEAR(duration, refDuration, 4e-16 * refDuration);
       EXPECT_NEAR(squareM, refSquareM, 4e-16 * refSquareM);
@@ -452,6 +467,45 @@ TEST(PresentValue, SameSearchAsThePowlForm) {
     }
   }
   EXPECT_LE(largeDifferences, largeCases / 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(PresentValue, SameSearchAsThePowlForm, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Batch" : "ExpExtendedAlone");
+                         });
+
+// The batch of exponentials: within about a unit in the last place of a
+// long double of expl where t * Scale is exact in extended precision (a
+// Scale of eleven bits), faultless over its whole range, and the discounted sum the
+// same as the sum over its own exponentials taken one by one.
+TEST(PresentValue, BatchOfExponentials) {
+  if (!quillet::detail::BatchExpAvailable()) GTEST_SKIP() << "no AVX2 and FMA here";
+  TScheduleGenerator generator(8);
+  std::vector<double> times(203), payments(203), hi(203), lo(203);
+  long double worst = 0.0L;
+  for (int k = 0; k < 3000; ++k) {
+    const long double scale = (k % 2 ? -1 : 1) * static_cast<long double>(generator.Uniform(1, 2047)) / 1024.0L;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+      times[i] = generator.UniformReal(0.0, k % 3 ? 40.0 : 700.0 / fabsl(scale));
+      // Small enough that the sum stays within the double range at e^700.
+      payments[i] = generator.UniformReal(0.01, scale < 0 ? 1.0 : 1e6);
+    }
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const std::size_t count = 1 + k % times.size();  // every remainder of four
+    quillet::detail::ExpBatch(times.data(), count, scale, hi.data(), lo.data());
+    const double sum = quillet::detail::SumDiscounted(times.data(), payments.data(), count, scale);
+    ASSERT_FALSE(std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID));
+    double expected = 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const long double value = static_cast<long double>(hi[i]) + lo[i];
+      const long double library = expl(times[i] * scale);
+      worst = std::max(worst, fabsl(value - library) / library);
+      expected = static_cast<double>(expected + payments[i] / value);
+    }
+    ASSERT_EQ(sum, expected);
+  }
+  EXPECT_LE(worst, 1.5 * 0x1p-63L);  // expl's own error included
+  std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 // ---------------------------------------------------------------------------

@@ -34,16 +34,26 @@ void HandleException(std::exception_ptr Fault) noexcept {
   }
 }
 
-TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {}
+TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
+  // The program ends when its main window closes (Terminate), not when
+  // Qt finds no window left.
+  setQuitOnLastWindowClosed(false);
+}
 
 void TApplication::SetMainForm(QWidget* Window) { FMainForm = Window; }
 
 int TApplication::Run() {
   if (!FMainForm) return 0;
   FMainForm->show();
+  FRunning = true;
   const int Result = exec();
+  FRunning = false;
   delete FMainForm.data();  // still there when it was only hidden
   return Result;
+}
+
+void TApplication::Terminate() {
+  if (FRunning) exit(0);
 }
 
 bool TApplication::notify(QObject* Receiver, QEvent* Event) {

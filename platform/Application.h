@@ -56,6 +56,10 @@ class TApplication : public QApplication {
 
   // Shows the main window and dispatches events until it closes.
   int Run();
+  // True while Run dispatches events.
+  bool Running() const { return FRunning; }
+  // Ends Run's loop; the main window calls it when it closes.
+  void Terminate();
 
   // A last line for faults raised by code that Qt calls directly.
   bool notify(QObject* Receiver, QEvent* Event) override;
@@ -63,6 +67,7 @@ class TApplication : public QApplication {
  private:
   void SetMainForm(QWidget* Window);
   QPointer<QWidget> FMainForm;
+  bool FRunning = false;
 };
 
 }  // namespace quillet::platform

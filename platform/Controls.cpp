@@ -104,7 +104,7 @@ void TForm::closeEvent(QCloseEvent* Event) {
   Event->accept();
   // Closing the main window ends the program.
   auto* Application = qobject_cast<TApplication*>(QCoreApplication::instance());
-  if (Application && Application->MainForm() == this) QCoreApplication::quit();
+  if (Application && Application->MainForm() == this) Application->Terminate();
 }
 
 // ---------------------------------------------------------------- buttons

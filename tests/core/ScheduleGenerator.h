@@ -36,8 +36,11 @@ class TScheduleGenerator {
   TSchedule Make(TScheduleKind Kind, double Face = 100.0, double MinYield = 0.001, double MaxYield = 0.25) {
     using namespace std::chrono;
     TSchedule s;
+    // One draw per statement, so that every compiler draws in the same order.
     const int standYear = Uniform(1995, 2035);
-    const year_month_day stand{year{standYear} / Uniform(1, 12) / Uniform(1, 28)};
+    const int standMonth = Uniform(1, 12);
+    const int standDay = Uniform(1, 28);
+    const year_month_day stand{year{standYear} / standMonth / standDay};
     s.StandDate = EncodeDate(stand) + UniformReal(0.0, 0.99);  // with a time of day
     const int perYear = std::array{1, 2, 4, 12}[Uniform(0, 3)];
     const int stepMonths = 12 / perYear;
@@ -62,7 +65,9 @@ class TScheduleGenerator {
     const sys_days first = sys_days{stand} + days{Uniform(1, 31 * stepMonths)};
     const year_month_day firstDate{first};
     const unsigned dayOfMonth = std::min(static_cast<unsigned>(firstDate.day()), 28u);
-    const year_month firstMonth = firstDate.year() / firstDate.month();
+    year_month firstMonth = firstDate.year() / firstDate.month();
+    // Keeping to the 28th may bring the first payment back to the stand day.
+    if (!(year_month_day{firstMonth / day{dayOfMonth}} > stand)) firstMonth += months{1};
     const double rate = UniformReal(0.0, 0.12);
     double outstanding = Face * UniformReal(0.5, 2.0);
     for (int i = 0; i < rows; ++i) {

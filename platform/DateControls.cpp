@@ -1,6 +1,7 @@
 #include "platform/DateControls.h"
 
 #include <QPainter>
+#include <QTextCharFormat>
 #include <cmath>
 
 #include "platform/Application.h"
@@ -52,7 +53,10 @@ bool TDateTimePicker::focusNextPrevChild(bool Next) { return QWidget::focusNextP
 TMonthCalendar::TMonthCalendar(QWidget* Parent) : QCalendarWidget(Parent) {
   setSelectionMode(QCalendarWidget::SingleSelection);
   setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
   setGridVisible(false);
+  // Week-end days look like the others.
+  for (Qt::DayOfWeek Day : {Qt::Saturday, Qt::Sunday}) setWeekdayTextFormat(Day, QTextCharFormat());
 }
 
 void TMonthCalendar::SetDate(TDateTime Value) { setSelectedDate(ToQDate(Value)); }

@@ -3,7 +3,7 @@
 // analytics alone on the 200-row bond, and, in the same run on the same
 // 200-row bond, QuantLib's yield solve plus its Macaulay duration. Ends with
 // the line "ratio QuantLib/Calculate: X", X being QuantLib's time over
-// Calculate's on the 200-row bond.
+// Calculate's on the 200-row bond (medians of five repetitions).
 
 #include <benchmark/benchmark.h>
 
@@ -87,10 +87,26 @@ TCalcInput LongBondInput() {
 // 100 one day after the stand date at 60: a yield of about 9.4e80.
 TCalcInput HugeYield() { return Input({"22.10.2000"}, {"100"}, "60", quillet::YearsByMonths); }
 
+// The evaluations of PriceError that the solve of Input's schedule takes.
+int Evaluations(const TCalcInput& Input) {
+  std::vector<double> payments;
+  std::vector<TDateTime> dates;
+  for (int i = 0; i < Input.Periods; ++i) {
+    dates.push_back(quillet::StrToDate(Input.DateTexts[i], kSettings, kToday));
+    payments.push_back(quillet::NarrowToDouble(quillet::StrToFloat(Input.PaymentTexts[i], kSettings)));
+  }
+  const double price = quillet::NarrowToDouble(quillet::StrToFloat(Input.PriceText, kSettings));
+  bool failed = true;
+  int evaluations = 0;
+  quillet::SolveYield(payments, dates, Input.StandDate, price, Input.YearFraction, failed, &evaluations);
+  return evaluations;
+}
+
 void RunCalculate(benchmark::State& State, const TCalcInput& Input) {
   const quillet::TCalcOutcome check = quillet::Calculate(Input, kSettings, kToday);
   if (check.Kind != quillet::coComputed) State.SkipWithError("Calculate did not compute");
   for (auto _ : State) benchmark::DoNotOptimize(quillet::Calculate(Input, kSettings, kToday));
+  State.counters["evaluations"] = Evaluations(Input);
 }
 
 void BM_CalculateExampleBond(benchmark::State& State) { RunCalculate(State, ExampleBond()); }
@@ -138,22 +154,27 @@ void BM_QuantLibYieldAndDuration200Rows(benchmark::State& State) {
   }
 }
 
-BENCHMARK(BM_CalculateExampleBond)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Calculate200Rows)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Calculate285Evaluations)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SolveAndDuration200Rows)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_QuantLibYieldAndDuration200Rows)->Unit(benchmark::kMicrosecond);
+// Five repetitions each, reported as mean, median and spread: the ratio is
+// taken from the medians, which a busy machine disturbs least.
+BENCHMARK(BM_CalculateExampleBond)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Calculate200Rows)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Calculate285Evaluations)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SolveAndDuration200Rows)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_QuantLibYieldAndDuration200Rows)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
-// The console report, keeping each benchmark's time per iteration.
+// The console report, keeping each benchmark's median time per iteration.
 class TKeepingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& Runs) override {
     for (const Run& run : Runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        Times[run.run_name.function_name] = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
+        Medians[run.run_name.function_name] = run.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(Runs);
   }
-  std::map<std::string, double> Times;
+  std::map<std::string, double> Medians;
 };
 
 }  // namespace
@@ -164,9 +185,9 @@ int main(int argc, char** argv) {
   TKeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const auto ours = reporter.Times.find("BM_Calculate200Rows");
-  const auto theirs = reporter.Times.find("BM_QuantLibYieldAndDuration200Rows");
-  if (ours == reporter.Times.end() || theirs == reporter.Times.end() || ours->second <= 0.0) {
+  const auto ours = reporter.Medians.find("BM_Calculate200Rows");
+  const auto theirs = reporter.Medians.find("BM_QuantLibYieldAndDuration200Rows");
+  if (ours == reporter.Medians.end() || theirs == reporter.Medians.end() || ours->second <= 0.0) {
     std::printf("ratio QuantLib/Calculate: not measured (run both 200-row benchmarks)\n");
     return 0;
   }

@@ -109,6 +109,17 @@ TEST(YearFraction, RisesStrictlyWithTheLaterDay) {
   }
 }
 
+// "365 days" is the day difference divided at extended precision and
+// rounded to a double, for every difference between two dates of years 1 to
+// 9999 and beyond.
+TEST(YearFraction, DaysAreTheExtendedQuotientRounded) {
+  for (double days = -4.2e6; days <= 4.2e6; ++days) {
+    const double expected = static_cast<double>(static_cast<long double>(days) / 365.0L);
+    ASSERT_EQ(YearsByDays(days, 0.25), expected) << days;
+  }
+  EXPECT_EQ(YearsByDays(1e15, 0.0), static_cast<double>(1e15L / 365.0L));
+}
+
 // Whole-month steps count as twelfths whatever the month's length.
 TEST(YearFraction, WholeMonthsAreTwelfths) {
   const TDateTime earlier = EncodeDate(year{2001} / January / 15);

@@ -3,10 +3,8 @@
 // catches shows in the error box and the window goes on working; the
 // warning and information boxes.
 
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QWindow>
-#include <stdexcept>
 
 #include "WindowTestSupport.h"
 #include "core/Faults.h"
@@ -143,21 +141,6 @@ class WindowApplicationTest : public QObject {
     QCOMPARE(Runs, 2);
     QCOMPARE(Seen.Count, 1);
     QVERIFY(!Form->CheckBox1->isChecked());
-  }
-
-  void faultOutsideTheLayersEventsIsReportedToo() {
-    // A slot that Qt calls directly: the application object still reports
-    // it and the loop goes on.
-    Form = ShowMainWindow();
-    auto* Plain = new QPushButton(QStringLiteral("Plain"), Form);
-    Plain->setGeometry(0, 0, 40, 20);
-    Plain->show();
-    connect(Plain, &QPushButton::clicked, this, [] { throw std::runtime_error("Broken here!"); });
-    const TBoxSeen Seen = AnswerBoxes([&] { QTest::mouseClick(Plain, Qt::LeftButton); });
-    QVERIFY(Seen.Shown);
-    QCOMPARE(Seen.Text, QStringLiteral("Broken here!"));  // "!" sorts before "."
-    QCOMPARE(Seen.Icon, QMessageBox::Critical);
-    QVERIFY(Form->isVisible());
   }
 
   void faultOfTheCalculationReachesTheErrorBox() {

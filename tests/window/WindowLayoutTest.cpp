@@ -129,18 +129,21 @@ class WindowLayoutTest : public QObject {
   }
 
   void hintWithCarriageReturnShowsTwoLines() {
-    const QString TwoLines = QStringLiteral("First line ,\rsecond line ");
-    quillet::platform::SetHint(Form->Edit2, TwoLines);
-    QCOMPARE(Hint(Form->Edit2), TwoLines);  // the text keeps its single CR
-    QLabel* Tip = quillet::test::ShowToolTipOf(Form->Edit2);
+    // The yield field's hint, set when the window shows, holds a single CR.
+    const QString First = QStringLiteral("Yield To Maturity on year basis ,");
+    const QString Second = QStringLiteral("as compound interest , 0.10=10% ");
+    QCOMPARE(Hint(Form->Edit1), First + QLatin1Char('\r') + Second);
+    QLabel* Tip = quillet::test::ShowToolTipOf(Form->Edit1);
     QVERIFY(Tip);
-    QCOMPARE(Tip->text().split(QLatin1Char('\n')),
-             QStringList({QStringLiteral("First line ,"), QStringLiteral("second line ")}));
-    QVERIFY(!Tip->text().contains(QLatin1Char('\r')));
-    quillet::platform::SetHint(Form->Edit2, QStringLiteral("One line"));
-    const int OneLineHeight = quillet::test::ShowToolTipOf(Form->Edit2)->sizeHint().height();
-    quillet::platform::SetHint(Form->Edit2, TwoLines);
-    QVERIFY(quillet::test::ShowToolTipOf(Form->Edit2)->sizeHint().height() > OneLineHeight);
+    QCOMPARE(Tip->text().split(QLatin1Char('\n')), QStringList({First, Second}));
+    const int TwoLineHeight = Tip->sizeHint().height();
+    Tip = quillet::test::ShowToolTipOf(Form->Edit2);  // "Duration  in years"
+    QVERIFY(Tip);
+    QVERIFY(TwoLineHeight > Tip->sizeHint().height());
+    // Any hint: a lone CR, or CR LF, is one line break.
+    quillet::platform::SetHint(Form->Edit2, QStringLiteral("a\rb\r\nc"));
+    QCOMPARE(Hint(Form->Edit2), QStringLiteral("a\rb\r\nc"));
+    QCOMPARE(quillet::test::ShowToolTipOf(Form->Edit2)->text(), QStringLiteral("a\nb\nc"));
   }
 
   void accessibleNames_data() {

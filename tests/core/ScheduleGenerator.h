@@ -29,7 +29,7 @@ enum class TScheduleKind { Coupon, Zero, Amortising };
 
 class TScheduleGenerator {
  public:
-  explicit TScheduleGenerator(unsigned Seed) : FRandom(Seed) {}
+  explicit TScheduleGenerator(unsigned Start) : FRandom(Start) {}
 
   // A schedule of the given kind, with payments of the order of Face, priced
   // under "365 days" at a yield drawn from [MinYield, MaxYield].

@@ -16,9 +16,7 @@ const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error
 // Quillet's own is ever suppressed here.
 const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n"
-         "leak:libfreetype.so\n"
-         "leak:libdbus-1.so\n"
-         "leak:libglib-2.0.so\n";
+         "leak:libfreetype.so\n";
 }
 
 }  // extern "C"

@@ -5,7 +5,8 @@
 // Calculate must end with one of its three outcomes or with the overflow
 // fault (EMathError), and with exactly the outcome that its checks give in
 // their order, redone here step by step from the core's conversions and
-// analytics; the solve within a bounded number of PriceError evaluations;
+// analytics; the solve within a bounded number of PriceError evaluations,
+// and a yield that it returns solving the bond within rounding;
 // every result text by the result pattern (never an infinity or a
 // not-a-number); the floating-point status clean afterwards.
 //
@@ -15,7 +16,9 @@
 //   line 2: the price text
 //   then one line per grid row: <date text> TAB <payment text>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -118,6 +121,33 @@ TCalcOutcome Warning(std::string Text) {
   return Outcome;
 }
 
+// Whatever ended the search, a yield that it returns solves the bond: what
+// is left of PriceError (at extended precision, with powl) is within the
+// tolerance plus the rounding of the double sum of the present value (a
+// unit in the last place per term) and of the yield itself (the slope of
+// the present value, at most Price times the longest time).
+void CheckSolves(const std::vector<double>& Payments, const std::vector<TDateTime>& Dates,
+                 const TCalcInput& In, double Price, double Yield, int Evaluations) {
+  if (!std::isfinite(Yield) || !(Yield > 0))
+    Finding("the solve returns no positive yield", std::to_string(Yield));
+  long double Sum = 0, Longest = 0;
+  for (std::size_t I = 0; I < Payments.size(); ++I) {
+    const long double T = In.YearFraction(Dates[I], In.StandDate);
+    Longest = std::max(Longest, T);
+    Sum += Payments[I] / powl(1.0L + Yield, T);
+  }
+  const long double Left = fabsl(Sum - Price);
+  const long double Slack =
+      1e-10L + 0x1p-50L * Price * (static_cast<long double>(Payments.size()) + 2 + Longest);
+  std::feclearexcept(FE_ALL_EXCEPT);  // the check's own powl may overflow
+  if (!(Left <= Slack)) {
+    char Text[160];
+    std::snprintf(Text, sizeof Text, "yield %.17g leaves %Lg of the price %.17g after %d evaluations",
+                  Yield, Sum - Price, Price, Evaluations);
+    Finding("the returned yield does not solve the bond", Text);
+  }
+}
+
 TExpected Expect(const TCase& Case) {
   const TCalcInput& In = Case.Input;
   const TFormatSettings& Settings = *Case.Settings;
@@ -189,6 +219,7 @@ TExpected Expect(const TCase& Case) {
   bool Failed = false;
   const double Yield =
       SolveYield(Payments, Dates, In.StandDate, Price, In.YearFraction, Failed, &Result.Evaluations);
+  if (!Failed) CheckSolves(Payments, Dates, In, Price, Yield, Result.Evaluations);
   TCalcOutcome Outcome;
   if (Failed) {
     Outcome.Kind = coSolveFailed;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cfenv>
 #include <cmath>
@@ -126,6 +127,37 @@ TBond EightThousandYears(double Price, TYearFraction Convention) {
   return Bond;
 }
 
+// One payment Years years after the stand date (the same day of the year,
+// so exactly Years under "12 months").
+TBond FarPayment(double Payment, int Years, double Price) {
+  TBond Bond;
+  Bond.Add(EncodeDate(year{2000 + Years} / October / 21), Payment);
+  Bond.Price = Price;
+  Bond.YearFraction = YearsByMonths;
+  return Bond;
+}
+
+// PV(y) - Price at extended precision, with powl: how far a yield is from
+// solving the bond, independently of the search.
+long double ExtendedPriceError(const TBond& Bond, double Yield) {
+  long double Sum = 0;
+  for (std::size_t I = 0; I < Bond.Payments.size(); ++I)
+    if (DayOf(Bond.Dates[I]) > DayOf(Bond.Stand))
+      Sum += Bond.Payments[I] / powl(1.0L + Yield, Bond.YearFraction(Bond.Dates[I], Bond.Stand));
+  return Sum - Bond.Price;
+}
+
+// What a returned yield may leave of PriceError: the tolerance, the
+// rounding of the double sum of the present value (a unit in the last
+// place per term) and the rounding of the yield itself to a double (the
+// slope of the present value, at most Price times the longest time).
+long double Slack(const TBond& Bond) {
+  long double Longest = 0;
+  for (const TDateTime Date : Bond.Dates)
+    Longest = std::max<long double>(Longest, Bond.YearFraction(Date, Bond.Stand));
+  return 1e-10L + 0x1p-50L * Bond.Price * (static_cast<long double>(Bond.Payments.size()) + 2 + Longest);
+}
+
 // The double sum of the present value never takes in the units (1e16 + 1
 // rounds to 1e16), the extended total does: the total test passes and the
 // present value stays short of the price at every rate, by less than the
@@ -237,6 +269,25 @@ std::vector<TCase> Cases() {
   Out.push_back(Error("YieldOf1e309", [] { return OneDayAt(1e309L); }));
   Out.push_back(Error("YieldOf1e4000", [] { return OneDayAt(1e4000L); }));
 
+  // A price far below the present value at the lower end point of the
+  // bracket: plain false position creeps from the upper end point by
+  // (b - a) |Fb| / Fa per step, about 7e-8 here (millions of steps to the
+  // yield), or, with Fa larger still, by less than the doubles can show.
+  // The yield must still be the yield.
+  for (const auto& [Name, Payment] : {std::pair{"FalsePositionCreeping", 1e39},
+                                      std::pair{"FalsePositionStepBelowTheDoubles", 1e300}}) {
+    const double P = Payment;
+    Out.push_back(Near(Name, [=] { return FarPayment(P, 400, 7); },
+                       powl(P / 7.0L, 1.0L / 400) - 1, 1e-9L));
+  }
+  Out.push_back(Near("FalsePositionCreepingOn200Rows",
+                     [] {
+                       TBond Bond = FarPayment(1e39, 400, 7);
+                       for (int K = 1; K < 200; ++K) Bond.Add(Bond.Dates.back(), 1e-3);
+                       return Bond;
+                     },
+                     0, 0));
+
   // Payments a day apart.
   Out.push_back(Result("DayByDayNearTheTotal", [] { return DayByDay(199.9); }));
   Out.push_back(Result("DayByDayAtHalfTheTotal", [] { return DayByDay(100); }));
@@ -300,7 +351,11 @@ TEST_P(AdversarialSolver, EndsWithAResultOrErrorAndCleanStatus) {
   EXPECT_EQ(Failed, Case.End == TEnd::Error) << "yield " << Yield << " after " << Evaluations;
   if (!Failed) {
     EXPECT_TRUE(std::isfinite(Yield) && Yield > 0) << Yield;
-    if (Case.Yield) {
+    // Whatever ended the search, the yield solves the bond within rounding.
+    EXPECT_LE(fabsl(ExtendedPriceError(Bond, Yield)), Slack(Bond))
+        << "yield " << Yield << " leaves " << static_cast<double>(ExtendedPriceError(Bond, Yield))
+        << " of the price " << Bond.Price << " after " << Evaluations << " evaluations";
+    if (Case.Yield && Case.Precision > 0) {
       EXPECT_LE(std::fabs(Yield - *Case.Yield), *Case.Yield * Case.Precision)
           << "yield " << Yield << ", expected " << static_cast<double>(*Case.Yield);
     }

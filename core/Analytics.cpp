@@ -77,7 +77,16 @@ TYieldSearch SolveYieldInDetail(std::span<const double> Payments, std::span<cons
     // by at most half a unit in the last place of a partial sum, which is
     // at most the total.
     const long double zeroRateSlack = static_cast<long double>(flows.size() + 1) * 0x1p-53L * total;
-    out = SearchYield(TPriceError(flows, Price, Batch), zeroRateSlack);
+    // A returned rate may miss the price by the rounding of the double sum
+    // (a unit in the last place per term) and of the rate itself (the
+    // slope of the present value, at most the price times the longest time,
+    // times half a unit of the rate).
+    double longest = 0.0;
+    for (const TTimedPayment& flow : flows) longest = std::max(longest, flow.Time);
+    const long double restSlack =
+        static_cast<long double>(kTolerance) +
+        0x1p-50L * Price * (static_cast<long double>(flows.size()) + 2.0L + longest);
+    out = SearchYield(TPriceError(flows, Price, Batch), zeroRateSlack, restSlack);
   } catch (...) {
     out.Failed = true;
     out.End = TSearchEnd::Fault;

@@ -114,8 +114,23 @@ void ComputeDurationAndM2InDetail(std::span<const double> Payments, std::span<co
 //   trial rate is returned); otherwise no positive rate reaches the price
 //   and the search fails;
 // - after kEvaluationBound evaluations it returns the best trial rate.
+//
+// False position can also stall far from the root: when the price error
+// at one end point is many orders of magnitude larger than at the other
+// (a cash flow a century away at a high yield), the point moves by
+// (b - a) |Fb| / (Fa - Fb) per step, which may take millions of steps or
+// be too small for the doubles to show at all. Its best trial rate is then
+// no yield. So when the point comes to rest, or has taken
+// kFalsePositionSteps steps, while the best |PriceError| is still above
+// RestSlack (what the rounding of the double sum and of the rate can
+// explain), the search goes on by bisection of the bracket, down to the
+// tolerance or to neighbouring doubles. Searches that false position
+// finishes within the rounding never get there.
+inline constexpr int kFalsePositionSteps = 500;
+
 template <class TError>
-TYieldSearch SearchYield(const TError& PriceError, long double ZeroRateSlack) {
+TYieldSearch SearchYield(const TError& PriceError, long double ZeroRateSlack,
+                         long double RestSlack = std::numeric_limits<long double>::infinity()) {
   TYieldSearch out;
   double bestRate = 0.0;
   double bestError = 0.0;
@@ -178,11 +193,27 @@ TYieldSearch SearchYield(const TError& PriceError, long double ZeroRateSlack) {
       a = y, fa = f, b = yp, fb = fp;
     }
 
-    for (;;) {
+    for (int steps = 1;; ++steps) {
       if (out.Evaluations >= kEvaluationBound) return end(TSearchEnd::EvaluationBound, bestRate);
       const long double la = a, lb = b, lfa = fa, lfb = fb;
       const double x = store(la - ((lb - la) * lfa) / (lfb - lfa));
-      if (x == a || x == b) return end(TSearchEnd::EndPointAtRest, bestRate);
+      const bool atRest = x == a || x == b;
+      if ((atRest || steps > kFalsePositionSteps) && std::fabs(static_cast<long double>(bestError)) > RestSlack) {
+        for (;;) {  // bisection
+          if (out.Evaluations >= kEvaluationBound) return end(TSearchEnd::EvaluationBound, bestRate);
+          const double m = store((static_cast<long double>(a) + b) / 2);
+          if (m == a || m == b) return end(TSearchEnd::EndPointAtRest, bestRate);
+          const double fm = evaluate(m);
+          const bool done = met(fm);
+          if (fm > 0) {
+            a = m, fa = fm;
+          } else {
+            b = m, fb = fm;
+          }
+          if (done) return end(TSearchEnd::Tolerance, m);
+        }
+      }
+      if (atRest) return end(TSearchEnd::EndPointAtRest, bestRate);
       const double fx = evaluate(x);
       const bool done = met(fx);
       if (fx > 0) {

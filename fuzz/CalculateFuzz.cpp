@@ -6,7 +6,8 @@
 // fault (EMathError), and with exactly the outcome that its checks give in
 // their order, redone here step by step from the core's conversions and
 // analytics; the solve within a bounded number of PriceError evaluations,
-// and a yield that it returns solving the bond within rounding;
+// and a yield that it returns solving the bond within rounding; duration
+// and Square-M as their sums at extended precision give them;
 // every result text by the result pattern (never an infinity or a
 // not-a-number); the floating-point status clean afterwards.
 //
@@ -148,6 +149,39 @@ void CheckSolves(const std::vector<double>& Payments, const std::vector<TDateTim
   }
 }
 
+// Duration and Square-M against the same sums at extended precision with
+// powl: each term is positive, so the double sums may differ by a unit in
+// the last place per term. A fault of the duration is wrong where these
+// figures are finite.
+void CheckFigures(const std::vector<double>& Payments, const std::vector<TDateTime>& Dates,
+                  const TCalcInput& In, TDateTime Horizon, double Price, double Yield,
+                  std::optional<std::pair<double, double>> Got) {
+  const long double H = In.YearFraction(Horizon, In.StandDate);
+  long double D = 0, M = 0;
+  for (std::size_t I = 0; I < Payments.size(); ++I) {
+    const long double T = In.YearFraction(Dates[I], In.StandDate);
+    const long double W = powl(1.0L + Yield, -T) * Payments[I] / Price;
+    D += W * T;
+    M += (T - H) * (T - H) * W;
+  }
+  const bool Finite = std::isfinite(static_cast<double>(D)) && std::isfinite(static_cast<double>(M));
+  std::feclearexcept(FE_ALL_EXCEPT);
+  if (!Got) {
+    if (Finite) Finding("the duration faults where its figures are finite");
+    return;
+  }
+  const long double Terms = static_cast<long double>(Payments.size()) + 2;
+  const auto Near = [&](long double Reference, double Value) {
+    return fabsl(Value - Reference) <= Terms * 0x1p-50L * fabsl(Reference) + 1e-300L;
+  };
+  if (!Near(D, Got->first) || !Near(M, Got->second)) {
+    char Text[200];
+    std::snprintf(Text, sizeof Text, "duration %.17g, expected %.17Lg; Square-M %.17g, expected %.17Lg",
+                  Got->first, D, Got->second, M);
+    Finding("duration or Square-M off their sums", Text);
+  }
+}
+
 TExpected Expect(const TCase& Case) {
   const TCalcInput& In = Case.Input;
   const TFormatSettings& Settings = *Case.Settings;
@@ -233,8 +267,10 @@ TExpected Expect(const TCase& Case) {
     ComputeDurationAndM2(Payments, Dates, In.StandDate, Horizon, Price, Yield, In.YearFraction,
                          Duration, M2);
   } catch (const EMathError&) {
+    CheckFigures(Payments, Dates, In, Horizon, Price, Yield, std::nullopt);
     return Result;  // a fault of the duration: passed on as well
   }
+  CheckFigures(Payments, Dates, In, Horizon, Price, Yield, std::pair{Duration, M2});
   Outcome.Kind = coComputed;
   Outcome.YieldText = FormatResult(Yield, Settings);
   Outcome.DurationText = FormatResult(Duration, Settings);

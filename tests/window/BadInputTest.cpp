@@ -85,11 +85,7 @@ class BadInputTest : public QObject {
 
  private slots:
   void init() { Form = ShowMainWindow(); }
-  void cleanup() {
-    DisposeWindow(Form);
-    const QStringList Stray = std::exchange(Guard.Stray, {});
-    QVERIFY2(Stray.isEmpty(), qPrintable("unexpected box: " + Stray.join(" | ")));
-  }
+  void cleanup() { EndWindowTest(Form, Guard); }
 
   void badTextGivesOneBoxAndTheWindowGoesOn_data() {
     QTest::addColumn<int>("place");

@@ -201,6 +201,14 @@ class TStrayBoxGuard {
   QPointer<QMessageBox> FSeen;
 };
 
+// The end of every window test: the window goes, and a box that no step
+// answered fails the test with its text.
+inline void EndWindowTest(QPointer<TForm8>& Form, TStrayBoxGuard& Guard) {
+  DisposeWindow(Form);
+  const QStringList Stray = std::exchange(Guard.Stray, {});
+  QVERIFY2(Stray.isEmpty(), qPrintable("unexpected box: " + Stray.join(" | ")));
+}
+
 // The three result fields, yield first.
 inline QStringList Results(const TForm8* Form) {
   return {Form->Edit1->text(), Form->Edit2->text(), Form->Edit3->text()};

@@ -56,11 +56,7 @@ class CalculateWindowTest : public QObject {
     QCOMPARE(FormatSettings().DecimalSeparator, '.');
   }
   void init() { Form = ShowMainWindow(); }
-  void cleanup() {
-    DisposeWindow(Form);
-    const QStringList Stray = std::exchange(Guard.Stray, {});
-    QVERIFY2(Stray.isEmpty(), qPrintable("unexpected box: " + Stray.join(" | ")));
-  }
+  void cleanup() { EndWindowTest(Form, Guard); }
 
   void startUpLeavesTheWindowReady() {
     QCOMPARE(Form->ComboBox1->currentText(), QStringLiteral("12 months"));

@@ -108,11 +108,7 @@ class InputChangesTest : public QObject {
 
  private slots:
   void init() { Form = ShowMainWindow(); }
-  void cleanup() {
-    DisposeWindow(Form);
-    const QStringList Stray = std::exchange(Guard.Stray, {});
-    QVERIFY2(Stray.isEmpty(), qPrintable("unexpected box: " + Stray.join(" | ")));
-  }
+  void cleanup() { EndWindowTest(Form, Guard); }
 
   void horizonStaysZeroUntilTheFirstChange() {
     QCOMPARE(Form->Edit5->text(), QStringLiteral("0"));

@@ -33,6 +33,13 @@ std::string DateToStr(TDateTime Value, const TFormatSettings& Settings);
 // EConvertError.
 long double StrToFloat(std::string_view Text, const TFormatSettings& Settings);
 
+namespace detail {
+// StrToFloat's general way, which every text that its quick path declines
+// takes: the grammar checked, the digits converted by the C library. The
+// reference that the quick path must equal bit for bit.
+long double StrToFloatInGeneral(std::string_view Text, const TFormatSettings& Settings);
+}  // namespace detail
+
 // Rounds an extended value to a double; throws EOverflow beyond the double
 // range.
 double NarrowToDouble(long double Value);

@@ -291,9 +291,10 @@ TDateTime StrToDate(std::string_view Text, const TFormatSettings& Settings, TDat
     }
   }
 
-  const int CurrentYear = static_cast<int>(DecodeDate(Today).year());
+  // The current year, only where the text leaves the year to it.
+  auto CurrentYear = [Today] { return static_cast<int>(DecodeDate(Today).year()); };
   const TDateOrder Order = DateOrderOf(Settings.ShortDateFormat);
-  int Year = CurrentYear;
+  int Year = 0;
   unsigned Month = 0, Day = 0;
   if (Three) {
     std::size_t YearDigits = 0;
@@ -303,13 +304,16 @@ TDateTime StrToDate(std::string_view Text, const TFormatSettings& Settings, TDat
       case TDateOrder::MDY: Month = N[0]; Day = N[1]; YearNumber = N[2]; YearDigits = Digits[2]; break;
       case TDateOrder::YMD: YearNumber = N[0]; YearDigits = Digits[0]; Month = N[1]; Day = N[2]; break;
     }
-    Year = YearDigits <= 2 ? WindowedYear(YearNumber, CurrentYear) : static_cast<int>(YearNumber);
-  } else if (Order == TDateOrder::DMY) {
-    Day = N[0];
-    Month = N[1];
+    Year = YearDigits <= 2 ? WindowedYear(YearNumber, CurrentYear()) : static_cast<int>(YearNumber);
   } else {
-    Month = N[0];
-    Day = N[1];
+    Year = CurrentYear();
+    if (Order == TDateOrder::DMY) {
+      Day = N[0];
+      Month = N[1];
+    } else {
+      Month = N[0];
+      Day = N[1];
+    }
   }
 
   if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1 || Day > 31) InvalidDate(Text);
@@ -426,14 +430,6 @@ long double StrToFloat(std::string_view Text, const TFormatSettings& Settings) {
   long double Value;
   if (QuickDecimal(Text, Settings.DecimalSeparator, Value)) return Value;
   return detail::StrToFloatInGeneral(Text, Settings);
-}
-
-double NarrowToDouble(long double Value) {
-  // Values from here on round to infinity in the double format.
-  constexpr long double Limit = 0x1.fffffffffffff8p1023L;
-  if (std::isnan(Value)) throw EInvalidOp();
-  if (!(std::fabs(Value) < Limit)) throw EOverflow();
-  return static_cast<double>(Value);  // raises at most the underflow and inexact flags
 }
 
 std::string FormatResult(double Value, const TFormatSettings& Settings) {

@@ -374,6 +374,31 @@ void TForm8::CheckBox1Click(QObject* /*Sender*/) {
   }
 }
 
+void TForm8::ApplyUserChange(const TInputChange& Change) {
+  if (Change.Convention && *Change.Convention != ComboBox1->ItemIndex()) {
+    ComboBox1->SetItemIndex(*Change.Convention);  // fires nothing
+    ComboBox1Change(ComboBox1);
+  }
+  // The spin edit's OnChange runs NEdit1Change.
+  if (Change.Periods) NEdit1->SetValue(*Change.Periods);
+  for (const TInputChange::TCell& Cell : Change.Cells) {
+    if (StringGrid1->Cells(Cell.Col, Cell.Row) == Cell.Text) continue;
+    StringGrid1->SetCells(Cell.Col, Cell.Row, Cell.Text);
+    StringGrid1SetEditText(StringGrid1, Cell.Col, Cell.Row, Cell.Text);
+  }
+  // A date set this way changes the picker as the user's choice does: its
+  // OnChange fires when the day changes, and the time of day stays.
+  if (Change.StandDate) DateTimePicker1->setDate(*Change.StandDate);
+  if (Change.HorizonDate) DateTimePicker2->setDate(*Change.HorizonDate);
+  if (Change.Price && *Change.Price != Edit4->Text()) {
+    Edit4->SetText(*Change.Price);
+    Edit4->setModified(true);  // the mark of the user's own edit
+    Edit4Change(Edit4);
+  }
+  // The check box's OnClick runs CheckBox1Click.
+  if (Change.SquareM) CheckBox1->SetChecked(*Change.SquareM);
+}
+
 void TForm8::Button3Click(QObject* /*Sender*/) {
   const QChar CR = QLatin1Char('\r');
   ShowInformation(QStringLiteral("To favor the months select year=12 months, ") + CR +

@@ -225,6 +225,7 @@ void TForm8::ClearResults() {
   Edit1->SetText(QString());
   Edit2->SetText(QString());
   Edit3->SetText(QString());
+  emit ResultsChanged();
 }
 
 // ---------------------------------------------------------------- exit and closing
@@ -333,6 +334,7 @@ void TForm8::Button1Click(QObject* /*Sender*/) {
       break;
   }
   FIsNew = false;
+  emit ResultsChanged();
 }
 
 void TForm8::Button5Click(QObject* /*Sender*/) {
@@ -370,7 +372,10 @@ void TForm8::Edit4Change(QObject* /*Sender*/) {
 
 void TForm8::CheckBox1Click(QObject* /*Sender*/) {
   // Square-M alone depends on the box; the yield and the duration stay.
-  if (!FIsNew) Edit3->SetText(QString());
+  if (!FIsNew) {
+    Edit3->SetText(QString());
+    emit ResultsChanged();
+  }
 }
 
 void TForm8::Button3Click(QObject* /*Sender*/) {

@@ -63,6 +63,11 @@ class TForm8 : public quillet::platform::TForm {
   void ComboBox1Change(QObject* Sender);
   void Button3Click(QObject* Sender);
 
+ signals:
+  // The result fields changed: a calculation wrote results or "Error", or
+  // a rule of the inputs emptied them (all three, or Square-M alone).
+  void ResultsChanged();
+
  private:
   // True while no calculation has written results or "Error" since the last
   // New; while it is True the three result fields are empty.

@@ -109,6 +109,31 @@ class TDateScanner {
   std::size_t FPos = 0;
 };
 
+// The three numbers of a date text as the grid mostly holds it, "15.03.2001":
+// one to four digits each, joined by the separator (neither a blank nor a
+// digit), nothing else. TDateScanner reads such a text to the same numbers;
+// it takes every other text.
+bool QuickDateNumbers(std::string_view Text, char Separator, unsigned (&N)[3], std::size_t (&Digits)[3]) {
+  if (Separator == ' ' || IsDigit(Separator)) return false;
+  std::size_t P = 0;
+  for (int K = 0; K < 3; ++K) {
+    if (K > 0) {
+      if (P == Text.size() || Text[P] != Separator) return false;
+      ++P;
+    }
+    unsigned Value = 0;
+    std::size_t Count = 0;
+    for (; P < Text.size() && IsDigit(Text[P]); ++P) {
+      if (++Count > 4) return false;
+      Value = Value * 10 + static_cast<unsigned>(Text[P] - '0');
+    }
+    if (Count == 0) return false;
+    N[K] = Value;
+    Digits[K] = Count;
+  }
+  return P == Text.size();
+}
+
 // A year of one or two digits placed in the hundred years from 50 before to
 // 49 after the current year.
 int WindowedYear(unsigned TwoDigits, int CurrentYear) {
@@ -273,21 +298,21 @@ std::string GeneralForm(bool Negative, double Magnitude, char DecimalSeparator) 
 }  // namespace
 
 TDateTime StrToDate(std::string_view Text, const TFormatSettings& Settings, TDateTime Today) {
-  TDateScanner Scan(Text, Settings.DateSeparator);
   unsigned N[3] = {0, 0, 0};
   std::size_t Digits[3] = {0, 0, 0};
-  if (!Scan.Number(N[0], Digits[0]) || !Scan.Separator() || !Scan.Number(N[1], Digits[1]))
-    InvalidDate(Text);
+  bool Three = true;
+  if (!QuickDateNumbers(Text, Settings.DateSeparator, N, Digits)) {
+    TDateScanner Scan(Text, Settings.DateSeparator);
+    if (!Scan.Number(N[0], Digits[0]) || !Scan.Separator() || !Scan.Number(N[1], Digits[1]))
+      InvalidDate(Text);
 
-  // A third number follows a separator; after two numbers only blanks may.
-  bool Three = false;
-  {
+    // A third number follows a separator; after two numbers only blanks may.
     const std::size_t Blanks = Scan.SkipBlanks();
-    if (!Scan.AtEnd()) {
+    Three = !Scan.AtEnd();
+    if (Three) {
       const bool Separated =
           Settings.DateSeparator == ' ' ? Blanks > 0 && Scan.AtDigit() : Scan.Separator();
       if (!Separated || !Scan.Number(N[2], Digits[2]) || !Scan.Tail(true)) InvalidDate(Text);
-      Three = true;
     }
   }
 

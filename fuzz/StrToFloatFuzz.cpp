@@ -11,7 +11,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <locale.h>
 #include <optional>
 #include <string>
@@ -19,9 +18,12 @@
 #include "core/Conversions.h"
 #include "core/Faults.h"
 #include "fuzz/FuzzSupport.h"
+#include "tests/core/ConversionOutcome.h"
 
 using namespace quillet;
 using namespace quillet::fuzz;
+using quillet::testing_support::Converted;
+using quillet::testing_support::TConversion;
 
 namespace {
 
@@ -85,31 +87,6 @@ TExpected ReadNumber(std::string_view Text, char Separator) {
   return Result;
 }
 
-// One conversion's outcome: the ten bytes of its value, or its message, and
-// the status flags that it raised.
-struct TOutcome {
-  bool Accepted = false;
-  unsigned char Bits[10] = {};
-  std::string Message;
-  int Flags = 0;
-};
-
-template <class TConvert>
-TOutcome Outcome(TConvert Convert) {
-  TOutcome Result;
-  std::feclearexcept(FE_ALL_EXCEPT);
-  try {
-    const long double Value = Convert();
-    Result.Accepted = true;
-    std::memcpy(Result.Bits, &Value, sizeof Result.Bits);
-  } catch (const EConvertError& Error) {
-    Result.Message = Error.what();
-  }
-  Result.Flags = std::fetestexcept(FE_ALL_EXCEPT);
-  std::feclearexcept(FE_ALL_EXCEPT);
-  return Result;
-}
-
 std::optional<long double> Convert(std::string_view Text, const TFormatSettings& Settings) {
   try {
     return StrToFloat(Text, Settings);
@@ -139,12 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   const TFormatSettings& Settings = kSettings[Data[0] % kSettingsCount];
   const std::string_view Text(reinterpret_cast<const char*>(Data + 1), Size - 1);
   const char Separator = Settings.DecimalSeparator;
-  const TOutcome Quick = Outcome([&] { return StrToFloat(Text, Settings); });
-  const TOutcome General = Outcome([&] { return detail::StrToFloatInGeneral(Text, Settings); });
-  if (Quick.Accepted != General.Accepted || Quick.Message != General.Message)
-    Finding("StrToFloat and its general conversion disagree on a text", Quoted(Text));
-  if (std::memcmp(Quick.Bits, General.Bits, sizeof Quick.Bits) != 0)
-    Finding("StrToFloat reads other bits than its general conversion", Quoted(Text));
+  const TConversion Quick = Converted([&] { return StrToFloat(Text, Settings); });
+  const TConversion General = Converted([&] { return detail::StrToFloatInGeneral(Text, Settings); });
+  if (!Quick.SameValue(General))
+    Finding("StrToFloat reads another value than its general conversion, or rejects otherwise", Quoted(Text));
   if (Quick.Flags != General.Flags)
     Finding("StrToFloat raises other status flags than its general conversion",
             Quoted(Text) + ": " + std::to_string(Quick.Flags) + " against " + std::to_string(General.Flags));

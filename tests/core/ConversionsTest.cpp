@@ -8,7 +8,6 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "core/Faults.h"
+#include "tests/core/ConversionOutcome.h"
 
 using namespace std::chrono;
 using quillet::DateToStr;
@@ -28,6 +28,8 @@ using quillet::StrToDate;
 using quillet::StrToFloat;
 using quillet::TDateTime;
 using quillet::TFormatSettings;
+using quillet::testing_support::Converted;
+using quillet::testing_support::TConversion;
 
 namespace {
 
@@ -354,37 +356,6 @@ TEST(StrToFloat, LeavesNoFloatingPointFault) {
 // The quick path of StrToFloat against the general conversion
 
 namespace {
-
-// What a conversion gives: the bits of the value (the ten of an extended
-// value: sign, exponent and significand), or the message of its rejection,
-// and the status flags that it raises.
-struct TConversion {
-  bool Accepted = false;
-  unsigned char Bits[10] = {};
-  std::string Message;
-  int Flags = 0;
-
-  bool operator==(const TConversion& Other) const {
-    return Accepted == Other.Accepted && std::memcmp(Bits, Other.Bits, sizeof Bits) == 0 &&
-           Message == Other.Message && Flags == Other.Flags;
-  }
-};
-
-template <class TConvert>
-TConversion Converted(TConvert Convert) {
-  TConversion Result;
-  std::feclearexcept(FE_ALL_EXCEPT);
-  try {
-    const long double Value = Convert();
-    Result.Accepted = true;
-    std::memcpy(Result.Bits, &Value, sizeof Result.Bits);
-  } catch (const EConvertError& Error) {
-    Result.Message = Error.what();
-  }
-  Result.Flags = std::fetestexcept(FE_ALL_EXCEPT);
-  std::feclearexcept(FE_ALL_EXCEPT);
-  return Result;
-}
 
 std::string Describe(const TConversion& C) {
   if (!C.Accepted) return "rejected (" + C.Message + "), flags " + std::to_string(C.Flags);

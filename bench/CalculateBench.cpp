@@ -244,7 +244,19 @@ class TKeepingReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // The repetitions of all benchmarks run in a random order, so that a busy
+  // stretch of the machine falls on all of them alike rather than on one,
+  // and the ratio and the share compare medians taken under the same
+  // conditions. An explicit --benchmark_enable_random_interleaving given
+  // later on the command line overrides it.
+  std::vector<char*> args(argv, argv + argc);
+  static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleaving);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  argc = count;
+  argv = args.data();
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   TKeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

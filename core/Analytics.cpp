@@ -36,6 +36,7 @@ TPriceError::TPriceError(std::span<const TTimedPayment> Flows, double Price, boo
     FBuffer[FStride + i] = Flows[i].Payment;
     FLargestTime = std::max(FLargestTime, std::fabs(Flows[i].Time));
   }
+  FProvable = FBatch && ProvablePayments(FBuffer.data() + FStride, FCount);
 }
 
 double TPriceError::operator()(double y) const {
@@ -44,7 +45,7 @@ double TPriceError::operator()(double y) const {
   const double* payments = times + FStride;
   double sum = 0.0;
   if (FBatch && FLargestTime * fabsl(logBase) <= kBatchExpLimit) {
-    sum = SumDiscounted(times, payments, FCount, logBase);
+    sum = SumDiscounted(times, payments, FCount, logBase, FProvable);
   } else {
     for (std::size_t i = 0; i < FCount; ++i)
       sum = static_cast<double>(sum + payments[i] / ExpExtended(times[i] * logBase));

@@ -416,8 +416,6 @@ __attribute__((target("avx2,fma"))) double DefinedSum(const double* Times, const
   return i < Count ? DefinedTail(Times, Payments, i, Count, ScaleHi, ScaleLo, sum) : sum;
 }
 
-// Whether every payment is at least 2^-900 (so positive, and neither NaN
-// nor near the subnormal range).
 __attribute__((target("avx2,fma"))) bool PaymentsInRange(const double* Payments, std::size_t Count) {
   const __m256d least = _mm256_set1_pd(0x1p-900);
   __m256d ok = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
@@ -455,10 +453,10 @@ __attribute__((target("avx2,fma"))) bool PaymentsInRange(const double* Payments,
 // every fault that the definition raises. What the guesses do to the SSE
 // status flags is undone on leaving.
 __attribute__((target("avx2,fma"))) double SumAll(const double* Times, const double* Payments, std::size_t Count,
-                                                 double ScaleHi, double ScaleLo) {
+                                                 double ScaleHi, double ScaleLo, bool Provable) {
   const __m256d sh = _mm256_set1_pd(ScaleHi);
   const __m256d sl = _mm256_set1_pd(ScaleLo);
-  if (!PaymentsInRange(Payments, Count)) return DefinedSum(Times, Payments, Count, sh, sl);
+  if (!Provable) return DefinedSum(Times, Payments, Count, sh, sl);
 
   const unsigned status = _mm_getcsr();
   const __m256d one = _mm256_set1_pd(1.0);
@@ -547,10 +545,17 @@ void ExpBatch(const double* Times, std::size_t Count, long double Scale, double*
   ExpAll(Times, Count, scaleHi, scaleLo, Hi, Lo);
 }
 
-double SumDiscounted(const double* Times, const double* Payments, std::size_t Count, long double Scale) {
+bool ProvablePayments(const double* Payments, std::size_t Count) { return PaymentsInRange(Payments, Count); }
+
+double SumDiscounted(const double* Times, const double* Payments, std::size_t Count, long double Scale,
+                     bool Provable) {
   const double scaleHi = static_cast<double>(Scale);
   const double scaleLo = static_cast<double>(Scale - scaleHi);
-  return SumAll(Times, Payments, Count, scaleHi, scaleLo);
+  return SumAll(Times, Payments, Count, scaleHi, scaleLo, Provable);
+}
+
+double SumDiscounted(const double* Times, const double* Payments, std::size_t Count, long double Scale) {
+  return SumDiscounted(Times, Payments, Count, Scale, ProvablePayments(Payments, Count));
 }
 
 }  // namespace quillet::detail

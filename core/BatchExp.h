@@ -32,4 +32,15 @@ void ExpBatch(const double* Times, std::size_t Count, long double Scale, double*
 // and the arithmetic between at extended precision. Same requirements.
 double SumDiscounted(const double* Times, const double* Payments, std::size_t Count, long double Scale);
 
+// Whether every payment is at least 2^-900 (so positive, and neither NaN
+// nor near the subnormal range): then SumDiscounted may guess each step in
+// double arithmetic and prove it, else it takes every step as defined.
+// Requires BatchExpAvailable().
+bool ProvablePayments(const double* Payments, std::size_t Count);
+
+// SumDiscounted with ProvablePayments(Payments, Count) known, for a
+// schedule summed at many rates.
+double SumDiscounted(const double* Times, const double* Payments, std::size_t Count, long double Scale,
+                     bool Provable);
+
 }  // namespace quillet::detail

@@ -78,6 +78,7 @@ class TPriceError {
   double FPrice;
   double FLargestTime;  // largest |Time|
   bool FBatch;
+  bool FProvable = false;  // the payments allow SumDiscounted's proven steps
   // The times, then the payments.
   std::vector<double> FBuffer;
   std::size_t FStride;

@@ -440,14 +440,14 @@ __attribute__((target("avx2,fma"))) bool PaymentsInRange(const double* Payments,
 // - the guess is the defined step when the exact x = s + q lies within
 //   half the spacing of the doubles around t by a margin, for then x
 //   rounded to 64 bits (by at most 2^-11 ulp(t)) and then to 53 gives t.
-//   With s + qh = t + e exactly (Fast2Sum, for qh <= s), x - t = e + ql +
-//   (q - qh - ql),
+//   With s + qh = t + e exactly (Fast2Sum, for qh <= s or s = 0), x - t =
+//   e + ql + (q - qh - ql),
 //   and the spacing below t is the smaller one (half the one above at a
 //   power of two). So the guess stands when
 //     |e + ql| + 2^-61 qh < (1/2 - 2^-9) (t - the double below t).
 // The margins hold where every payment is at least 2^-900 and every sum
 // from 2^-800 to 2^1000; a proven step then raises no fault, nor does the
-// defined one. The first step of a sum (s = 0 < qh) is never proven. Any other schedule is summed as defined; a step that is not
+// defined one. Any other schedule is summed as defined; a step that is not
 // proven (about one in a hundred, at random: e lies near a half unit) is
 // done as defined, and so are the rest of its four, which also raises
 // every fault that the definition raises. What the guesses do to the SSE
@@ -500,7 +500,7 @@ __attribute__((target("avx2,fma"))) double SumAll(const double* Times, const dou
     const __m256d before = _mm256_setr_pd(start, g0, g1, g2);
 
     // The proof of the four. With qh <= s, s + qh = t + e has e = qh - (t - s)
-    // exactly (Fast2Sum); the bound is taken both ways, without the
+    // exactly (Fast2Sum), and so it has with s = 0 (e = 0, the first step); the bound is taken both ways, without the
     // magnitude, to keep the proof's chain of dependent operations short.
     // The sums only grow (or turn NaN), so the range of the four is that of
     // the first and the last.
@@ -513,7 +513,8 @@ __attribute__((target("avx2,fma"))) double SumAll(const double* Times, const dou
     const __m256d negativeLimit = _mm256_fmsub_pd(qh, margin, below);
     const __m256d proven =
         _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(d, limit, _CMP_LT_OQ), _mm256_cmp_pd(d, negativeLimit, _CMP_GT_OQ)),
-                      _mm256_cmp_pd(before, qh, _CMP_GE_OQ));
+                      _mm256_or_pd(_mm256_cmp_pd(before, qh, _CMP_GE_OQ),
+                                   _mm256_cmp_pd(before, _mm256_setzero_pd(), _CMP_EQ_OQ)));
     const unsigned mask =
         g0 >= 0x1p-800 && g3 <= 0x1p1000 ? static_cast<unsigned>(_mm256_movemask_pd(proven)) : 0u;
     sum = g3;

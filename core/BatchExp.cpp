@@ -341,9 +341,10 @@ __attribute__((target("avx2,fma"), always_inline)) inline TFourExp ExpFour(__m25
   const __m256d tl = _mm256_unpackhi_pd(rows02, rows13);
   const __m256d m1 = _mm256_mul_pd(th, rh);
   const __m256d m2 = _mm256_fmsub_pd(th, rh, m1);
+  // th + m1 = sh + she exactly; |m1| < th, so Fast2Sum gives the same exact
+  // error as the longer TwoSum.
   const __m256d sh = _mm256_add_pd(th, m1);
-  const __m256d shb = _mm256_sub_pd(sh, th);
-  const __m256d she = _mm256_add_pd(_mm256_sub_pd(th, _mm256_sub_pd(sh, shb)), _mm256_sub_pd(m1, shb));
+  const __m256d she = _mm256_sub_pd(m1, _mm256_sub_pd(sh, th));
   const __m256d low = _mm256_add_pd(
       she, _mm256_add_pd(m2, _mm256_add_pd(tl, _mm256_fmadd_pd(th, ql, _mm256_mul_pd(tl, rh)))));
   const __m256d mh = _mm256_add_pd(sh, low);

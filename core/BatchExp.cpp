@@ -2,6 +2,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -469,6 +470,7 @@ __attribute__((target("avx2,fma"))) double SumAll(const double* Times, const dou
   constexpr std::size_t kChunk = 64;
   alignas(32) double hiChunk[kChunk], loChunk[kChunk];
   double sum = 0.0;
+  double least = 0x1p1000;  // the least guessed sum
   std::size_t i = 0;
   for (; i + 4 <= Count; i += 4) {
     const std::size_t c = i % kChunk;
@@ -503,8 +505,6 @@ __attribute__((target("avx2,fma"))) double SumAll(const double* Times, const dou
     // The proof of the four. With qh <= s, s + qh = t + e has e = qh - (t - s)
     // exactly (Fast2Sum), and so it has with s = 0 (e = 0, the first step); the bound is taken both ways, without the
     // magnitude, to keep the proof's chain of dependent operations short.
-    // The sums only grow (or turn NaN), so the range of the four is that of
-    // the first and the last.
     const __m256d d = _mm256_add_pd(_mm256_sub_pd(qh, _mm256_sub_pd(after, before)), ql);
     const __m256d below = _mm256_mul_pd(
         _mm256_sub_pd(after,
@@ -516,8 +516,8 @@ __attribute__((target("avx2,fma"))) double SumAll(const double* Times, const dou
         _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(d, limit, _CMP_LT_OQ), _mm256_cmp_pd(d, negativeLimit, _CMP_GT_OQ)),
                       _mm256_or_pd(_mm256_cmp_pd(before, qh, _CMP_GE_OQ),
                                    _mm256_cmp_pd(before, _mm256_setzero_pd(), _CMP_EQ_OQ)));
-    const unsigned mask =
-        g0 >= 0x1p-800 && g3 <= 0x1p1000 ? static_cast<unsigned>(_mm256_movemask_pd(proven)) : 0u;
+    const unsigned mask = static_cast<unsigned>(_mm256_movemask_pd(proven));
+    least = std::min(least, g0);
     sum = g3;
     if (mask != 0xF) [[unlikely]] {
       // From the first step not proven on, as defined.
@@ -527,6 +527,10 @@ __attribute__((target("avx2,fma"))) double SumAll(const double* Times, const dou
       for (unsigned k = first; k < 4; ++k) sum = DefinedStep(sum, Payments[i + k], hiChunk[c + k], loChunk[c + k]);
     }
   }
+  // The sums only grow (or turn NaN), so all of them lay within the proof's
+  // range when the least guess and the last sum do; otherwise every step is
+  // done again as defined.
+  if (!(least >= 0x1p-800 && sum <= 0x1p1000)) sum = DefinedSum(Times, Payments, i, sh, sl);
   if (i < Count) sum = DefinedTail(Times, Payments, i, Count, sh, sl, sum);
   double result = sum;
   Settle(result);  // computed before the status is restored

@@ -18,6 +18,12 @@ std::vector<TTimedPayment> FutureCashFlows(std::span<const double> Payments, std
   const double standDay = DayOf(StandDate);
   std::vector<TTimedPayment> flows;
   flows.reserve(n);
+  // "365 days" in the loop itself rather than through the pointer.
+  if (YearFraction == YearsByDays) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (DayOf(Dates[i]) > standDay) flows.push_back({YearsByDays(Dates[i], StandDate), Payments[i]});
+    return flows;
+  }
   for (std::size_t i = 0; i < n; ++i)
     if (DayOf(Dates[i]) > standDay) flows.push_back({YearFraction(Dates[i], StandDate), Payments[i]});
   return flows;

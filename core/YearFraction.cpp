@@ -19,14 +19,4 @@ double YearsByMonths(TDateTime Later, TDateTime Earlier) {
   return static_cast<double>(sum);
 }
 
-double YearsByDays(TDateTime Later, TDateTime Earlier) {
-  const double days = DayOf(Later) - DayOf(Earlier);  // exact: whole numbers far below 2^53
-  // For every whole number of days within 4 million either way (more than
-  // the 3.65 million between 1 January 0001 and 31 December 9999) the
-  // quotient rounded once to a double equals the extended quotient rounded
-  // to a double; the double division is the quicker of the two.
-  if (std::fabs(days) <= 4e6) return days / 365.0;
-  return static_cast<double>(static_cast<long double>(days) / 365.0L);
-}
-
 }  // namespace quillet

@@ -1,6 +1,7 @@
 #include "core/Calculate.h"
 
 #include <cstddef>
+#include <string_view>
 
 #include "core/FloatFaults.h"
 
@@ -19,9 +20,8 @@ std::string RowText(std::size_t Row) { return std::to_string(Row); }
 
 // The text of grid row Row (1-based); a row that the caller did not hand
 // in reads as an empty cell.
-const std::string& CellText(const std::vector<std::string>& Texts, std::size_t Row) {
-  static const std::string Empty;
-  return Row <= Texts.size() ? Texts[Row - 1] : Empty;
+std::string_view CellText(const std::vector<std::string>& Texts, std::size_t Row) {
+  return Row <= Texts.size() ? std::string_view(Texts[Row - 1]) : std::string_view();
 }
 
 // Leaves the floating-point status clean however the command ends, also

@@ -1,5 +1,6 @@
 #include "core/Conversions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cfenv>
 #include <charconv>
@@ -115,6 +116,20 @@ class TDateScanner {
 // it takes every other text.
 bool QuickDateNumbers(std::string_view Text, char Separator, unsigned (&N)[3], std::size_t (&Digits)[3]) {
   if (Separator == ' ' || IsDigit(Separator)) return false;
+  // Two, two and four digits, as a padded format writes them, by position
+  // and without a branch per character.
+  if (Text.size() == 10 && Text[2] == Separator && Text[5] == Separator) {
+    const auto D = [&](std::size_t P) { return static_cast<unsigned>(static_cast<unsigned char>(Text[P])) - '0'; };
+    const unsigned D0 = D(0), D1 = D(1), D3 = D(3), D4 = D(4), D6 = D(6), D7 = D(7), D8 = D(8), D9 = D(9);
+    if (std::max({D0, D1, D3, D4, D6, D7, D8, D9}) <= 9) {
+      N[0] = D0 * 10 + D1;
+      N[1] = D3 * 10 + D4;
+      N[2] = D6 * 1000 + D7 * 100 + D8 * 10 + D9;
+      Digits[0] = Digits[1] = 2;
+      Digits[2] = 4;
+      return true;
+    }
+  }
   std::size_t P = 0;
   for (int K = 0; K < 3; ++K) {
     if (K > 0) {
@@ -132,6 +147,14 @@ bool QuickDateNumbers(std::string_view Text, char Separator, unsigned (&N)[3], s
     Digits[K] = Count;
   }
   return P == Text.size();
+}
+
+// The length of a month (1 to 12) of the Gregorian calendar, from a table
+// in static storage (the calendar types' check builds one on the stack).
+unsigned DaysInMonth(int Year, unsigned Month) {
+  static constexpr unsigned char kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool Leap = Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0);
+  return kLengths[Month - 1] + (Month == 2 && Leap ? 1u : 0u);
 }
 
 // A year of one or two digits placed in the hundred years from 50 before to
@@ -342,10 +365,9 @@ TDateTime StrToDate(std::string_view Text, const TFormatSettings& Settings, TDat
   }
 
   if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1 || Day > 31) InvalidDate(Text);
-  const std::chrono::year_month_day Date{std::chrono::year{Year}, std::chrono::month{Month},
-                                         std::chrono::day{Day}};
-  if (!Date.ok()) InvalidDate(Text);
-  return EncodeDate(Date);
+  if (Day > DaysInMonth(Year, Month)) InvalidDate(Text);
+  return EncodeDate(std::chrono::year_month_day{std::chrono::year{Year}, std::chrono::month{Month},
+                                                std::chrono::day{Day}});
 }
 
 std::string DateToStr(TDateTime Value, const TFormatSettings& Settings) {

@@ -265,6 +265,23 @@ class GenerateCouponsTest : public QObject {
     QCOMPARE(GridFlows(Form), (TFlows{{QString(), QString()}}));
   }
 
+  // Ctrl+G while a cell is being typed: the typed text goes into its cell
+  // as the editor closes, and the generated rows then replace it.
+  void generatingWhileACellIsTyped() {
+    SetPicker(Form, 's', ExampleStand);
+    ClickCell(Form, 1, 1);
+    Type(QStringLiteral("1/2/2003"));
+    QVERIFY(Form->StringGrid1->EditorOpen());
+    InDialog([&] { PressCtrlG(); },
+             [&](QDialog* Dialog) {
+               TypeTerms(Dialog, QDate(2005, 3, 15), QStringLiteral("6"), QStringLiteral("1 (annual)"));
+               Key(Qt::Key_Return);
+             });
+    QCOMPARE(GridFlows(Form), ExampleFlows());
+    ClickCell(Form, 2, 2);
+    QCOMPARE(GridFlows(Form), ExampleFlows());
+  }
+
   // Cancel after typing good terms changes nothing, results included.
   void cancelChangesNothing() {
     EnterExampleBond(Form);

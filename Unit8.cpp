@@ -225,6 +225,7 @@ void TForm8::ClearResults() {
   Edit1->SetText(QString());
   Edit2->SetText(QString());
   Edit3->SetText(QString());
+  emit ResultsChanged();
 }
 
 // ---------------------------------------------------------------- exit and closing
@@ -333,6 +334,7 @@ void TForm8::Button1Click(QObject* /*Sender*/) {
       break;
   }
   FIsNew = false;
+  emit ResultsChanged();
 }
 
 void TForm8::Button5Click(QObject* /*Sender*/) {
@@ -370,7 +372,35 @@ void TForm8::Edit4Change(QObject* /*Sender*/) {
 
 void TForm8::CheckBox1Click(QObject* /*Sender*/) {
   // Square-M alone depends on the box; the yield and the duration stay.
-  if (!FIsNew) Edit3->SetText(QString());
+  if (!FIsNew) {
+    Edit3->SetText(QString());
+    emit ResultsChanged();
+  }
+}
+
+void TForm8::ApplyUserChange(const TInputChange& Change) {
+  if (Change.Convention && *Change.Convention != ComboBox1->ItemIndex()) {
+    ComboBox1->SetItemIndex(*Change.Convention);  // fires nothing
+    ComboBox1Change(ComboBox1);
+  }
+  // The spin edit's OnChange runs NEdit1Change.
+  if (Change.Periods) NEdit1->SetValue(*Change.Periods);
+  for (const TInputChange::TCell& Cell : Change.Cells) {
+    if (StringGrid1->Cells(Cell.Col, Cell.Row) == Cell.Text) continue;
+    StringGrid1->SetCells(Cell.Col, Cell.Row, Cell.Text);
+    StringGrid1SetEditText(StringGrid1, Cell.Col, Cell.Row, Cell.Text);
+  }
+  // A date set this way changes the picker as the user's choice does: its
+  // OnChange fires when the day changes, and the time of day stays.
+  if (Change.StandDate) DateTimePicker1->setDate(*Change.StandDate);
+  if (Change.HorizonDate) DateTimePicker2->setDate(*Change.HorizonDate);
+  if (Change.Price && *Change.Price != Edit4->Text()) {
+    Edit4->SetText(*Change.Price);
+    Edit4->setModified(true);  // the mark of the user's own edit
+    Edit4Change(Edit4);
+  }
+  // The check box's OnClick runs CheckBox1Click.
+  if (Change.SquareM) CheckBox1->SetChecked(*Change.SquareM);
 }
 
 void TForm8::Button3Click(QObject* /*Sender*/) {

@@ -1,8 +1,11 @@
 #pragma once
 // The main window: every input and every result of the calculator.
 
+#include <QDate>
 #include <QObject>
 #include <QString>
+#include <optional>
+#include <vector>
 
 #include "core/YearFraction.h"
 #include "platform/Controls.h"
@@ -62,6 +65,34 @@ class TForm8 : public quillet::platform::TForm {
   void StringGrid1SetEditText(QObject* Sender, int ACol, int ARow, const QString& Value);
   void ComboBox1Change(QObject* Sender);
   void Button3Click(QObject* Sender);
+
+  // A change of the inputs made by a command beyond the window's own
+  // controls (a paste, an opened file, a dialog); what it leaves out stays
+  // as it is.
+  struct TInputChange {
+    std::optional<int> Periods;
+    struct TCell {
+      int Col;  // 1 the date, 2 the payment
+      int Row;  // from 1
+      QString Text;
+    };
+    std::vector<TCell> Cells;  // applied after Periods
+    std::optional<QDate> StandDate;
+    std::optional<QDate> HorizonDate;
+    std::optional<QString> Price;
+    std::optional<int> Convention;  // the item of the year list
+    std::optional<bool> SquareM;
+  };
+  // Applies the change as the user's own: every control that it really
+  // changes runs its handler as if the user had typed or chosen the same
+  // value, so that the period count, the grid, H and the results end in the
+  // same state.
+  void ApplyUserChange(const TInputChange& Change);
+
+ signals:
+  // The result fields changed: a calculation wrote results or "Error", or
+  // a rule of the inputs emptied them (all three, or Square-M alone).
+  void ResultsChanged();
 
  private:
   // True while no calculation has written results or "Error" since the last

@@ -24,19 +24,21 @@ class TAnchorKeeper : public QObject {
   void Place(QWidget* Control, const QRect& Bounds, TAnchors Anchors) {
     if (!FEntries.contains(Control))
       connect(Control, &QObject::destroyed, this, [this, Control] { FEntries.remove(Control); });
-    FEntries.insert(Control, {Bounds, FParent->size(), Anchors});
-    Control->setGeometry(Bounds);
+    FEntries.insert(Control, {Bounds, ClientArea().size(), Anchors});
+    Control->setGeometry(Bounds.translated(ClientArea().topLeft()));
   }
 
   bool eventFilter(QObject* Watched, QEvent* Event) override {
-    if (Watched == FParent && Event->type() == QEvent::Resize) Follow();
+    if (Watched == FParent &&
+        (Event->type() == QEvent::Resize || Event->type() == QEvent::ContentsRectChange))
+      Follow();
     return false;
   }
 
  private:
   struct TEntry {
     QRect Bounds;      // as placed
-    QSize ParentSize;  // the parent's size then
+    QSize ParentSize;  // the size of the parent's client area then
     TAnchors Anchors;
   };
 
@@ -57,16 +59,21 @@ class TAnchorKeeper : public QObject {
     }
   }
 
+  // A window's client area lies inside its margins (below a menu bar); in
+  // any other parent it is the whole parent.
+  QRect ClientArea() const { return FParent->isWindow() ? FParent->contentsRect() : FParent->rect(); }
+
   void Follow() {
+    const QRect Client = ClientArea();
     for (auto It = FEntries.cbegin(); It != FEntries.cend(); ++It) {
       QWidget* Control = It.key();
       const TEntry& E = It.value();
       int Left, Width, Top, Height;
       Axis(E.Anchors & akLeft, E.Anchors & akRight, E.Bounds.left(), E.Bounds.width(),
-           Control->width(), FParent->width() - E.ParentSize.width(), Left, Width);
+           Control->width(), Client.width() - E.ParentSize.width(), Left, Width);
       Axis(E.Anchors & akTop, E.Anchors & akBottom, E.Bounds.top(), E.Bounds.height(),
-           Control->height(), FParent->height() - E.ParentSize.height(), Top, Height);
-      Control->setGeometry(Left, Top, Width, Height);
+           Control->height(), Client.height() - E.ParentSize.height(), Top, Height);
+      Control->setGeometry(Client.left() + Left, Client.top() + Top, Width, Height);
     }
   }
 

@@ -64,8 +64,29 @@ void TForm::SetTabOrder(std::initializer_list<QWidget*> Controls) {
 }
 
 void TForm::SetClientSize(int Width, int Height) {
-  setMinimumSize(Width, Height);
-  resize(Width, Height);
+  const QMargins Frame = contentsMargins();
+  setMinimumSize(Width + Frame.left() + Frame.right(), Height + Frame.top() + Frame.bottom());
+  resize(minimumSize());
+}
+
+void TForm::SetMenuBar(QMenuBar* Bar) {
+  const QSize Client = contentsRect().size();
+  const QSize Smallest = minimumSize() - QSize(0, contentsMargins().top());
+  FMenuBar = Bar;
+  Bar->setParent(this);
+  const int Height = Bar->sizeHint().height();
+  Bar->setGeometry(0, 0, width(), Height);
+  Bar->show();
+  // The anchored controls follow the client area (Anchors.cpp); growing the
+  // window by the bar keeps the client area's size.
+  setContentsMargins(0, Height, 0, 0);
+  setMinimumSize(Smallest + QSize(0, Height));
+  resize(Client + QSize(0, Height));
+}
+
+void TForm::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  if (FMenuBar) FMenuBar->setGeometry(0, 0, width(), contentsMargins().top());
 }
 
 void TForm::CenterOnDesktop() {

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QString>
 #include <QToolButton>
@@ -56,6 +57,12 @@ class TForm : public QWidget {
   // The client area's size; it is also the smallest size the window takes.
   void SetClientSize(int Width, int Height);
 
+  // Puts a menu bar above the client area: the window grows by the bar's
+  // height, and the controls keep their places in the client area, which
+  // starts below the bar. The window takes ownership of the bar.
+  void SetMenuBar(QMenuBar* Bar);
+  QMenuBar* MenuBar() const { return FMenuBar; }
+
   // Centres the window on the desktop.
   void CenterOnDesktop();
 
@@ -66,9 +73,11 @@ class TForm : public QWidget {
  protected:
   void showEvent(QShowEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
 
  private:
   QWidget* FFirstControl = nullptr;
+  QMenuBar* FMenuBar = nullptr;
   bool FShown = false;
 };
 

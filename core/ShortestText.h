@@ -1,0 +1,15 @@
+#pragma once
+// Numbers written in full: the shortest plain decimal text (digits, one
+// decimal mark, no exponent, no grouping) that reads back as the same
+// double, for figures that leave Quillet (the clipboard, files, the Details
+// window) and must keep every digit.
+
+#include <string>
+
+namespace quillet {
+
+// "0.07421843185", "106", "-0.00194308653", "1e300" in full; zero of either
+// sign is "0". Throws std::invalid_argument for an infinity or a NaN.
+std::string ShortestDecimalText(double Value, char DecimalSeparator = '.');
+
+}  // namespace quillet

@@ -1,7 +1,7 @@
 // Times one start of a program on the X display of $DISPLAY: from just
 // before the program is started to the moment the X server reports that its
-// first top-level window is mapped. Prints the time in milliseconds, then
-// ends the program.
+// first top-level window is mapped. Prints the time in milliseconds and the
+// window's width and height in pixels, then ends the program.
 //
 // Usage: map_watch [--timeout SECONDS] PROGRAM [ARGUMENT...]
 //
@@ -100,7 +100,9 @@ int main(int argc, char** argv) {
       const auto* Map = reinterpret_cast<const xcb_map_notify_event_t*>(Event.get());
       if (Map->event != Root || Map->override_redirect) continue;
       const std::chrono::duration<double, std::milli> Elapsed = Clock::now() - Start;
-      std::printf("%.3f\n", Elapsed.count());
+      std::unique_ptr<xcb_get_geometry_reply_t, TFreeDeleter> Geometry{
+          xcb_get_geometry_reply(Connection, xcb_get_geometry(Connection, Map->window), nullptr)};
+      std::printf("%.3f %d %d\n", Elapsed.count(), Geometry ? Geometry->width : 0, Geometry ? Geometry->height : 0);
       std::fflush(stdout);
       EndProgram(Program);
       xcb_disconnect(Connection);

@@ -15,9 +15,24 @@ namespace quillet::platform {
 
 namespace {
 
-// A thread that is waited for at the latest when the program ends.
+// A thread that is waited for at the latest when the program ends. Where
+// no thread can be had, or the work fails, the work is left to whoever needs
+// it first, as without the preload.
 struct TPreloadThread {
   std::thread Thread;
+  template <class TWork>
+  void Start(TWork Work) {
+    if (Thread.joinable()) return;
+    try {
+      Thread = std::thread([Work] {
+        try {
+          Work();
+        } catch (...) {
+        }
+      });
+    } catch (...) {
+    }
+  }
   void Finish() {
     if (Thread.joinable()) Thread.join();
   }
@@ -25,7 +40,9 @@ struct TPreloadThread {
 };
 
 TPreloadThread FontConfiguration;
-TPreloadThread WindowPreload;
+TPreloadThread SessionBus;
+TPreloadThread ThemeIcons;
+TPreloadThread ImagePlugins;
 
 // Reading an image by its content, as the icon of a built-in arrow is read,
 // loads every image format plugin to ask it whether it knows the format.
@@ -42,23 +59,28 @@ void LoadImagePlugins() {
 }  // namespace
 
 int& BeginFontConfiguration(int& Argc) {
-  if (!FontConfiguration.Thread.joinable()) FontConfiguration.Thread = std::thread([] { FcInit(); });
+  FontConfiguration.Start([] { FcInit(); });
   return Argc;
 }
 
 void EndFontConfiguration() { FontConfiguration.Finish(); }
 
 void BeginWindowPreload() {
-  if (WindowPreload.Thread.joinable()) return;
-  WindowPreload.Thread = std::thread([] {
-    QDBusConnection::sessionBus();
+  // A thread each: the accessibility bridge wants the bus with the window's
+  // first control, the calendar the rest a few milliseconds later.
+  SessionBus.Start([] { QDBusConnection::sessionBus(); });
+  ThemeIcons.Start([] {
     // The style asks the theme for these before it takes its own arrows.
     QIcon::fromTheme(QStringLiteral("go-previous"));
     QIcon::fromTheme(QStringLiteral("go-next"));
-    LoadImagePlugins();
   });
+  ImagePlugins.Start(LoadImagePlugins);
 }
 
-void EndWindowPreload() { WindowPreload.Finish(); }
+void EndWindowPreload() {
+  ThemeIcons.Finish();
+  ImagePlugins.Finish();
+  SessionBus.Finish();
+}
 
 }  // namespace quillet::platform

@@ -15,12 +15,6 @@
 #include "core/Conversions.h"
 #include "platform/Locale.h"
 
-// The window's private state that no control shows.
-class TForm8Probe {
- public:
-  static bool IsNew(const TForm8* Form) { return Form->FIsNew; }
-};
-
 namespace quillet::test {
 
 // The example bond: stand date 21 October 2000, 6, 6, 6, 6 and 106 paid on

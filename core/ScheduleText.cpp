@@ -217,9 +217,9 @@ std::string ReadPaymentCell(const std::string& Cell, const TScheduleReading& Rea
 
 }  // namespace
 
-std::string DescribeScheduleTextError(const EScheduleTextError& Error) {
+std::string DescribeScheduleTextError(const EScheduleTextError& Error, std::string_view Line) {
   if (Error.Line <= 0) return Error.what();
-  std::string Where = "Line " + std::to_string(Error.Line);
+  std::string Where = std::string(Line) + " " + std::to_string(Error.Line);
   if (Error.Column > 0) Where += ", column " + std::to_string(Error.Column);
   return Where + ": " + Error.what();
 }

@@ -54,8 +54,9 @@ class EScheduleTextError : public std::runtime_error {
 };
 
 // "Line 3, column 2: \"abc\" is not a number." (or "Line 3: ...", or the
-// reason alone for line 0, a fault of the text as a whole).
-std::string DescribeScheduleTextError(const EScheduleTextError& Error);
+// reason alone for line 0, a fault of the text as a whole); Line is the
+// word for the line, such as "Clipboard line".
+std::string DescribeScheduleTextError(const EScheduleTextError& Error, std::string_view Line = "Line");
 
 // The list separator of a locale: a semicolon where the decimal mark is a
 // comma, a comma otherwise.

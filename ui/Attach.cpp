@@ -1,10 +1,16 @@
 #include "ui/Attach.h"
 
 #include "Unit8.h"
+#include "ui/ClipboardCommands.h"
 #include "ui/MainMenu.h"
+#include "ui/ScheduleDocument.h"
 
 namespace quillet::ui {
 
-void Attach(TForm8& Form) { new TMainMenu(Form); }
+void Attach(TForm8& Form) {
+  auto* Menu = new TMainMenu(Form);
+  new TScheduleDocument(Form, *Menu);
+  new TClipboardCommands(Form, *Menu);
+}
 
 }  // namespace quillet::ui

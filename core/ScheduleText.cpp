@@ -301,8 +301,7 @@ std::vector<std::string> SplitScheduleLine(std::string_view Line, const TSchedul
   if (List != ',' && HasUnquoted(Line, List)) return SplitCells(Line, List, LineNumber);
   if (HasUnquoted(Line, ',')) {
     std::vector<std::string> Cells = SplitCells(Line, ',', LineNumber);
-    if (Reading.Csv || Reading.Settings.DecimalSeparator != ',' ||
-        ReadScheduleDate(Cells.front(), Reading.Settings, Reading.Today))
+    if (Reading.Csv || ReadScheduleDate(Cells.front(), Reading.Settings, Reading.Today))
       return Cells;
   }
   return SplitCells(Line, '\n', LineNumber);  // no line holds a line feed: one cell

@@ -8,10 +8,11 @@
 //   is no row.
 // - Cells are separated by tabs; a line without a tab by the list
 //   separator of the locale (ListSeparatorOf) where it holds one, and
-//   otherwise by commas. Where the decimal mark is itself a comma, a comma
-//   separates cells only when what stands before the first one is a date,
-//   so that "6,5" stays one amount. A cell may be quoted as in CSV
-//   ("1,5", with "" for a quote inside).
+//   otherwise by commas; but outside a CSV file a comma separates cells
+//   only when what stands before the first one is a date, so that a lone
+//   amount such as "1,008.25" or "6,5" (where the decimal mark is a comma)
+//   stays one. A cell may be quoted as in CSV ("1,5", with "" for a quote
+//   inside).
 // - Two or more cells: the date and the payment; further cells are
 //   ignored. One cell: a date or a payment as the caller says (the column
 //   of the grid's current cell).

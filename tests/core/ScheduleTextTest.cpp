@@ -72,6 +72,8 @@ TEST(ReadScheduleText, ReadsWhatSpreadsheetsCopy) {
       {"semicolons where the mark is a comma", &kGerman, Pay, "15.03.2001;6,5\n", {Both("15.03.2001", "6,5")}},
       {"a German comma separates after a date", &kGerman, Pay, "2001-03-15,6.5\n", {Both("15.03.2001", "6,5")}},
       {"a German lone amount keeps its comma", &kGerman, Pay, "6,5\n7\n", {PaymentOnly("6,5"), PaymentOnly("7")}},
+      {"a lone grouped amount stays one", &kAmerican, Pay, "Payment\n1,008.25\n\"1,000\"\n",
+       {PaymentOnly("1008.25"), PaymentOnly("1000")}},
       {"CSV quotes with blanks around them", &kAmerican, Pay, "\"3/15/2001\" , \"6\"\n", {Both("3/15/2001", "6")}},
       {"lone cells into the date column", &kAmerican, Date, "Date\n3/15/2001\n2002-03-15\n",
        {DateOnly("3/15/2001"), DateOnly("3/15/2002")}},

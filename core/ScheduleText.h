@@ -35,11 +35,9 @@
 #include <vector>
 
 #include "core/DateTime.h"
+#include "core/ScheduleRows.h"
 
 namespace quillet {
-
-// The most rows a schedule has.
-inline constexpr int MaxScheduleRows = 200;
 
 // A text of a schedule that cannot be read: where and why. Line counts the
 // lines of the text from 1 (or a grid row, for cells being written);

@@ -2,6 +2,7 @@
 
 #include "Unit8.h"
 #include "ui/ClipboardCommands.h"
+#include "ui/GenerateCouponsDialog.h"
 #include "ui/MainMenu.h"
 #include "ui/ScheduleDocument.h"
 
@@ -11,6 +12,8 @@ void Attach(TForm8& Form) {
   auto* Menu = new TMainMenu(Form);
   new TScheduleDocument(Form, *Menu);
   new TClipboardCommands(Form, *Menu);
+  // Last in the Edit menu, after a separator.
+  AttachGenerateCoupons(Form);
 }
 
 }  // namespace quillet::ui

@@ -59,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     }
     if (FirstRow + static_cast<int>(Rows.size()) - 1 > MaxScheduleRows) Finding("a paste beyond the last row");
     for (const TScheduleCells& Row : Rows) CheckCalculateReads(Row, Settings, false);
+    CheckFloatStatusClean("reading a pasted text");
     return 0;
   }
 
@@ -93,5 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     Finding("a written file cannot be read", Quoted(Written) + ": " + Error.what());
   }
   if (!(Again == File)) Finding("a written file reads as other inputs", Quoted(Written));
+  CheckFloatStatusClean("reading and writing a schedule file");
   return 0;
 }

@@ -36,7 +36,8 @@ class TCleanFloatStatus {
 
 }  // namespace
 
-TCalcOutcome Calculate(const TCalcInput& Input, const TFormatSettings& Settings, TDateTime Today) {
+TCalcOutcome Calculate(const TCalcInput& Input, const TFormatSettings& Settings, TDateTime Today,
+                       TCalcTrace* Trace) {
   const TCleanFloatStatus CleanStatus;
   const std::size_t N = Input.Periods > 0 ? static_cast<std::size_t>(Input.Periods) : 0;
 
@@ -95,6 +96,17 @@ TCalcOutcome Calculate(const TCalcInput& Input, const TFormatSettings& Settings,
     Payments.erase(Payments.begin(), Payments.begin() + static_cast<std::ptrdiff_t>(Q + 1));
   }
 
+  // 8 (ahead, for the trace). Without Square-M the horizon is fourteen days
+  // after the stand date.
+  const TDateTime Horizon = Input.SquareMWanted ? Input.HorizonDate : Input.StandDate + 14.0;
+  if (Trace) {
+    Trace->Payments = Payments;
+    Trace->Dates = Dates;
+    Trace->FirstRow = static_cast<int>(N - Dates.size()) + 1;
+    Trace->Price = Price;
+    Trace->HorizonDate = Horizon;
+  }
+
   // 7. Solve.
   bool Failed = false;
   const double Yield =
@@ -106,12 +118,15 @@ TCalcOutcome Calculate(const TCalcInput& Input, const TFormatSettings& Settings,
     return Outcome;
   }
 
-  // 8, 9. Duration and Square-M; without Square-M the horizon is fourteen
-  // days after the stand date. Faults pass to the caller.
-  const TDateTime Horizon = Input.SquareMWanted ? Input.HorizonDate : Input.StandDate + 14.0;
+  // 9. Duration and Square-M. Faults pass to the caller.
   double Duration = 0.0, M2 = 0.0;
   ComputeDurationAndM2(Payments, Dates, Input.StandDate, Horizon, Price, Yield, Input.YearFraction,
                        Duration, M2);
+  if (Trace) {
+    Trace->Yield = Yield;
+    Trace->Duration = Duration;
+    Trace->M2 = M2;
+  }
 
   // 10. The result texts.
   TCalcOutcome Outcome;

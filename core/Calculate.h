@@ -36,12 +36,28 @@ struct TCalcOutcome {
   std::string SquareMText;
 };
 
+// What a calculation handed to the analytics and what they gave back, for
+// the figures beyond the result texts. The schedule is set once the checks
+// have passed (coSolveFailed and coComputed), the figures for coComputed.
+struct TCalcTrace {
+  std::vector<double> Payments;  // the future cash flows, in row order
+  std::vector<TDateTime> Dates;
+  int FirstRow = 0;             // the grid row (1-based) of element 0
+  double Price = 0.0;
+  TDateTime HorizonDate = 0.0;  // as the analytics got it: stand date + 14 without Square-M
+  double Yield = 0.0;
+  double Duration = 0.0;
+  double M2 = 0.0;
+};
+
 // Today is the current date (for two-number dates and two-digit years).
 // Rows 1..Periods are read; a row beyond the texts handed in reads as an
 // empty cell. The floating-point fault flags are clear on every return.
 // A number beyond the double range, or an arithmetic fault while the
-// duration is computed, leaves as EMathError.
-TCalcOutcome Calculate(const TCalcInput& Input, const TFormatSettings& Settings, TDateTime Today);
+// duration is computed, leaves as EMathError. When Trace is given it
+// receives the schedule and the figures.
+TCalcOutcome Calculate(const TCalcInput& Input, const TFormatSettings& Settings, TDateTime Today,
+                       TCalcTrace* Trace = nullptr);
 
 // As above, reading the current date from the local clock.
 TCalcOutcome Calculate(const TCalcInput& Input, const TFormatSettings& Settings);

@@ -1,0 +1,113 @@
+#pragma once
+// The figures of one calculation beyond the main window's three: the cash
+// flows with their discount factors and present values, the modified
+// duration, the convexity and the value of a basis point; the negative
+// yield of a price above the total of the payments; why a solve failed;
+// and the price at a yield that the user types.
+//
+// Everything here works on the future cash flows, year fractions and
+// arithmetic of SolveYield and ComputeDurationAndM2, so that the yield and
+// the Macaulay duration are the main window's to the last bit.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Calculate.h"
+#include "core/DateTime.h"
+
+namespace quillet {
+
+// One future cash flow (dated after the stand date's day) of a calculation,
+// weighted at its yield y.
+struct TCashFlowDetail {
+  int Row = 0;                // the grid row it came from, 1-based
+  TDateTime Date = 0.0;       // its payment date, a whole day
+  double Time = 0.0;          // t: years from the stand date by the active convention
+  double Payment = 0.0;       // C
+  double Discount = 0.0;      // (1 + y)^-t
+  double PresentValue = 0.0;  // C (1 + y)^-t
+  double Share = 0.0;         // PresentValue / price: its weight in the duration
+};
+
+enum class TMeasuresKind {
+  // Calculate ended with a warning: there is nothing to show (the main
+  // window shows the warning).
+  Warning,
+  // The main window shows its results: every figure below is set, the
+  // yield, duration and Square-M equal to the main window's.
+  Computed,
+  // The main window shows "Error" because the price is above the total of
+  // the future payments: the yield below is the negative one, on
+  // -1 < y < 0, with every figure at it; Explanation holds a line that says
+  // so.
+  NegativeYield,
+  // The main window shows "Error" for any other reason (an arithmetic
+  // fault of the solve, no yield within rounding, or a negative yield too
+  // close to -1 to find): only Price and SquareMWanted are set, and
+  // Explanation holds one plain sentence that says what happened and what
+  // the user can change.
+  Unsolved,
+};
+
+struct TMeasures {
+  TMeasuresKind Kind = TMeasuresKind::Warning;
+  std::string Explanation;  // see TMeasuresKind; empty for Warning and Computed
+  bool SquareMWanted = false;
+  double Price = 0.0;             // the price as Calculate read it
+  double Yield = 0.0;             // y, annually compounded, a fraction (0.08 = 8 %)
+  double Duration = 0.0;          // D, the Macaulay duration in years
+  double SquareM = 0.0;           // Square-M around the horizon; 0 without SquareMWanted
+  double HorizonYears = 0.0;      // H, the horizon in years; 0 without SquareMWanted
+  double ModifiedDuration = 0.0;  // D / (1 + y)
+  double Convexity = 0.0;         // (1/P) sum of C t (t + 1) (1 + y)^-(t + 2)
+  double DV01 = 0.0;              // ModifiedDuration P / 10000: the price change for a basis point
+  // In row order; set for Computed and NegativeYield, empty otherwise.
+  std::vector<TCashFlowDetail> CashFlows;
+};
+
+// The details of the calculation that Calculate(Input, Settings, Today)
+// makes: call it with the same inputs. Kind tells which of the endings it
+// is. Faults that Calculate passes to its caller (a number beyond the
+// double range, an arithmetic fault of the duration) pass here too, as
+// EMathError. The floating-point fault flags are clear on every return.
+TMeasures ComputeMeasures(const TCalcInput& Input, const TFormatSettings& Settings, TDateTime Today);
+
+// As above, reading the current date from the local clock.
+TMeasures ComputeMeasures(const TCalcInput& Input, const TFormatSettings& Settings);
+
+// The price whose yield is Yield: the sum over the cash flows of
+// Payment (1 + Yield)^-Time, with the arithmetic of the yield search (each
+// step of the sum rounded to a double), so that at a solved yield it gives
+// back the price within the search's tolerance. Yield must be above -1:
+// throws EInvalidOp for -1 or below (or a NaN), EOverflow when the price is
+// beyond the double range.
+double PriceAtYield(std::span<const TCashFlowDetail> CashFlows, double Yield);
+
+// A typed yield: a number by the main window's rules for numbers, with
+// Settings.DecimalSeparator ("0.08", "-0.0019", "8e-2"), as a fraction; or
+// such a number followed by a % sign, with or without blanks before it
+// ("8%", "8 %", "8,5 %" with a comma as the decimal mark), as a
+// percentage. The value is the double nearest to the number that the text
+// writes (for "8%", nearest to 0.08), so that every text of
+// ShortestDecimalText reads back as its own double. Throws EConvertError
+// whose message says, in a sentence fit to show beside the field, what a
+// yield should look like.
+double ReadYieldText(std::string_view Text, const TFormatSettings& Settings);
+
+// The price at a typed yield, as the Details window shows it.
+struct TPriceAtYield {
+  bool Ok = false;
+  double Yield = 0.0;   // the yield read, when the text could be read
+  double Price = 0.0;   // set when Ok
+  std::string Message;  // when not Ok: one sentence that says what is wrong
+};
+
+// Reads Text by ReadYieldText and prices the cash flows of Measures at it.
+// Not Ok, with a message, for a text that cannot be read, a yield of -1
+// (-100 %) or below, a price beyond the double range, or Measures without
+// cash flows (Warning, Unsolved). Throws nothing.
+TPriceAtYield PriceAtYieldText(const TMeasures& Measures, std::string_view Text, const TFormatSettings& Settings);
+
+}  // namespace quillet

@@ -10,16 +10,14 @@ namespace quillet::ui {
 
 namespace {
 
-// The bars' width: most of the narrowest gap between two payments (the
-// first counted from the stand date), within limits that keep a bar
-// visible and a lone bar from filling the picture.
+// The bars' width: most of the narrowest gap between two payments on
+// different days, within limits that keep a bar visible and a lone bar
+// from filling the picture.
 double BarWidth(const TPlotFrame& Frame, const std::vector<TCashFlowPicture::TBar>& Bars, double Line) {
   double Gap = Frame.Area.width();
-  double Previous = 0.0;
-  for (const auto& Bar : Bars) {
-    const double Pixels = Frame.PixelX(Bar.Time) - Frame.PixelX(Previous);
+  for (std::size_t K = 1; K < Bars.size(); ++K) {
+    const double Pixels = Frame.PixelX(Bars[K].Time) - Frame.PixelX(Bars[K - 1].Time);
     if (Pixels > 0) Gap = std::min(Gap, Pixels);
-    Previous = Bar.Time;
   }
   return std::clamp(Gap * 0.7, Line / 4, Line * 4);
 }
@@ -44,12 +42,14 @@ void PaintCashFlows(QPainter& Painter, const QRectF& Bounds, const std::optional
   Frame.X = {0.0, Last * 1.06};
   Frame.Y = {0.0, Tallest * 1.1};
   if (!(Frame.Area.width() > 0 && Frame.Area.height() > 0 && Frame.X.High > 0 && Frame.Y.High > 0)) return;
+  // Room on the right for half of the last bar.
+  const QFontMetricsF Metrics(Painter.font(), Painter.device());
+  const double Width = BarWidth(Frame, Bars, Metrics.height());
+  Frame.X.High += Width / Frame.Area.width() * Frame.X.High;
 
   DrawAxes(Painter, Bounds, Frame, Colours, QStringLiteral("Years from ") + Picture->StandDate,
            QStringLiteral("Payment"), Separator);
 
-  const QFontMetricsF Metrics(Painter.font(), Painter.device());
-  const double Width = BarWidth(Frame, Bars, Metrics.height());
   Painter.save();
   Painter.setClipRect(Frame.Area);
   for (const auto& Bar : Bars) {

@@ -2,7 +2,6 @@
 
 #include "core/Calculate.h"
 #include "platform/Anchors.h"
-#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"
 
@@ -33,6 +32,7 @@ TControl* Make(QWidget* Parent, const char* Name) {
 TForm8::TForm8(QWidget* Parent) : TForm(Parent) {
   setObjectName(QStringLiteral("Form8"));
   setWindowTitle(QStringLiteral("Quillet 1.02"));
+  SetMinClientSize(ClientWidth, ClientHeight);
   SetClientSize(ClientWidth, ClientHeight);
   CreateControls();
   WireEvents();
@@ -90,7 +90,6 @@ void TForm8::CreateControls() {
   StringGrid1->SetRowCount(201);
   StringGrid1->SetDefaultRowHeight(18);
   StringGrid1->SetDefaultColWidth(64);
-  StringGrid1->setTabKeyNavigation(false);  // Tab leaves the grid
   StringGrid1->setAccessibleName(QStringLiteral("Cash flows"));
 
   // The year convention.
@@ -120,6 +119,9 @@ void TForm8::CreateControls() {
   SetHint(Button4, QStringLiteral("Press to insert date in the grid"));
   MonthCalendar1 = Make<TMonthCalendar>(GroupBox1, "MonthCalendar1");
   SetBounds(MonthCalendar1, 8, 40, 190, 154, TopRight);
+  // From the earliest day that a date text holds (its year has four
+  // digits), so that every inserted date reads back as the same day.
+  MonthCalendar1->SetMinDate(quillet::EncodeDate(std::chrono::year{1} / std::chrono::January / 1));
   MonthCalendar1->SetMaxDate(2958101);  // 1 January 9999
   MonthCalendar1->setAccessibleName(QStringLiteral("Date Pick Helper"));
 
@@ -185,7 +187,8 @@ void TForm8::CreateControls() {
   ComboBox1->setAccessibleName(Label6->accessibleName());
   Edit1->setAccessibleName(StaticText1->accessibleName());
   Edit2->setAccessibleName(StaticText2->accessibleName());
-  Edit3->setAccessibleName(CheckBox1->accessibleName());
+  // The tick is "M2"; the field beside it is known by what it shows.
+  Edit3->setAccessibleName(QStringLiteral("Square-M"));
   Edit5->setAccessibleName(Label5->accessibleName());
 
   SetTabOrder({DateTimePicker1, DateTimePicker2, NEdit1, Edit4, MonthCalendar1, Button4, StringGrid1,
@@ -207,16 +210,9 @@ void TForm8::WireEvents() {
   connect(ComboBox1, &TComboBox::OnChange, this, &TForm8::ComboBox1Change);
   connect(Edit4, &TEdit::OnChange, this, &TForm8::Edit4Change);
   connect(CheckBox1, &TCheckBox::OnClick, this, &TForm8::CheckBox1Click);
-  connect(NEdit1, &TSpinEdit::OnChange, this,
-          [this](QObject* Sender) { Dispatch([&] { NEdit1Change(Sender); }); });
-  connect(StringGrid1, &TStringGrid::OnSelectCell, this,
-          [this](QObject* Sender, int ACol, int ARow, bool& CanSelect) {
-            Dispatch([&] { StringGrid1SelectCell(Sender, ACol, ARow, CanSelect); });
-          });
-  connect(StringGrid1, &TStringGrid::OnSetEditText, this,
-          [this](QObject* Sender, int ACol, int ARow, const QString& Value) {
-            Dispatch([&] { StringGrid1SetEditText(Sender, ACol, ARow, Value); });
-          });
+  connect(NEdit1, &TSpinEdit::OnChange, this, &TForm8::NEdit1Change);
+  connect(StringGrid1, &TStringGrid::OnSelectCell, this, &TForm8::StringGrid1SelectCell);
+  connect(StringGrid1, &TStringGrid::OnSetEditText, this, &TForm8::StringGrid1SetEditText);
 }
 
 // ---------------------------------------------------------------- result fields

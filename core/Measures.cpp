@@ -42,6 +42,10 @@ std::string WhyUnsolved(detail::TSearchEnd End) {
   }
 }
 
+const char* const kZeroWithinRounding =
+    "The price is above the total of the future payments by no more than rounding, so the yield is zero "
+    "within rounding, which the main window shows as \"Error\".";
+
 const char* const kBeyondMinusOne =
     "The price is so far above the total of the future payments that its negative yield lies too close to "
     "-1 (-100%) to compute; check the price and the payments.";
@@ -173,7 +177,7 @@ TMeasures ComputeMeasures(const TCalcInput& Input, const TFormatSettings& Settin
   ComputeDurationAndM2(trace.Payments, trace.Dates, Input.StandDate, trace.HorizonDate, trace.Price,
                        negative.Yield, Input.YearFraction, duration, m2);
   out.Kind = TMeasuresKind::NegativeYield;
-  out.Explanation = kNegativeYield;
+  out.Explanation = negative.End == detail::TNegativeEnd::ZeroWithinRounding ? kZeroWithinRounding : kNegativeYield;
   Weigh(trace, Input, negative.Yield, duration, m2, out);
   return out;
 }
@@ -189,10 +193,11 @@ double PriceAtYield(std::span<const TCashFlowDetail> CashFlows, double Yield) {
   flows.reserve(CashFlows.size());
   for (const TCashFlowDetail& flow : CashFlows) flows.push_back({flow.Time, flow.Payment});
   // The present-value error at a price of 0 is the present value itself,
-  // summed as the search sums it.
-  double price = detail::TPriceError(flows, 0.0)(Yield);
-  Settle(price);
-  RaiseFloatFaults();
+  // summed as the search sums it. A discount factor beyond the extended
+  // range at a high yield only makes its term 0; a price beyond the double
+  // range is the fault.
+  const double price = detail::TPriceError(flows, 0.0)(Yield);
+  if (std::isinf(price)) throw EOverflow();
   return price;
 }
 

@@ -41,7 +41,8 @@ enum class TMeasuresKind {
   // The main window shows "Error" because the price is above the total of
   // the future payments: the yield below is the negative one, on
   // -1 < y < 0, with every figure at it; Explanation holds a line that says
-  // so.
+  // so. (Where the price lies above the total by no more than the rounding
+  // of its sum, the yield is 0, and the line says that.)
   NegativeYield,
   // The main window shows "Error" for any other reason (an arithmetic
   // fault of the solve, no yield within rounding, or a negative yield too

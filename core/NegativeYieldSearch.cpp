@@ -1,5 +1,6 @@
 #include "core/NegativeYieldSearch.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace quillet::detail {
@@ -12,7 +13,7 @@ TNegativeSearch SolveNegativeYield(std::span<const double> Payments, std::span<c
     out.Failed = true;
     return out;
   }
-  return SearchNegativeYield(TPriceError(flows, Price));
+  return SearchNegativeYield(TPriceError(flows, Price), kTolerance * std::min(1.0L, static_cast<long double>(Price)));
 }
 
 }  // namespace quillet::detail

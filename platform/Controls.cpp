@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QValidator>
+#include <QWheelEvent>
+#include <algorithm>
 
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -13,9 +15,13 @@
 namespace quillet::platform {
 
 QFont DefaultFont() {
-  const QString Preferred = QStringLiteral("MS Sans Serif");
-  QFont Font = QFontDatabase::hasFamily(Preferred) ? QFont(Preferred)
-                                                    : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  QFont Font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  for (const char* Family : {"MS Sans Serif", "Arial", "Liberation Sans"}) {
+    if (QFontDatabase::hasFamily(QLatin1String(Family))) {
+      Font = QFont(QLatin1String(Family));
+      break;
+    }
+  }
   Font.setStyleHint(QFont::SansSerif);
   Font.setPointSize(8);
   return Font;
@@ -65,8 +71,12 @@ void TForm::SetTabOrder(std::initializer_list<QWidget*> Controls) {
 
 void TForm::SetClientSize(int Width, int Height) {
   const QMargins Frame = contentsMargins();
+  resize(Width + Frame.left() + Frame.right(), Height + Frame.top() + Frame.bottom());
+}
+
+void TForm::SetMinClientSize(int Width, int Height) {
+  const QMargins Frame = contentsMargins();
   setMinimumSize(Width + Frame.left() + Frame.right(), Height + Frame.top() + Frame.bottom());
-  resize(minimumSize());
 }
 
 void TForm::SetMenuBar(QMenuBar* Bar) {
@@ -201,17 +211,29 @@ TLabel::TLabel(QWidget* Parent) : QLabel(Parent) {
 void TLabel::SetCaption(const QString& Caption) {
   setText(Caption);
   setAccessibleName(PlainCaption(Caption));
-  resize(sizeHint());
+  FitCaption();
 }
 
 void TLabel::SetFocusControl(QWidget* Control) {
   setBuddy(Control);
-  resize(sizeHint());
+  FitCaption();
 }
 
 void TLabel::changeEvent(QEvent* Event) {
   QLabel::changeEvent(Event);
-  if (Event->type() == QEvent::FontChange) resize(sizeHint());
+  if (Event->type() == QEvent::FontChange) FitCaption();
+}
+
+void TLabel::FitCaption() {
+  // The room of the caption as Qt draws it (the access key's mark hidden
+  // where the label has a focus control), without the blanks at its end.
+  QString Shown = text();
+  while (!Shown.isEmpty() && Shown.back().isSpace()) Shown.chop(1);
+  const int Flags = Qt::AlignLeft | Qt::AlignTop | (buddy() ? Qt::TextShowMnemonic : 0);
+  const QRect Room = fontMetrics().boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), Flags, Shown);
+  const QMargins Margins = contentsMargins();
+  resize(Room.width() + 2 * margin() + Margins.left() + Margins.right(),
+         std::max(Room.height(), fontMetrics().height()) + 2 * margin() + Margins.top() + Margins.bottom());
 }
 
 // ---------------------------------------------------------------- TCheckBox
@@ -229,7 +251,17 @@ void TCheckBox::SetCaption(const QString& Caption) {
 
 TComboBox::TComboBox(QWidget* Parent) : QComboBox(Parent) {
   setEditable(false);
+  setFocusPolicy(Qt::StrongFocus);  // not focused by the wheel
   connect(this, &QComboBox::activated, this, [this] { Dispatch([this] { emit OnChange(this); }); });
+}
+
+void TComboBox::wheelEvent(QWheelEvent* Event) {
+  // Scrolling past the window chooses nothing.
+  if (!hasFocus()) {
+    Event->ignore();
+    return;
+  }
+  QComboBox::wheelEvent(Event);
 }
 
 void TComboBox::SetItems(const QStringList& Items) {

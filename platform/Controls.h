@@ -5,6 +5,7 @@
 //   program sets a different text or state; setting the text or state that
 //   the control already has fires nothing;
 // - the drop-down list's OnChange fires only for a choice made by the user;
+//   the mouse wheel chooses only while the list has the focus;
 // - a text field keeps a modified mark that the user's edits set and that a
 //   text set by the program resets.
 // Every event runs through Dispatch (Application.h).
@@ -23,8 +24,9 @@
 
 namespace quillet::platform {
 
-// The font of the window: "MS Sans Serif" 8 point where the system has it,
-// the system's sans-serif at 8 point otherwise.
+// The font of the window at 8 point: "MS Sans Serif" where the system has
+// it, else a sans-serif as wide (Arial or its metric twin Liberation Sans),
+// else the system's sans-serif.
 QFont DefaultFont();
 
 // A hint: shown as the control's tooltip (a carriage return as a line break)
@@ -54,8 +56,10 @@ class TForm : public QWidget {
   // disabled ones) and then starts again with the first.
   void SetTabOrder(std::initializer_list<QWidget*> Controls);
 
-  // The client area's size; it is also the smallest size the window takes.
+  // The client area's size, and the smallest size of the client area that
+  // the window can be resized to (no largest).
   void SetClientSize(int Width, int Height);
+  void SetMinClientSize(int Width, int Height);
 
   // Puts a menu bar above the client area: the window grows by the bar's
   // height, and the controls keep their places in the client area, which
@@ -133,7 +137,8 @@ class TEdit : public QLineEdit {
 
 // A caption. With a focus control, "&" marks the access key (Alt with it
 // moves the focus to that control).
-// The label sizes itself to its caption, keeping its left and top.
+// The label sizes itself to what its caption shows, keeping its left and
+// top: blanks at the end show nothing and take no room.
 class TLabel : public QLabel {
   Q_OBJECT
  public:
@@ -143,6 +148,9 @@ class TLabel : public QLabel {
 
  protected:
   void changeEvent(QEvent* Event) override;
+
+ private:
+  void FitCaption();
 };
 
 // A check box; OnClick fires whenever its state changes.
@@ -169,6 +177,9 @@ class TComboBox : public QComboBox {
   void SetItemIndex(int Value) { setCurrentIndex(Value); }
  signals:
   void OnChange(QObject* Sender);
+
+ protected:
+  void wheelEvent(QWheelEvent* Event) override;
 };
 
 // A sunken frame that takes no input.

@@ -2,13 +2,16 @@
 // The date controls: a date picker with a drop-down month calendar, and a
 // month calendar. Their values are TDateTime; the pickers carry a time of
 // day that they do not show. Values set by the program fire nothing; the
-// picker's OnChange fires for every change of its date by the user.
+// picker's OnChange fires for every change of its date by the user, and for
+// nothing else (Enter on a date that stayed the same included).
 
 #include <QCalendarWidget>
 #include <QDate>
 #include <QDateEdit>
 
 #include "core/DateTime.h"
+
+class QToolButton;
 
 namespace quillet::platform {
 
@@ -17,6 +20,12 @@ namespace quillet::platform {
 QDate ToQDate(TDateTime Value);
 TDateTime FromQDate(QDate Date);
 
+// A date typed into the picker goes field by field in the locale's order:
+// digits fill the field and move on to the next one when it is full, and
+// the locale's separator moves on as well (once: a separator typed right
+// after a full field only confirms the move). A finished field shows as the
+// locale writes it. Alt+Down and F4 drop the calendar down; Tab leaves the
+// picker; the mouse wheel steps a field only while the picker has the focus.
 class TDateTimePicker : public QDateEdit {
   Q_OBJECT
  public:
@@ -26,22 +35,29 @@ class TDateTimePicker : public QDateEdit {
   TDateTime DateTime() const { return FValue; }
   void SetDateTime(TDateTime Value);
 
+  // Drops the month calendar down, as a click on the arrow does.
+  void DropDown();
+
  signals:
   void OnChange(QObject* Sender);
 
  protected:
-  // Tab leaves the picker instead of walking through its day, month and
-  // year fields.
-  bool focusNextPrevChild(bool Next) override;
+  bool event(QEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+  void wheelEvent(QWheelEvent* Event) override;
 
  private:
   void UserChangedDate(QDate Date);
+  void ShowFieldsAsTheLocaleWrites();
   TDateTime FValue = 0.0;
   bool FSetting = false;
+  // The last key filled a field and moved on to the next one.
+  bool FMovedByDigit = false;
 };
 
-// One month at a time, one date selected, today circled, no week numbers,
-// the first day of the week from the locale.
+// One month at a time, one date selected, today circled and shown on a line
+// under the dates (a click on it selects today), no week numbers, the first
+// day of the week from the locale.
 class TMonthCalendar : public QCalendarWidget {
   Q_OBJECT
  public:
@@ -49,10 +65,19 @@ class TMonthCalendar : public QCalendarWidget {
 
   TDateTime Date() const { return FromQDate(selectedDate()); }
   void SetDate(TDateTime Value);
+  void SetMinDate(TDateTime Value);
   void SetMaxDate(TDateTime Value);
+
+  // The line under the dates.
+  QToolButton* TodayLine() const { return FToday; }
 
  protected:
   void paintCell(QPainter* Painter, const QRect& Rect, QDate Date) const override;
+  void showEvent(QShowEvent* Event) override;
+
+ private:
+  void ShowToday();
+  QToolButton* FToday = nullptr;
 };
 
 }  // namespace quillet::platform

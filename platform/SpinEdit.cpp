@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QWheelEvent>
 
+#include "platform/Application.h"
+
 namespace quillet::platform {
 
 TSpinEdit::TSpinEdit(QWidget* Parent) : QSpinBox(Parent) {
@@ -20,7 +22,7 @@ TSpinEdit::TSpinEdit(QWidget* Parent) : QSpinBox(Parent) {
   connect(this, &QSpinBox::valueChanged, this, [this](int NewValue) {
     if (NewValue == FLastValue) return;
     FLastValue = NewValue;
-    emit OnChange(this);
+    Dispatch([this] { emit OnChange(this); });
   });
 }
 
@@ -55,5 +57,30 @@ void TSpinEdit::keyPressEvent(QKeyEvent* Event) {
 }
 
 void TSpinEdit::wheelEvent(QWheelEvent* Event) { Event->ignore(); }
+
+void TSpinEdit::mousePressEvent(QMouseEvent* Event) {
+  // Qt accepts a press only on an enabled spin button; it starts its repeat
+  // and steps once, which may move the focus (focusOutEvent).
+  FButtonHeld = Event->button() == Qt::LeftButton;  // already while it steps
+  QSpinBox::mousePressEvent(Event);
+  FButtonHeld = FButtonHeld && Event->isAccepted();
+}
+
+void TSpinEdit::mouseReleaseEvent(QMouseEvent* Event) {
+  if (Event->button() == Qt::LeftButton) FButtonHeld = false;
+  QSpinBox::mouseReleaseEvent(Event);
+}
+
+void TSpinEdit::focusOutEvent(QFocusEvent* Event) {
+  // Qt's spin box ends its repeat when it loses the focus. While a button is
+  // held, only the text field learns of the loss, so that the repeat goes on
+  // until the button is released (the mouse stays grabbed by the spin box).
+  if (FButtonHeld) {
+    QCoreApplication::sendEvent(lineEdit(), Event);
+    QWidget::focusOutEvent(Event);
+    return;
+  }
+  QSpinBox::focusOutEvent(Event);
+}
 
 }  // namespace quillet::platform

@@ -1,7 +1,9 @@
 #pragma once
 // A count that changes only by its spin buttons and the Up and Down keys,
 // one step at a time: typing, pasting, cutting, Page Up and Page Down and
-// the mouse wheel are refused.
+// the mouse wheel are refused. A spin button held down keeps stepping at the
+// style's repeat rate, also when a handler of OnChange moves the focus
+// elsewhere.
 
 #include <QSpinBox>
 
@@ -26,15 +28,21 @@ class TSpinEdit : public QSpinBox {
   void stepBy(int Steps) override;
 
  signals:
-  // Whenever the value changes, by the user or by the program.
+  // Whenever the value changes, by the user or by the program; runs through
+  // Dispatch (Application.h).
   void OnChange(QObject* Sender);
 
  protected:
   void keyPressEvent(QKeyEvent* Event) override;
   void wheelEvent(QWheelEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void focusOutEvent(QFocusEvent* Event) override;
 
  private:
   int FLastValue = value();
+  // A spin button is held down with the mouse.
+  bool FButtonHeld = false;
 };
 
 }  // namespace quillet::platform

@@ -1,14 +1,19 @@
 #include "platform/StringGrid.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+
+#include "platform/Application.h"
 
 namespace quillet::platform {
 
@@ -86,7 +91,14 @@ class TGridCellDelegate : public QStyledItemDelegate {
         return true;
       }
     }
-    if (Editor && Event->type() == QEvent::FocusOut) FGrid->EditorLostFocus();
+    if (Editor && Event->type() == QEvent::FocusOut) {
+      // Another window taking the activation, or a popup opening, is no
+      // move of the focus inside the window: the editor stays open as it
+      // is, and the window gives it the focus back when it is active again.
+      const Qt::FocusReason Reason = static_cast<QFocusEvent*>(Event)->reason();
+      if (Reason == Qt::ActiveWindowFocusReason || Reason == Qt::PopupFocusReason) return false;
+      FGrid->EditorLostFocus();
+    }
     return QStyledItemDelegate::eventFilter(Object, Event);
   }
 
@@ -119,6 +131,14 @@ TStringGrid::TStringGrid(QWidget* Parent) : QTableWidget(Parent) {
     Header->setMinimumSectionSize(1);
   }
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  // The fixed column, the vertical header, is sized here (eventFilter).
+  horizontalHeader()->viewport()->installEventFilter(this);
+  horizontalHeader()->viewport()->setMouseTracking(true);
+  FCornerButton = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+  if (FCornerButton) {
+    FCornerButton->installEventFilter(this);
+    FCornerButton->setMouseTracking(true);
+  }
   horizontalHeader()->setStretchLastSection(false);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 
@@ -254,7 +274,8 @@ QString TStringGrid::EditorText() const { return FEditor ? FEditor->text() : QSt
 bool TStringGrid::MayMoveTo(const QModelIndex& Index) {
   if (FSilentMove) return true;
   bool CanSelect = true;
-  emit OnSelectCell(this, Index.column() + 1, Index.row() + 1, CanSelect);
+  if (!Dispatch([&] { emit OnSelectCell(this, Index.column() + 1, Index.row() + 1, CanSelect); }))
+    CanSelect = false;
   return CanSelect || FForcedMove;
 }
 
@@ -336,7 +357,7 @@ void TStringGrid::EditorCreated(QLineEdit* Editor, const QModelIndex& Index) {
 void TStringGrid::EditorTextEdited(const QPersistentModelIndex& Index, const QString& Text) {
   if (!Index.isValid()) return;
   model()->setData(Index, Text, Qt::EditRole);
-  emit OnSetEditText(this, Index.column() + 1, Index.row() + 1, Text);
+  Dispatch([&] { emit OnSetEditText(this, Index.column() + 1, Index.row() + 1, Text); });
 }
 
 void TStringGrid::EditorLostFocus() {
@@ -359,7 +380,8 @@ void TStringGrid::closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHin
     QTableWidget::closeEditor(Editor, Hint);
     // An editor that closes because its window is going away (hidden for
     // good, or being destroyed) reports nothing: the owner may be gone.
-    if (!window()->isHidden()) emit OnSetEditText(this, Index.column() + 1, Index.row() + 1, Text);
+    if (!window()->isHidden())
+      Dispatch([&] { emit OnSetEditText(this, Index.column() + 1, Index.row() + 1, Text); });
     return;
   }
   QTableWidget::closeEditor(Editor, Hint);
@@ -387,6 +409,57 @@ void TStringGrid::keyPressEvent(QKeyEvent* Event) {
     return;
   }
   QTableWidget::keyPressEvent(Event);
+}
+
+bool TStringGrid::OnFixedColumnBorder(QObject* Watched, const QPoint& Position) const {
+  const int Grip = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, horizontalHeader());
+  if (Watched == horizontalHeader()->viewport()) return Position.x() >= 0 && Position.x() < Grip;
+  return Watched == FCornerButton && Position.x() >= FCornerButton->width() - Grip &&
+         Position.x() < FCornerButton->width();
+}
+
+bool TStringGrid::eventFilter(QObject* Watched, QEvent* Event) {
+  auto* Widget = qobject_cast<QWidget*>(Watched);
+  if (!Widget || (Watched != horizontalHeader()->viewport() && Watched != FCornerButton))
+    return QTableWidget::eventFilter(Watched, Event);
+  switch (Event->type()) {
+    case QEvent::MouseButtonPress: {
+      const auto* Mouse = static_cast<QMouseEvent*>(Event);
+      if (Mouse->button() != Qt::LeftButton || !OnFixedColumnBorder(Watched, Mouse->position().toPoint()))
+        break;
+      FSizingFixedColumn = true;
+      FSizingStartX = qRound(Mouse->globalPosition().x());
+      FSizingStartWidth = ColWidths(0);
+      return true;
+    }
+    case QEvent::MouseMove: {
+      const auto* Mouse = static_cast<QMouseEvent*>(Event);
+      if (FSizingFixedColumn) {
+        const int Width = FSizingStartWidth + qRound(Mouse->globalPosition().x()) - FSizingStartX;
+        SetColWidths(0, std::max(Width, horizontalHeader()->minimumSectionSize()));
+        return true;
+      }
+      if (OnFixedColumnBorder(Watched, Mouse->position().toPoint())) {
+        Widget->setCursor(Qt::SplitHCursor);
+        return true;
+      }
+      // Elsewhere the header shows its own cursors.
+      if (Widget->testAttribute(Qt::WA_SetCursor)) Widget->unsetCursor();
+      break;
+    }
+    case QEvent::MouseButtonRelease:
+      if (FSizingFixedColumn && static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton) {
+        FSizingFixedColumn = false;
+        return true;
+      }
+      break;
+    case QEvent::Leave:
+      if (!FSizingFixedColumn && Widget->testAttribute(Qt::WA_SetCursor)) Widget->unsetCursor();
+      break;
+    default:
+      break;
+  }
+  return QTableWidget::eventFilter(Watched, Event);
 }
 
 }  // namespace quillet::platform

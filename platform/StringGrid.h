@@ -7,6 +7,10 @@
 // the fixed row, so the table itself holds only the data cells: data cell
 // (c, r) is the table's cell (r - 1, c - 1). Texts of rows and columns that
 // are not shown are kept aside and come back when the grid grows again.
+//
+// The user sizes every column, the fixed one included, by dragging its
+// right border in the fixed row. The events run through Dispatch
+// (Application.h).
 
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -70,13 +74,17 @@ class TStringGrid : public QTableWidget {
  signals:
   // Before every move of the current cell; CanSelect arrives true and a
   // handler may set it false to keep the current cell where it is (except
-  // for the move forced by rows leaving the grid).
+  // for the move forced by rows leaving the grid); a handler that ends with
+  // a fault keeps it there as well.
   void OnSelectCell(QObject* Sender, int ACol, int ARow, bool& CanSelect);
   // For every change that the user makes in the cell editor, after the new
   // text is stored in the cell, and once more when an open editor closes
   // (when the user moves the current cell, the editor closes first and
-  // OnSelectCell follows). Never for texts written by the program, nor for
-  // an editor that closes because its window goes away.
+  // OnSelectCell follows, and when the focus moves to another control of
+  // the window). Never for texts written by the program, nor for an editor
+  // that closes because its window goes away. Another window taking the
+  // activation (a message box, another program) leaves an open editor as it
+  // is: it has the focus again when the window is activated again.
   void OnSetEditText(QObject* Sender, int ACol, int ARow, const QString& Value);
 
  protected:
@@ -84,6 +92,7 @@ class TStringGrid : public QTableWidget {
   void currentChanged(const QModelIndex& Current, const QModelIndex& Previous) override;
   void focusInEvent(QFocusEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   friend class TGridSelectionModel;
@@ -121,6 +130,15 @@ class TStringGrid : public QTableWidget {
 
   bool FSilentMove = false;
   bool FForcedMove = false;
+
+  // Sizing the fixed column: its right border is grabbed in the fixed row,
+  // at the left end of the column titles or the right end of the corner
+  // button.
+  bool OnFixedColumnBorder(QObject* Watched, const QPoint& Position) const;
+  QPointer<QWidget> FCornerButton;
+  bool FSizingFixedColumn = false;
+  int FSizingStartX = 0;
+  int FSizingStartWidth = 0;
 };
 
 }  // namespace quillet::platform

@@ -2,12 +2,15 @@
 
 #include "Unit8.h"
 #include "ui/DetailsWindow.h"
+#include "ui/GenerateCouponsDialog.h"
 #include "ui/MainMenu.h"
 
 namespace quillet::ui {
 
 void Attach(TForm8& Form) {
   new TMainMenu(Form);
+  // Last in the Edit menu, after a separator.
+  AttachGenerateCoupons(Form);
   AttachDetails(Form);
 }
 

@@ -2,6 +2,9 @@
 // schedules: QuantLib's Actual365Fixed is the day difference over 365, as
 // YearsByDays, and its cash flows "not yet occurred" at the settlement date,
 // with settlement-date flows excluded, are ours dated after the stand day.
+// Then the measures of the Details window (modified duration, convexity,
+// the value of a basis point, the price at a yield), also at negative
+// yields and under "12 months" as a day counter of QuantLib's.
 
 #include <gtest/gtest.h>
 
@@ -12,8 +15,10 @@
 #include <ql/time/daycounters/actual365fixed.hpp>
 
 #include "core/Analytics.h"
+#include "core/Measures.h"
 #include "core/YieldSearch.h"
 #include "tests/core/ScheduleGenerator.h"
+#include "tests/core/ScheduleInput.h"
 
 using namespace quillet;
 using quillet::testing_support::TSchedule;
@@ -113,6 +118,78 @@ TEST(QuantLibCrossCheck, LargePricesAgree) {
     }
   }
   EXPECT_GE(atRest, 2);  // the cases this test is about
+}
+
+// "12 months" as a QuantLib day counter, so that QuantLib's cash-flow
+// analytics run on the same times as ours (YearsByMonths is tested against
+// its definition on its own).
+class TwelveMonths : public QuantLib::DayCounter {
+  class Impl : public QuantLib::DayCounter::Impl {
+   public:
+    std::string name() const override { return "12 months"; }
+    QuantLib::Time yearFraction(const QuantLib::Date& Earlier, const QuantLib::Date& Later, const QuantLib::Date&,
+                                const QuantLib::Date&) const override {
+      return YearsByMonths(FromQuantLib(Later), FromQuantLib(Earlier));
+    }
+    static TDateTime FromQuantLib(const QuantLib::Date& Value) {
+      return EncodeDate(std::chrono::year{Value.year()} / static_cast<unsigned>(Value.month()) /
+                        static_cast<unsigned>(Value.dayOfMonth()));
+    }
+  };
+
+ public:
+  TwelveMonths() : QuantLib::DayCounter(QuantLib::ext::shared_ptr<QuantLib::DayCounter::Impl>(new Impl)) {}
+};
+
+// Modified duration, convexity and DV01 at the Details window's yield
+// against CashFlows::duration (Modified), CashFlows::convexity and
+// CashFlows::npv at that yield compounded annually; and the price at other
+// yields against CashFlows::npv.
+void ExpectMeasuresAgree(const TSchedule& s, TYearFraction Convention, const QuantLib::DayCounter& DayCounter,
+                         TMeasuresKind Kind) {
+  SCOPED_TRACE(Describe(s) + ", " + DayCounter.name());
+  const TMeasures m =
+      ComputeMeasures(testing_support::InputOf(s, Convention), testing_support::kIsoSettings, Today());
+  ASSERT_EQ(m.Kind, Kind);
+  QuantLib::Leg leg;
+  for (std::size_t i = 0; i < s.Payments.size(); ++i)
+    leg.push_back(QuantLib::ext::make_shared<QuantLib::SimpleCashFlow>(s.Payments[i], ToQuantLib(s.Dates[i])));
+  const QuantLib::Date stand = ToQuantLib(s.StandDate);
+  const auto rate = [&](double Yield) {
+    return QuantLib::InterestRate(Yield, DayCounter, QuantLib::Compounded, QuantLib::Annual);
+  };
+  const double npv = QuantLib::CashFlows::npv(leg, rate(m.Yield), false, stand, stand);
+  const double modified =
+      QuantLib::CashFlows::duration(leg, rate(m.Yield), QuantLib::Duration::Modified, false, stand, stand);
+  const double convexity = QuantLib::CashFlows::convexity(leg, rate(m.Yield), false, stand, stand);
+  EXPECT_NEAR(npv, s.Price, 1e-10 * s.Price);
+  EXPECT_NEAR(m.ModifiedDuration, modified, 1e-10 * modified);
+  EXPECT_NEAR(m.Convexity, convexity, 1e-10 * convexity);
+  EXPECT_NEAR(m.DV01, modified * npv / 10000, 1e-10 * modified * npv / 10000);
+  for (double yield : {-0.6, -0.03, 0.0, 0.04, 0.25, 3.0}) {
+    const double price = QuantLib::CashFlows::npv(leg, rate(yield), false, stand, stand);
+    EXPECT_NEAR(PriceAtYield(m.CashFlows, yield), price, 1e-12 * price) << "at " << yield;
+  }
+}
+
+TEST(QuantLibCrossCheck, MeasuresAgree) {
+  TScheduleGenerator generator(4711);
+  const QuantLib::Actual365Fixed days;
+  const TwelveMonths months;
+  int negative = 0;
+  for (TScheduleKind kind : {TScheduleKind::Coupon, TScheduleKind::Zero, TScheduleKind::Amortising}) {
+    for (int k = 0; k < 12; ++k) {
+      // One in three priced at a negative yield, above the total of the
+      // payments.
+      const bool below = k % 3 == 2;
+      const TSchedule s = below ? generator.Make(kind, 100.0, -0.2, -0.001) : generator.Make(kind);
+      negative += below;
+      const TMeasuresKind expected = below ? TMeasuresKind::NegativeYield : TMeasuresKind::Computed;
+      ExpectMeasuresAgree(s, YearsByDays, days, expected);
+      ExpectMeasuresAgree(s, YearsByMonths, months, expected);
+    }
+  }
+  EXPECT_EQ(negative, 12);
 }
 
 }  // namespace

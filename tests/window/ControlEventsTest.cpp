@@ -5,6 +5,7 @@
 
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QPainter>
 #include <QSignalSpy>
 
 #include "WindowTestSupport.h"
@@ -146,6 +147,9 @@ class ControlEventsTest : public QObject {
     QCOMPARE(H.Control->DateTime(), FromQDate(QDate(2001, 1, 31)) + 0.25);
     H.Control->SetDateTime(Morning);
     QCOMPARE(Changes.count(), 1);
+    // Enter on a date that stays the same is no change.
+    QTest::keyClick(H.Control, Qt::Key_Return);
+    QCOMPARE(Changes.count(), 1);
   }
 
   void datePickerDropsDownAMonthCalendar() {
@@ -163,6 +167,39 @@ class ControlEventsTest : public QObject {
     QCOMPARE(H.Control->selectionMode(), QCalendarWidget::SingleSelection);
     QCOMPARE(H.Control->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
     QCOMPARE(H.Control->firstDayOfWeek(), QLocale().firstDayOfWeek());
+  }
+
+  void monthCalendarCirclesTodayInThePalettesColours() {
+    // A calendar that paints one cell as the view does.
+    struct TPainted : TMonthCalendar {
+      QImage Cell(QDate Date) const {
+        QImage Image(24, 18, QImage::Format_RGB32);
+        Image.fill(Qt::white);
+        QPainter Painter(&Image);
+        paintCell(&Painter, Image.rect(), Date);
+        return Image;
+      }
+    };
+    TPainted Calendar;
+    QPalette Palette = Calendar.palette();
+    Palette.setColor(QPalette::Highlight, QColor(0, 160, 0));
+    Palette.setColor(QPalette::HighlightedText, QColor(255, 255, 0));
+    Calendar.setPalette(Palette);
+    const QDate Today = QDate::currentDate();
+    // The circle is drawn smooth: its pixels are mixed with what lies below.
+    auto Green = [](QColor C) { return C.green() > C.red() + 60 && C.green() > C.blue() + 60; };
+    auto Yellow = [](QColor C) { return C.red() > 150 && C.green() > 150 && C.blue() < 100; };
+    auto Has = [](const QImage& Image, auto Colour) {
+      for (int Y = 0; Y < Image.height(); ++Y)
+        for (int X = 0; X < Image.width(); ++X)
+          if (Colour(Image.pixelColor(X, Y))) return true;
+      return false;
+    };
+    Calendar.setSelectedDate(Today.addDays(1));
+    QVERIFY(Has(Calendar.Cell(Today), Green));
+    QVERIFY(!Has(Calendar.Cell(Today.addDays(2)), Green));  // only today is circled
+    Calendar.setSelectedDate(Today);
+    QVERIFY(Has(Calendar.Cell(Today), Yellow));
   }
 
   void buttonReportsItsClick() {

@@ -6,9 +6,13 @@
 // locales are checked by running this program again under each of them.
 
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSpinBox>
 #include <QStyleOptionSpinBox>
+#include <QTableView>
+#include <QToolButton>
 
 #include "WindowTestSupport.h"
 #include "core/Conversions.h"
@@ -72,7 +76,7 @@ class GridEditingTest : public QObject {
     quillet::test::PressAlt(QApplication::activeWindow(), 'R');
     Key(Up ? Qt::Key_Up : Qt::Key_Down);
   }
-  void ClickCountButton(bool Up) const {
+  QPoint CountButton(bool Up) const {
     QStyleOptionSpinBox Option;
     Option.initFrom(Form->NEdit1);
     Option.subControls = QStyle::SC_All;
@@ -81,7 +85,17 @@ class GridEditingTest : public QObject {
     const QRect Button = Form->NEdit1->style()->subControlRect(
         QStyle::CC_SpinBox, &Option, Up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown,
         Form->NEdit1);
-    QTest::mouseClick(Form->NEdit1, Qt::LeftButton, Qt::NoModifier, Button.center());
+    return Button.center();
+  }
+  void ClickCountButton(bool Up) const {
+    QTest::mouseClick(Form->NEdit1, Qt::LeftButton, Qt::NoModifier, CountButton(Up));
+  }
+  // Presses the left button at From, moves Dx pixels to the right and lets
+  // go there.
+  static void Drag(QWidget* Widget, QPoint From, int Dx) {
+    QTest::mousePress(Widget, Qt::LeftButton, Qt::NoModifier, From);
+    QTest::mouseMove(Widget, From + QPoint(Dx, 0));
+    QTest::mouseRelease(Widget, Qt::LeftButton, Qt::NoModifier, From + QPoint(Dx, 0));
   }
   void ClickInsert() const { QTest::mouseClick(Form->Button4, Qt::LeftButton); }
 
@@ -163,6 +177,120 @@ class GridEditingTest : public QObject {
     StepCount(false);
     QCOMPARE(Form->NEdit1->Value(), 1);
     QCOMPARE(FocusName(), QString("StringGrid1"));
+  }
+
+  void HoldingACountArrowKeepsStepping_data() {
+    QTest::addColumn<bool>("up");
+    QTest::newRow("up") << true;
+    QTest::newRow("down") << false;
+  }
+  void HoldingACountArrowKeepsStepping() {
+    QFETCH(bool, up);
+    if (!up) {
+      for (int N = 2; N <= 40; ++N) ClickCountButton(true);
+      QCOMPARE(Form->NEdit1->Value(), 40);
+    }
+    // What each step left behind, seen after the window's own handler.
+    QList<QPair<int, int>> Steps;  // count, grid rows
+    connect(Form->NEdit1, &quillet::platform::TSpinEdit::OnChange, this,
+            [&] { Steps << qMakePair(Form->NEdit1->Value(), Grid()->RowCount()); });
+    const int Start = Form->NEdit1->Value();
+    const QPoint Arrow = CountButton(up);
+    QTest::mousePress(Form->NEdit1, Qt::LeftButton, Qt::NoModifier, Arrow);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(Form->NEdit1->Value() - Start) >= 8, 10000);
+    QTest::mouseRelease(Form->NEdit1, Qt::LeftButton, Qt::NoModifier, Arrow);
+    const int Held = Form->NEdit1->Value();
+    for (int I = 0; I < Steps.size(); ++I) {
+      QCOMPARE(Steps[I].first, Start + (up ? I + 1 : -(I + 1)));
+      QCOMPARE(Steps[I].second, Steps[I].first + 1);
+    }
+    QCOMPARE(FocusName(), QString("StringGrid1"));
+    // Released, it steps no more.
+    QTest::qWait(4 * Form->NEdit1->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate));
+    QCOMPARE(Form->NEdit1->Value(), Held);
+  }
+
+  void TheRowNumberColumnIsSizedByDraggingItsBorder_data() {
+    QTest::addColumn<bool>("inTheCorner");
+    QTest::newRow("grabbed at the start of the titles") << false;
+    QTest::newRow("grabbed at the end of the corner") << true;
+  }
+  void TheRowNumberColumnIsSizedByDraggingItsBorder() {
+    QFETCH(bool, inTheCorner);
+    // The border between the row numbers and "Date", in the title row.
+    QWidget* Titles = Grid()->horizontalHeader()->viewport();
+    QWidget* Corner = Grid()->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(Corner);
+    QWidget* Grabbed = inTheCorner ? Corner : Titles;
+    const QPoint Border = inTheCorner ? QPoint(Corner->width() - 1, Corner->height() / 2)
+                                      : QPoint(1, Titles->height() / 2);
+    QTest::mouseMove(Grabbed, Border);
+    QCOMPARE(Grabbed->cursor().shape(), Qt::SplitHCursor);
+    Drag(Grabbed, Border, 30);
+    QCOMPARE(QList<int>({Grid()->ColWidths(0), Grid()->ColWidths(1), Grid()->ColWidths(2)}),
+             QList<int>({62, 64, 64}));
+    // The data columns are sized as before, by the borders at their ends.
+    const QPoint DateEnd(Grid()->horizontalHeader()->sectionViewportPosition(0) + 63, Titles->height() / 2);
+    Drag(Titles, DateEnd, 20);
+    QCOMPARE(QList<int>({Grid()->ColWidths(0), Grid()->ColWidths(1), Grid()->ColWidths(2)}),
+             QList<int>({62, 84, 64}));
+    // A click in the middle of the titles sizes nothing.
+    QTest::mouseClick(Titles, Qt::LeftButton, Qt::NoModifier, QPoint(30, Titles->height() / 2));
+    QCOMPARE(Grid()->ColWidths(0), 62);
+  }
+
+  void TheCalendarGoesBackToTheFirstDayThatADateTextHolds() {
+    auto* Calendar = Form->MonthCalendar1;
+    // The year typed into the calendar's year field, then the first month
+    // and day by the keys, and on beyond them.
+    auto* YearButton = Calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
+    QVERIFY(YearButton);
+    QTest::mouseClick(YearButton, Qt::LeftButton);
+    auto* YearField = Calendar->findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit"));
+    QVERIFY(YearField);
+    QTRY_VERIFY(YearField->hasFocus());
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Type("1");
+    Key(Qt::Key_Return);
+    QCOMPARE(Calendar->yearShown(), 1);
+    QTest::mouseClick(Calendar->findChild<QTableView*>()->viewport(), Qt::LeftButton);  // a day of that month
+    for (int I = 0; I < 13; ++I) Key(Qt::Key_PageUp);
+    Key(Qt::Key_Home);
+    for (Qt::Key Further : {Qt::Key_Left, Qt::Key_Up, Qt::Key_PageUp}) Key(Further);
+    QCOMPARE(Calendar->selectedDate(), QDate(1, 1, 1));
+    ClickCell(1, 1);
+    ClickInsert();
+    QCOMPARE(Grid()->Cells(1, 1), QString("1/1/0001"));
+    QCOMPARE(quillet::StrToDate("1/1/0001", FormatSettings(), quillet::Today()), Day(1, 1, 1));
+  }
+
+  void TheCalendarShowsTodayUnderItsDates() {
+    auto* Calendar = Form->MonthCalendar1;
+    QToolButton* Today = Calendar->TodayLine();
+    QVERIFY(Today->isVisible());
+    QCOMPARE(Today->text(), "Today: " + QDate::currentDate().toString("M/d/yyyy"));
+    QCOMPARE(Today->accessibleName(), QString("Today"));
+    // Under the dates, inside the calendar, with the six weeks of a month
+    // still shown whole.
+    auto* Dates = Calendar->findChild<QTableView*>();
+    QVERIFY(Dates);
+    QVERIFY(Today->geometry().top() > Dates->geometry().bottom());
+    QVERIFY(Calendar->rect().contains(Today->geometry()));
+    QVERIFY(Today->height() >= Today->fontMetrics().height());
+    int Shown = 0;
+    for (int Row = 0; Row < Dates->model()->rowCount(); ++Row) Shown += Dates->rowHeight(Row);
+    QVERIFY(Shown <= Dates->viewport()->height());
+    // After browsing, a click on the line goes back to today.
+    QTest::mouseClick(Dates->viewport(), Qt::LeftButton);
+    Key(Qt::Key_PageDown);
+    Key(Qt::Key_PageDown);
+    QVERIFY(Calendar->selectedDate() != QDate::currentDate());
+    QTest::mouseClick(Today, Qt::LeftButton);
+    QCOMPARE(Calendar->selectedDate(), QDate::currentDate());
+    QCOMPARE(Calendar->monthShown(), QDate::currentDate().month());
+    ClickCell(1, 1);
+    ClickInsert();
+    QCOMPARE(Grid()->Cells(1, 1), QDate::currentDate().toString("M/d/yyyy"));
   }
 
   void RowsThatLeaveComeBackEmpty() {

@@ -1,7 +1,10 @@
 // The horizon figure, the year convention, the help box and the results
 // emptied by input changes, in the real window driven by keys and clicks.
 
+#include <QCalendarWidget>
+
 #include "BondEntry.h"
+#include "core/YearFraction.h"
 
 using namespace quillet::test;
 
@@ -21,9 +24,27 @@ enum TChange {
   CalendarBrowsed,
   GridCellSelected,
   HelpPressed,
+  StandDateTyped,
+  YearByWheel,
+  CellEditorLeft,
+  PickersEntered,
+  WheelPastTheWindow,
+  HelpWhileEditing,
+  OtherWindowWhileEditing,
 };
 
 const QStringList Shown{"0.0742184", "3.8470711", "2.1097447"};
+
+// One notch of the mouse wheel (Notches > 0: away from the user) over the
+// middle of a control, delivered to what lies under the mouse there.
+void Wheel(QWidget* Control, int Notches) {
+  const QPoint Local = Control->rect().center();
+  QWidget* Target = Control->childAt(Local) ? Control->childAt(Local) : Control;
+  const QPoint At = Target->mapFrom(Control, Local);
+  QWheelEvent Event(At, Target->mapToGlobal(At), QPoint(), QPoint(0, 120 * Notches), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(Target, &Event);
+}
 const QStringList Empty{"", "", ""};
 
 }  // namespace
@@ -103,6 +124,67 @@ class InputChangesTest : public QObject {
       case HelpPressed:
         QCOMPARE(Answer(Form, [&] { Click(Form->Button3); }).Count, 1);
         break;
+      case StandDateTyped:
+        PressAlt(Form, 's');
+        Type("9/21/2000");
+        QCOMPARE(Form->DateTimePicker1->date(), QDate(2000, 9, 21));
+        break;
+      case YearByWheel:
+        PressAlt(Form, 'y');
+        Wheel(Form->ComboBox1, -1);
+        QCOMPARE(Form->ComboBox1->currentText(), QStringLiteral("365 days"));
+        break;
+      case CellEditorLeft:
+        ClickCell(Form, 2, 5);
+        Key(Qt::Key_F2);
+        PressAlt(Form, 'p');  // another control of the window: the editor closes
+        QVERIFY(!Form->StringGrid1->EditorOpen());
+        break;
+      case PickersEntered:
+        // Enter on a date that stays the same is no change.
+        PressAlt(Form, 's');
+        Key(Qt::Key_Return);
+        PressAlt(Form, 'h');
+        Key(Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(Form->DateTimePicker1->date(), ExampleStand);
+        QCOMPARE(Form->DateTimePicker2->date(), ExampleHorizon);
+        break;
+      case WheelPastTheWindow:
+        PressAlt(Form, 'p');
+        for (QWidget* Control : {static_cast<QWidget*>(Form->ComboBox1), static_cast<QWidget*>(Form->DateTimePicker1),
+                                 static_cast<QWidget*>(Form->DateTimePicker2)}) {
+          Wheel(Control, -1);
+          Wheel(Control, 1);
+          Wheel(Control, 1);
+        }
+        QCOMPARE(Form->ComboBox1->currentText(), QStringLiteral("12 months"));
+        QCOMPARE(Form->DateTimePicker1->date(), ExampleStand);
+        QCOMPARE(Form->DateTimePicker2->date(), ExampleHorizon);
+        QVERIFY(Form->Edit4->hasFocus());
+        break;
+      case HelpWhileEditing:
+      case OtherWindowWhileEditing: {
+        ClickCell(Form, 2, 5);
+        Key(Qt::Key_F2);
+        QVERIFY(Form->StringGrid1->EditorOpen());
+        if (Change == HelpWhileEditing) {
+          QCOMPARE(Answer(Form, [&] { Click(Form->Button3); }).Count, 1);
+        } else {
+          QWidget Other;
+          Other.resize(100, 50);
+          Other.show();
+          Other.activateWindow();
+          QVERIFY(QTest::qWaitForWindowActive(&Other));
+          QVERIFY(!Form->isActiveWindow());
+          Form->activateWindow();
+          QVERIFY(QTest::qWaitForWindowActive(Form));
+        }
+        // The editor is as it was, and has the focus back.
+        QVERIFY(Form->StringGrid1->EditorOpen());
+        QCOMPARE(Form->StringGrid1->EditorText(), QStringLiteral("106"));
+        QTRY_COMPARE(FocusName(), QStringLiteral("StringGrid1"));
+        break;
+      }
     }
   }
 
@@ -111,6 +193,12 @@ class InputChangesTest : public QObject {
   void cleanup() { EndWindowTest(Form, Guard); }
 
   void horizonStaysZeroUntilTheFirstChange() {
+    QCOMPARE(Form->Edit5->text(), QStringLiteral("0"));
+    // Enter in a picker whose date stays the same changes nothing.
+    PressAlt(Form, 's');
+    Key(Qt::Key_Return);
+    PressAlt(Form, 'h');
+    Key(Qt::Key_Return);
     QCOMPARE(Form->Edit5->text(), QStringLiteral("0"));
     ChooseYear(Form, "365 days");
     QCOMPARE(Form->Edit5->text(), QStringLiteral("0.0000000"));
@@ -149,6 +237,70 @@ class InputChangesTest : public QObject {
     QCOMPARE(Form->Edit5->text(), QStringLiteral("0.0000000"));
   }
 
+  void datesTypedIntoThePicker_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("with separators") << "10/21/2000" << QDate(2000, 10, 21);
+    QTest::newRow("short fields") << "1/5/2001" << QDate(2001, 1, 5);
+    QTest::newRow("a day typed with its zero") << "3/04/2001" << QDate(2001, 3, 4);
+    QTest::newRow("field by field, no separators") << "12252001" << QDate(2001, 12, 25);
+    QTest::newRow("one-digit fields, no separators") << "342001" << QDate(2001, 3, 4);
+  }
+  void datesTypedIntoThePicker() {
+    QFETCH(QString, typed);
+    QFETCH(QDate, date);
+    SetPicker(Form, 'h', QDate(2026, 2, 1));
+    PressAlt(Form, 's');
+    Type(typed);
+    QCOMPARE(Form->DateTimePicker1->date(), date);
+    QCOMPARE(Form->DateTimePicker1->text(), date.toString(QStringLiteral("M/d/yyyy")));
+    QCOMPARE(FocusName(), QStringLiteral("DateTimePicker1"));
+    QCOMPARE(Form->DateTimePicker2->date(), QDate(2026, 2, 1));
+    // The horizon figure follows the typed stand date.
+    const QString Years = quillet::platform::FromStd(quillet::FormatResult(
+        quillet::YearsByMonths(quillet::platform::FromQDate(QDate(2026, 2, 1)), quillet::platform::FromQDate(date)),
+        quillet::platform::FormatSettings()));
+    QCOMPARE(Form->Edit5->text(), Years);
+    // A typed "04" shows as the locale writes the day, also before the
+    // picker is left.
+    Key(Qt::Key_Tab);
+    QCOMPARE(FocusName(), QStringLiteral("DateTimePicker2"));
+    QCOMPARE(Form->DateTimePicker1->text(), date.toString(QStringLiteral("M/d/yyyy")));
+  }
+
+  void pickerDropsDownItsCalendarFromTheKeyboard_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+  }
+  void pickerDropsDownItsCalendarFromTheKeyboard() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    SetPicker(Form, 's', ExampleStand);
+    const QString Horizon = Form->Edit5->text();
+    auto* Picker = Form->DateTimePicker1;
+    Key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCalendarWidget* Calendar = Picker->calendarWidget();
+    QTRY_VERIFY(Calendar->window()->isVisible());
+    QCOMPARE(Calendar->selectedDate(), ExampleStand);
+    QCOMPARE(Picker->date(), ExampleStand);  // not stepped
+    // Escape closes it and keeps the date.
+    Key(Qt::Key_Escape);
+    QTRY_VERIFY(!Calendar->window()->isVisible());
+    QCOMPARE(Picker->date(), ExampleStand);
+    QCOMPARE(Form->Edit5->text(), Horizon);
+    // A day chosen in it with the keys is the picker's new date.
+    Key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(Calendar->window()->isVisible());
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Return);
+    QTRY_VERIFY(!Calendar->window()->isVisible());
+    QCOMPARE(Picker->date(), ExampleStand.addDays(1));
+    QVERIFY(Form->Edit5->text() != Horizon);
+    QTRY_COMPARE(FocusName(), QStringLiteral("DateTimePicker1"));
+  }
+
   void conventionSwitchAfterACalculation() {
     PrepareBond(true, true);
     QCOMPARE(Results(Form), Shown);
@@ -185,6 +337,13 @@ class InputChangesTest : public QObject {
         {"calendar browsed", CalendarBrowsed, Shown},
         {"grid cell selected", GridCellSelected, Shown},
         {"help pressed", HelpPressed, Shown},
+        {"stand date typed", StandDateTyped, Empty},
+        {"year convention by the wheel", YearByWheel, Empty},
+        {"cell editor left for another control", CellEditorLeft, Empty},
+        {"Enter in the date pickers", PickersEntered, Shown},
+        {"wheel past the window", WheelPastTheWindow, Shown},
+        {"help pressed while a cell is edited", HelpWhileEditing, Shown},
+        {"another window active while a cell is edited", OtherWindowWhileEditing, Shown},
     };
     for (const auto& Row : Rows) {
       QTest::addRow("%s, after a calculation", Row.Name) << int(Row.Change) << true << true << Row.After;

@@ -8,6 +8,8 @@
 
 #include "WindowTestSupport.h"
 #include "core/Faults.h"
+#include "platform/SpinEdit.h"
+#include "platform/StringGrid.h"
 #include "platform/Dialogs.h"
 
 using quillet::platform::TApplication;
@@ -141,6 +143,48 @@ class WindowApplicationTest : public QObject {
     QCOMPARE(Runs, 2);
     QCOMPARE(Seen.Count, 1);
     QVERIFY(!Form->CheckBox1->isChecked());
+  }
+
+  void faultsOfTheCountAndTheGridStopInTheirLayer_data() {
+    QTest::addColumn<int>("event");
+    QTest::newRow("the count's OnChange") << 0;
+    QTest::newRow("the grid's OnSelectCell") << 1;
+    QTest::newRow("the grid's OnSetEditText") << 2;
+  }
+  void faultsOfTheCountAndTheGridStopInTheirLayer() {
+    // A fault of a handler is reported where the layer raises the event,
+    // also when the program's own call raised it and no event of Qt's
+    // carries it; the call returns as usual.
+    QFETCH(int, event);
+    Form = ShowMainWindow();
+    auto* Grid = Form->StringGrid1;
+    auto Fault = [] { throw quillet::EOverflow(); };
+    if (event == 0) connect(Form->NEdit1, &quillet::platform::TSpinEdit::OnChange, this, Fault);
+    if (event == 1) connect(Grid, &quillet::platform::TStringGrid::OnSelectCell, this, Fault);
+    if (event == 2) {
+      Grid->SetRowCount(3);
+      Grid->FocusCell(1, 2);
+      Grid->setFocus();
+      QTest::keyClick(Grid, Qt::Key_F2);
+      QVERIFY(Grid->EditorOpen());
+      connect(Grid, &quillet::platform::TStringGrid::OnSetEditText, this, Fault);
+    }
+    bool Escaped = false;
+    const TBoxSeen Seen = AnswerBoxes([&] {
+      try {
+        if (event == 0) Form->NEdit1->SetValue(4);
+        if (event == 1) Grid->FocusCell(2, 1);
+        if (event == 2) Grid->SetRowCount(2);  // the editor's row leaves: it closes
+      } catch (...) {
+        Escaped = true;
+      }
+    });
+    QVERIFY(!Escaped);
+    QCOMPARE(Seen.Count, 1);
+    QCOMPARE(Seen.Text, QStringLiteral("Floating point overflow."));
+    if (event == 0) QCOMPARE(Grid->RowCount(), 5);  // the window's own handler ran
+    if (event == 1) QCOMPARE(Grid->Col(), 1);       // the move did not happen
+    if (event == 2) QVERIFY(!Grid->EditorOpen());
   }
 
   void faultOfTheCalculationReachesTheErrorBox() {

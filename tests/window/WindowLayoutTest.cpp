@@ -3,6 +3,7 @@
 // edges when it is resized, and the read-only result fields.
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,14 +14,6 @@
 
 using quillet::platform::Hint;
 using quillet::test::ShowMainWindow;
-
-// The window's private state, for the checks that no public path reaches.
-class TForm8Probe {
- public:
-  static void ClearResults(TForm8* Form) { Form->ClearResults(); }
-  static bool IsNew(const TForm8* Form) { return Form->FIsNew; }
-  static bool HasYearFraction(const TForm8* Form) { return Form->FYearFraction != nullptr; }
-};
 
 namespace {
 
@@ -156,7 +149,7 @@ class WindowLayoutTest : public QObject {
         {"Button3", "?"},                {"Button4", "< Insert"},
         {"MonthCalendar1", "Date Pick Helper"},
         {"Edit1", "YTM"},                {"Edit2", "D1"},
-        {"CheckBox1", "M2"},             {"Edit3", "M2"},
+        {"CheckBox1", "M2"},             {"Edit3", "Square-M"},
         {"Button1", "Calculate"},        {"Edit5", "H"},
         {"Button5", "New"},              {"Button2", "Exit"},
         {"Label1", "Stand Date"},        {"GroupBox2", "What is Year ?"},
@@ -182,6 +175,61 @@ class WindowLayoutTest : public QObject {
       ++Named;
     }
     QCOMPARE(Named, 29);
+  }
+
+  void accessibleNamesTellTheControlsApart() {
+    // As a screen reader reads them: every control but the labels and the
+    // group boxes, which bear the names of what they caption. (On Linux Qt
+    // names a drop-down list by its current item and ties its label to it.)
+    QMap<QString, QString> Owner;
+    for (QWidget* C : Form->findChildren<QWidget*>()) {
+      if (C->objectName().isEmpty() || C->objectName().startsWith(QLatin1String("qt_"))) continue;
+      if (qobject_cast<QLabel*>(C) || qobject_cast<QGroupBox*>(C)) continue;
+      QAccessibleInterface* Accessible = QAccessible::queryAccessibleInterface(C);
+      QVERIFY2(Accessible, qPrintable(C->objectName()));
+      const QString Name = Accessible->text(QAccessible::Name);
+      QVERIFY2(!Name.isEmpty(), qPrintable(C->objectName()));
+      QVERIFY2(!Owner.contains(Name),
+               qPrintable(QStringLiteral("%1 and %2 are both \"%3\"").arg(Owner.value(Name), C->objectName(), Name)));
+      Owner.insert(Name, C->objectName());
+    }
+    QCOMPARE(Owner.value(QStringLiteral("Square-M")), QStringLiteral("Edit3"));
+    QCOMPARE(Owner.value(QStringLiteral("M2")), QStringLiteral("CheckBox1"));
+    QCOMPARE(Owner.size(), 19);
+  }
+
+  void labelsLeaveTheirControlsFree() {
+    // No label covers a control, and each caption fits in the label's room:
+    // a click just inside the left edge of a labelled control reaches it.
+    const auto Labels = Form->findChildren<QLabel*>();
+    int Checked = 0;
+    for (QLabel* Label : Labels) {
+      if (Label->objectName().isEmpty() || Label->objectName().startsWith(QLatin1String("qt_"))) continue;
+      ++Checked;
+      QString Shown = Label->text().remove(QLatin1Char('&'));
+      while (Shown.endsWith(QLatin1Char(' '))) Shown.chop(1);
+      QVERIFY2(Label->width() >= Label->fontMetrics().horizontalAdvance(Shown), qPrintable(Label->objectName()));
+      for (QWidget* Other : Label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (Other == Label || qobject_cast<quillet::platform::TBevel*>(Other))
+          continue;  // the bevels frame the controls
+        if (Other->objectName().isEmpty() || Other->objectName().startsWith(QLatin1String("qt_"))) continue;
+        QVERIFY2(!Label->geometry().intersects(Other->geometry()),
+                 qPrintable(Label->objectName() + " covers " + Other->objectName()));
+      }
+    }
+    QCOMPARE(Checked, 8);
+    for (QWidget* Control : std::initializer_list<QWidget*>{Form->DateTimePicker1, Form->DateTimePicker2,
+                                                            Form->NEdit1, Form->Edit4, Form->Edit1, Form->Edit2,
+                                                            Form->Edit5, Form->ComboBox1}) {
+      QWidget* Parent = Control->parentWidget();
+      const QPoint Inside = Control->geometry().topLeft() + QPoint(1, Control->height() / 2);
+      QWidget* Hit = Parent->childAt(Inside);
+      while (Hit && Hit->parentWidget() != Parent) Hit = Hit->parentWidget();
+      QCOMPARE(Hit ? Hit->objectName() : QString(), Control->objectName());
+    }
+    QTest::mouseClick(Form->DateTimePicker2, Qt::LeftButton);
+    QTest::mouseClick(Form->DateTimePicker1, Qt::LeftButton, Qt::NoModifier, QPoint(2, 10));
+    QTRY_VERIFY(Form->DateTimePicker1->hasFocus());
   }
 
   // Left, top, width, height as laid out (labels size themselves to their

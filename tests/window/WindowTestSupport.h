@@ -20,6 +20,15 @@
 #include "Unit8.h"
 #include "platform/Application.h"
 
+// The window's private state, for the checks that no control shows and no
+// public path reaches. The one friend of the window in the tests.
+class TForm8Probe {
+ public:
+  static bool IsNew(const TForm8* Form) { return Form->FIsNew; }
+  static void ClearResults(TForm8* Form) { Form->ClearResults(); }
+  static bool HasYearFraction(const TForm8* Form) { return Form->FYearFraction != nullptr; }
+};
+
 namespace quillet::test {
 
 // The environment of every window test: no display needed, and a fixed

@@ -173,13 +173,27 @@ TMeasures ComputeMeasures(const TCalcInput& Input, const TFormatSettings& Settin
     out.Explanation = kBeyondMinusOne;
     return out;
   }
-  double duration = 0.0, m2 = 0.0;
-  ComputeDurationAndM2(trace.Payments, trace.Dates, Input.StandDate, trace.HorizonDate, trace.Price,
-                       negative.Yield, Input.YearFraction, duration, m2);
-  out.Kind = TMeasuresKind::NegativeYield;
-  out.Explanation = negative.End == detail::TNegativeEnd::ZeroWithinRounding ? kZeroWithinRounding : kNegativeYield;
-  Weigh(trace, Input, negative.Yield, duration, m2, out);
-  return out;
+  // Near -1 neighbouring doubles lie far apart in 1 + y, and the rate the
+  // search ends on may miss the price by much more than rounding; its
+  // discount factors may even leave the double range. Such a rate is no
+  // yield to show: a billionth of the price is the most it may miss by.
+  TMeasures negativeOut = out;
+  try {
+    double duration = 0.0, m2 = 0.0;
+    ComputeDurationAndM2(trace.Payments, trace.Dates, Input.StandDate, trace.HorizonDate, trace.Price,
+                         negative.Yield, Input.YearFraction, duration, m2);
+    Weigh(trace, Input, negative.Yield, duration, m2, negativeOut);
+    const double missed = std::fabs(PriceAtYield(negativeOut.CashFlows, negative.Yield) - trace.Price);
+    if (!(missed <= 1e-9 * trace.Price || missed < detail::kTolerance)) throw EOverflow();
+  } catch (const EMathError&) {
+    ClearFloatFaults();
+    out.Explanation = kBeyondMinusOne;
+    return out;
+  }
+  negativeOut.Kind = TMeasuresKind::NegativeYield;
+  negativeOut.Explanation =
+      negative.End == detail::TNegativeEnd::ZeroWithinRounding ? kZeroWithinRounding : kNegativeYield;
+  return negativeOut;
 }
 
 TMeasures ComputeMeasures(const TCalcInput& Input, const TFormatSettings& Settings) {

@@ -351,6 +351,9 @@ TEST(Measures, PriceAboveTheTotalWithinRounding) {
 }
 
 TEST(Measures, WhyError) {
+  const char* const kTooCloseToMinusOne =
+      "The price is so far above the total of the future payments that its negative yield lies too close to -1 "
+      "(-100%) to compute; check the price and the payments.";
   const struct {
     const char* Name;
     TSchedule Schedule;
@@ -360,9 +363,14 @@ TEST(Measures, WhyError) {
        "The yield is too large to compute, because the price is very small next to the future payments; check "
        "the price and the payments."},
       {"100 tomorrow for 200: a yield of 2^-365 - 1, closer to -1 than the doubles",
-       SinglePayment(kStand + 1, 100, 200),
-       "The price is so far above the total of the future payments that its negative yield lies too close to -1 "
-       "(-100%) to compute; check the price and the payments."},
+       SinglePayment(kStand + 1, 100, 200), kTooCloseToMinusOne},
+      // 1.1^-365 - 1 = -1 + 7.7e-16, some seven doubles above -1: the
+      // nearest of them misses the price by 2e-5 of it.
+      {"100 tomorrow for 110: a yield between doubles far apart", SinglePayment(kStand + 1, 100, 110),
+       kTooCloseToMinusOne},
+      // (1 + y)^-100 = 1e600: a discount factor beyond the double range.
+      {"1e-300 in a hundred years for 1e300", SinglePayment(Day(2100, 10, 21), 1e-300, 1e300),
+       kTooCloseToMinusOne},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -398,8 +406,8 @@ TEST(PriceAtYield, GivesBackThePriceAtTheSolvedYield) {
   TScheduleGenerator generator(77);
   int negative = 0;
   for (int k = 0; k < 40; ++k) {
-    TSchedule s = generator.MakeAny();
-    if (k % 3 == 0) s.Price = std::accumulate(s.Payments.begin(), s.Payments.end(), 0.0) * 1.2;
+    const TScheduleKind kind = static_cast<TScheduleKind>(k % 3);
+    const TSchedule s = k % 2 ? generator.Make(kind, 100.0, -0.3, -0.0001) : generator.Make(kind);
     for (TYearFraction convention : {YearsByMonths, YearsByDays}) {
       SCOPED_TRACE(s.Kind + " of " + std::to_string(s.Payments.size()) + " rows, price " + ShortestDecimalText(s.Price));
       const TMeasures m = ComputeMeasures(InputOf(s, convention), kIsoSettings, kToday);

@@ -1,9 +1,13 @@
 // Times the Calculate command on the example bond, on a 200-row semiannual
 // bond and on a yield of eighty orders of magnitude (285 evaluations), the
-// analytics alone on the 200-row bond, and, in the same run on the same
-// 200-row bond, QuantLib's yield solve plus its Macaulay duration. Ends with
+// analytics alone on the 200-row bond and the parts of Calculate one by one
+// (the date texts, the number texts, the year fractions, the solve, the
+// duration), and, in the same run on the same 200-row bond, QuantLib's
+// yield solve plus its Macaulay duration. Ends with where Calculate's time
+// on the 200-row bond goes, the line "share of Calculate beyond the solve:
+// X %" (the part of Calculate not spent in the solve and the duration) and
 // the line "ratio QuantLib/Calculate: X", X being QuantLib's time over
-// Calculate's on the 200-row bond (medians of five repetitions).
+// Calculate's on the 200-row bond (medians of five repetitions each).
 
 #include <benchmark/benchmark.h>
 
@@ -113,14 +117,69 @@ void BM_CalculateExampleBond(benchmark::State& State) { RunCalculate(State, Exam
 void BM_Calculate200Rows(benchmark::State& State) { RunCalculate(State, LongBondInput()); }
 void BM_Calculate285Evaluations(benchmark::State& State) { RunCalculate(State, HugeYield()); }
 
+std::vector<TDateTime> LongBondDates();
+
 // The analytics alone on the 200-row bond, without the texts.
 void BM_SolveAndDuration200Rows(benchmark::State& State) {
   const TLongBond bond = LongBond();
-  std::vector<TDateTime> dates;
-  for (const year_month_day& d : bond.Dates) dates.push_back(quillet::EncodeDate(d));
+  const std::vector<TDateTime> dates = LongBondDates();
   for (auto _ : State) {
     bool failed = true;
     const double yield = quillet::SolveYield(bond.Payments, dates, kStand, bond.Price, quillet::YearsByDays, failed);
+    double duration = 0.0, squareM = 0.0;
+    quillet::ComputeDurationAndM2(bond.Payments, dates, kStand, kStand + 14, bond.Price, yield, quillet::YearsByDays,
+                                  duration, squareM);
+    benchmark::DoNotOptimize(duration);
+    benchmark::DoNotOptimize(squareM);
+  }
+}
+
+// The parts of Calculate on the 200-row bond, one by one.
+void BM_DateTexts200Rows(benchmark::State& State) {
+  const TCalcInput input = LongBondInput();
+  for (auto _ : State)
+    for (const std::string& text : input.DateTexts)
+      benchmark::DoNotOptimize(quillet::StrToDate(text, kSettings, kToday));
+}
+
+void BM_NumberTexts200Rows(benchmark::State& State) {
+  const TCalcInput input = LongBondInput();
+  for (auto _ : State) {
+    for (const std::string& text : input.PaymentTexts)
+      benchmark::DoNotOptimize(quillet::NarrowToDouble(quillet::StrToFloat(text, kSettings)));
+    benchmark::DoNotOptimize(quillet::NarrowToDouble(quillet::StrToFloat(input.PriceText, kSettings)));
+  }
+}
+
+std::vector<TDateTime> LongBondDates() {
+  std::vector<TDateTime> dates;
+  for (const year_month_day& d : LongBond().Dates) dates.push_back(quillet::EncodeDate(d));
+  return dates;
+}
+
+// The 200 year fractions that the solve and the duration each take.
+void BM_YearFractions200Rows(benchmark::State& State) {
+  const std::vector<TDateTime> dates = LongBondDates();
+  for (auto _ : State)
+    for (const TDateTime date : dates) benchmark::DoNotOptimize(quillet::YearsByDays(date, kStand));
+}
+
+void BM_Solve200Rows(benchmark::State& State) {
+  const TLongBond bond = LongBond();
+  const std::vector<TDateTime> dates = LongBondDates();
+  for (auto _ : State) {
+    bool failed = true;
+    benchmark::DoNotOptimize(
+        quillet::SolveYield(bond.Payments, dates, kStand, bond.Price, quillet::YearsByDays, failed));
+  }
+}
+
+void BM_Duration200Rows(benchmark::State& State) {
+  const TLongBond bond = LongBond();
+  const std::vector<TDateTime> dates = LongBondDates();
+  bool failed = true;
+  const double yield = quillet::SolveYield(bond.Payments, dates, kStand, bond.Price, quillet::YearsByDays, failed);
+  for (auto _ : State) {
     double duration = 0.0, squareM = 0.0;
     quillet::ComputeDurationAndM2(bond.Payments, dates, kStand, kStand + 14, bond.Price, yield, quillet::YearsByDays,
                                   duration, squareM);
@@ -160,6 +219,11 @@ BENCHMARK(BM_CalculateExampleBond)->Unit(benchmark::kMicrosecond)->Repetitions(5
 BENCHMARK(BM_Calculate200Rows)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Calculate285Evaluations)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SolveAndDuration200Rows)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DateTexts200Rows)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_NumberTexts200Rows)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_YearFractions200Rows)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Solve200Rows)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Duration200Rows)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_QuantLibYieldAndDuration200Rows)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
@@ -185,12 +249,40 @@ int main(int argc, char** argv) {
   TKeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const auto ours = reporter.Medians.find("BM_Calculate200Rows");
-  const auto theirs = reporter.Medians.find("BM_QuantLibYieldAndDuration200Rows");
-  if (ours == reporter.Medians.end() || theirs == reporter.Medians.end() || ours->second <= 0.0) {
+  const auto median = [&](const char* Name) {
+    const auto found = reporter.Medians.find(Name);
+    return found == reporter.Medians.end() ? -1.0 : found->second;
+  };
+  const double calculate = median("BM_Calculate200Rows");
+  const double analytics = median("BM_SolveAndDuration200Rows");
+  const double quantLib = median("BM_QuantLibYieldAndDuration200Rows");
+
+  // Where Calculate's time on the 200-row bond goes. The solve and the
+  // duration each take the 200 year fractions once; the rest is the checks,
+  // the schedule, the removal of the past and the result texts.
+  const double dates = median("BM_DateTexts200Rows"), numbers = median("BM_NumberTexts200Rows");
+  const double fractions = median("BM_YearFractions200Rows");
+  const double solve = median("BM_Solve200Rows"), duration = median("BM_Duration200Rows");
+  if (calculate > 0.0 && dates >= 0.0 && numbers >= 0.0 && fractions >= 0.0 && solve >= 0.0 && duration >= 0.0) {
+    const auto line = [&](const char* What, double Time) {
+      std::printf("  %-44s %8.2f us  %5.1f %%\n", What, Time, 100.0 * Time / calculate);
+    };
+    std::printf("Calculate on 200 rows, %.2f us:\n", calculate);
+    line("date texts (200)", dates);
+    line("number texts (201)", numbers);
+    line("solve (its 200 year fractions included)", solve);
+    line("duration (its 200 year fractions included)", duration);
+    line("rest", calculate - dates - numbers - solve - duration);
+    line("of the solve and duration: year fractions", 2 * fractions);
+  }
+  if (calculate > 0.0 && analytics >= 0.0)
+    std::printf("share of Calculate beyond the solve: %.1f %%\n", 100.0 * (calculate - analytics) / calculate);
+  else
+    std::printf("share of Calculate beyond the solve: not measured (run both 200-row benchmarks)\n");
+  if (calculate <= 0.0 || quantLib < 0.0) {
     std::printf("ratio QuantLib/Calculate: not measured (run both 200-row benchmarks)\n");
     return 0;
   }
-  std::printf("ratio QuantLib/Calculate: %.1f\n", theirs->second / ours->second);
+  std::printf("ratio QuantLib/Calculate: %.1f\n", quantLib / calculate);
   return 0;
 }

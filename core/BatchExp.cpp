@@ -2,7 +2,10 @@
 
 #include <immintrin.h>
 
+#include <bit>
 #include <cstdint>
+
+#include "core/FloatFaults.h"
 
 namespace quillet::detail {
 
@@ -287,18 +290,24 @@ bool Supported() {
 
 // Four lanes at once. Every step below is exact or rounds a term far below
 // the result: the sum Hi + Lo lies within about 1e-22 of e^x relative.
-__attribute__((target("avx2,fma"), always_inline)) inline void ExpFour(const double* Times, __m256d ScaleHi, __m256d ScaleLo,
-                                                double* Hi, double* Lo) {
-  const __m256d t = _mm256_loadu_pd(Times);
+struct TFourExp {
+  __m256d Hi;
+  __m256d Lo;
+};
+
+__attribute__((target("avx2,fma"), always_inline)) inline TFourExp ExpFour(__m256d t, __m256d ScaleHi, __m256d ScaleLo) {
   // x = t * Scale as xh + xl.
   const __m256d xh = _mm256_mul_pd(t, ScaleHi);
   const __m256d xe = _mm256_fmsub_pd(t, ScaleHi, xh);
   const __m256d xl = _mm256_fmadd_pd(t, ScaleLo, xe);
-  // n = round(x * 256/ln2), also as a 64-bit integer through 1.5 * 2^52.
+  // n = round(x * 256/ln2), also as the 64-bit integer n + 1023 * 256
+  // through 1.5 * 2^52: at least 0, as |n| <= 258502, and the same
+  // remainder mod 256.
   const __m256d nd = _mm256_round_pd(_mm256_mul_pd(xh, _mm256_set1_pd(kInvStep)),
                                      _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
   const __m256d shifter = _mm256_set1_pd(0x1.8p52);
-  const __m256i n = _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(nd, shifter)), _mm256_castpd_si256(shifter));
+  const __m256i n = _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(nd, shifter)),
+                                     _mm256_set1_epi64x(std::bit_cast<std::int64_t>(0x1.8p52) - 1023 * 256));
   // r = x - n ln2/256 as rh + rl, |r| <= about ln2/512.
   const __m256d a = _mm256_fnmadd_pd(nd, _mm256_set1_pd(kStep1), xh);  // exact
   const __m256d ph = _mm256_mul_pd(nd, _mm256_set1_pd(kStep2));
@@ -319,10 +328,17 @@ __attribute__((target("avx2,fma"), always_inline)) inline void ExpFour(const dou
   const __m256d tail = _mm256_fmadd_pd(rh, rl, _mm256_mul_pd(_mm256_mul_pd(rh, rh), q));
   const __m256d ql = _mm256_add_pd(rl, tail);
   // 2^(j/256) (1 + rh + ql) as mh + ml.
+  // The two rows of the table by four plain loads: quicker than gathers.
   const __m256i j = _mm256_and_si256(n, _mm256_set1_epi64x(255));
-  const __m256i j2 = _mm256_slli_epi64(j, 1);
-  const __m256d th = _mm256_i64gather_pd(&kExp2Table[0].Hi, j2, 8);
-  const __m256d tl = _mm256_i64gather_pd(&kExp2Table[0].Lo, j2, 8);
+  const __m128i jLow = _mm256_castsi256_si128(j), jHigh = _mm256_extracti128_si256(j, 1);
+  const double* const row0 = &kExp2Table[_mm_cvtsi128_si64(jLow)].Hi;
+  const double* const row1 = &kExp2Table[_mm_extract_epi64(jLow, 1)].Hi;
+  const double* const row2 = &kExp2Table[_mm_cvtsi128_si64(jHigh)].Hi;
+  const double* const row3 = &kExp2Table[_mm_extract_epi64(jHigh, 1)].Hi;
+  const __m256d rows02 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(row0)), _mm_load_pd(row2), 1);
+  const __m256d rows13 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(row1)), _mm_load_pd(row3), 1);
+  const __m256d th = _mm256_unpacklo_pd(rows02, rows13);
+  const __m256d tl = _mm256_unpackhi_pd(rows02, rows13);
   const __m256d m1 = _mm256_mul_pd(th, rh);
   const __m256d m2 = _mm256_fmsub_pd(th, rh, m1);
   const __m256d sh = _mm256_add_pd(th, m1);
@@ -332,12 +348,11 @@ __attribute__((target("avx2,fma"), always_inline)) inline void ExpFour(const dou
       she, _mm256_add_pd(m2, _mm256_add_pd(tl, _mm256_fmadd_pd(th, ql, _mm256_mul_pd(tl, rh)))));
   const __m256d mh = _mm256_add_pd(sh, low);
   const __m256d ml = _mm256_sub_pd(low, _mm256_sub_pd(mh, sh));
-  // Times 2^(n div 256): |n div 256| <= 1010, a normal double.
-  const __m256i k = _mm256_sub_epi64(_mm256_srli_epi64(_mm256_add_epi64(n, _mm256_set1_epi64x(2048 * 256)), 8),
-                                     _mm256_set1_epi64x(2048 - 1023));
-  const __m256d scale = _mm256_castsi256_pd(_mm256_slli_epi64(k, 52));
-  _mm256_storeu_pd(Hi, _mm256_mul_pd(mh, scale));
-  _mm256_storeu_pd(Lo, _mm256_mul_pd(ml, scale));
+  // Times 2^(n div 256): |n div 256| <= 1010, a normal double, whose
+  // exponent field n div 256 + 1023 is the biased n without its low byte.
+  const __m256d scale =
+      _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_andnot_si256(_mm256_set1_epi64x(255), n), 44));
+  return {_mm256_mul_pd(mh, scale), _mm256_mul_pd(ml, scale)};
 }
 
 __attribute__((target("avx2,fma"))) void ExpAll(const double* Times, std::size_t Count, double ScaleHi,
@@ -345,11 +360,17 @@ __attribute__((target("avx2,fma"))) void ExpAll(const double* Times, std::size_t
   const __m256d sh = _mm256_set1_pd(ScaleHi);
   const __m256d sl = _mm256_set1_pd(ScaleLo);
   std::size_t i = 0;
-  for (; i + 4 <= Count; i += 4) ExpFour(Times + i, sh, sl, Hi + i, Lo + i);
+  for (; i + 4 <= Count; i += 4) {
+    const TFourExp e = ExpFour(_mm256_loadu_pd(Times + i), sh, sl);
+    _mm256_storeu_pd(Hi + i, e.Hi);
+    _mm256_storeu_pd(Lo + i, e.Lo);
+  }
   if (i < Count) {
     alignas(32) double t[4] = {0.0, 0.0, 0.0, 0.0}, h[4], l[4];
     for (std::size_t k = i; k < Count; ++k) t[k - i] = Times[k];
-    ExpFour(t, sh, sl, h, l);
+    const TFourExp e = ExpFour(_mm256_load_pd(t), sh, sl);
+    _mm256_store_pd(h, e.Hi);
+    _mm256_store_pd(l, e.Lo);
     for (std::size_t k = i; k < Count; ++k) {
       Hi[k] = h[k - i];
       Lo[k] = l[k - i];
@@ -357,30 +378,155 @@ __attribute__((target("avx2,fma"))) void ExpAll(const double* Times, std::size_t
   }
 }
 
-// The exponentials of four cash flows, then their four steps of the sum:
-// while the sum works through one rounding after another, the next four
-// exponentials run beside it. (Calls between the two kinds of code cost
-// more than the exponentials themselves, so both stay in one function.)
-__attribute__((target("avx2,fma"))) double SumAll(const double* Times, const double* Payments, std::size_t Count,
-                                                 double ScaleHi, double ScaleLo) {
-  const __m256d sh = _mm256_set1_pd(ScaleHi);
-  const __m256d sl = _mm256_set1_pd(ScaleLo);
+// One step of the running sum as it is defined: the quotient at extended
+// precision, the sum rounded to a double.
+inline double DefinedStep(double Sum, double Payment, double Hi, double Lo) {
+  return static_cast<double>(Sum + Payment / (static_cast<long double>(Hi) + Lo));
+}
+
+// The steps of the cash flows from First on (fewer than four), as defined.
+__attribute__((target("avx2,fma"))) double DefinedTail(const double* Times, const double* Payments,
+                                                      std::size_t First, std::size_t Count, __m256d ScaleHi,
+                                                      __m256d ScaleLo, double Sum) {
+  alignas(32) double t[4] = {0.0, 0.0, 0.0, 0.0}, h[4], l[4];
+  for (std::size_t k = First; k < Count; ++k) t[k - First] = Times[k];
+  const TFourExp e = ExpFour(_mm256_load_pd(t), ScaleHi, ScaleLo);
+  _mm256_store_pd(h, e.Hi);
+  _mm256_store_pd(l, e.Lo);
+  for (std::size_t k = First; k < Count; ++k) Sum = DefinedStep(Sum, Payments[k], h[k - First], l[k - First]);
+  return Sum;
+}
+
+// The whole running sum as defined: the exponentials of four cash flows,
+// then their four steps. While the steps work through one rounding after
+// another, the next four exponentials run beside them. (Calls between the
+// two kinds of code cost more than the exponentials themselves, so both
+// stay in one function.)
+__attribute__((target("avx2,fma"))) double DefinedSum(const double* Times, const double* Payments, std::size_t Count,
+                                                     __m256d ScaleHi, __m256d ScaleLo) {
   alignas(32) double h[4], l[4];
   double sum = 0.0;
   std::size_t i = 0;
   for (; i + 4 <= Count; i += 4) {
-    ExpFour(Times + i, sh, sl, h, l);
-    for (std::size_t k = 0; k < 4; ++k)
-      sum = static_cast<double>(sum + Payments[i + k] / (static_cast<long double>(h[k]) + l[k]));
+    const TFourExp e = ExpFour(_mm256_loadu_pd(Times + i), ScaleHi, ScaleLo);
+    _mm256_store_pd(h, e.Hi);
+    _mm256_store_pd(l, e.Lo);
+    for (std::size_t k = 0; k < 4; ++k) sum = DefinedStep(sum, Payments[i + k], h[k], l[k]);
   }
-  if (i < Count) {
-    alignas(32) double t[4] = {0.0, 0.0, 0.0, 0.0};
-    for (std::size_t k = i; k < Count; ++k) t[k - i] = Times[k];
-    ExpFour(t, sh, sl, h, l);
-    for (std::size_t k = i; k < Count; ++k)
-      sum = static_cast<double>(sum + Payments[k] / (static_cast<long double>(h[k - i]) + l[k - i]));
+  return i < Count ? DefinedTail(Times, Payments, i, Count, ScaleHi, ScaleLo, sum) : sum;
+}
+
+// Whether every payment is at least 2^-900 (so positive, and neither NaN
+// nor near the subnormal range).
+__attribute__((target("avx2,fma"))) bool PaymentsInRange(const double* Payments, std::size_t Count) {
+  const __m256d least = _mm256_set1_pd(0x1p-900);
+  __m256d ok = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+  std::size_t i = 0;
+  for (; i + 4 <= Count; i += 4) ok = _mm256_and_pd(ok, _mm256_cmp_pd(_mm256_loadu_pd(Payments + i), least, _CMP_GE_OQ));
+  bool inRange = _mm256_movemask_pd(ok) == 0xF;
+  for (; i < Count; ++i) inRange = inRange && Payments[i] >= 0x1p-900;
+  return inRange;
+}
+
+// The running sum of SumDiscounted, to the same bits as DefinedSum.
+//
+// Done as defined, each step is an x87 division and addition and a store
+// and reload that rounds the sum to a double: some twenty cycles of latency
+// that the next step waits for. Here each step is guessed in double
+// arithmetic and then proven to be the defined one:
+// - the quotient P / (Hi + Lo) comes as qh + ql from AVX2 and FMA, within
+//   2^-62.9 qh (and a few units of 2^-1074) of the defined quotient q,
+//   which rounds Hi + Lo and then P / (Hi + Lo) to 64 bits;
+// - the guessed sum is t = s + qh, a chain of one double addition per
+//   step;
+// - the guess is the defined step when the exact x = s + q lies within
+//   half the spacing of the doubles around t by a margin, for then x
+//   rounded to 64 bits (by at most 2^-11 ulp(t)) and then to 53 gives t.
+//   With s + qh = t + e exactly (TwoSum), x - t = e + ql + (q - qh - ql),
+//   and the spacing below t is the smaller one (half the one above at a
+//   power of two). So the guess stands when
+//     |e + ql| + 2^-61 qh < (1/2 - 2^-9) (t - the double below t).
+// The margins hold where every payment is at least 2^-900 and every sum
+// from 2^-800 to 2^1000; a proven step then raises no fault, nor does the
+// defined one. Any other schedule is summed as defined; a step that is not
+// proven (about one in a hundred, at random: e lies near a half unit) is
+// done as defined, and so are the rest of its four, which also raises
+// every fault that the definition raises. What the guesses do to the SSE
+// status flags is undone on leaving.
+__attribute__((target("avx2,fma"))) double SumAll(const double* Times, const double* Payments, std::size_t Count,
+                                                 double ScaleHi, double ScaleLo) {
+  const __m256d sh = _mm256_set1_pd(ScaleHi);
+  const __m256d sl = _mm256_set1_pd(ScaleLo);
+  if (!PaymentsInRange(Payments, Count)) return DefinedSum(Times, Payments, Count, sh, sl);
+
+  const unsigned status = _mm_getcsr();
+  const __m256d one = _mm256_set1_pd(1.0);
+  const __m256d signMask = _mm256_set1_pd(-0.0);
+  const __m256d leastSum = _mm256_set1_pd(0x1p-800);
+  const __m256d largestSum = _mm256_set1_pd(0x1p1000);
+  // The exponentials of up to kChunk cash flows at a time come first, the
+  // steps over them after: the steps of four cash flows wait for their
+  // exponentials' long chain of dependent operations, which the processor
+  // cannot look far enough ahead to overlap with the steps before.
+  constexpr std::size_t kChunk = 64;
+  alignas(32) double hiChunk[kChunk], loChunk[kChunk];
+  double sum = 0.0;
+  std::size_t i = 0;
+  for (; i + 4 <= Count; i += 4) {
+    const std::size_t c = i % kChunk;
+    if (c == 0) {
+      const std::size_t fill = Count - i < kChunk ? (Count - i) & ~std::size_t{3} : kChunk;
+      for (std::size_t k = 0; k < fill; k += 4) {
+        const TFourExp e = ExpFour(_mm256_loadu_pd(Times + i + k), sh, sl);
+        _mm256_store_pd(hiChunk + k, e.Hi);
+        _mm256_store_pd(loChunk + k, e.Lo);
+      }
+    }
+    const __m256d p = _mm256_loadu_pd(Payments + i);
+    const TFourExp e{_mm256_load_pd(hiChunk + c), _mm256_load_pd(loChunk + c)};
+
+    // P / (Hi + Lo) as qh + ql.
+    const __m256d inv = _mm256_div_pd(one, e.Hi);
+    const __m256d q1 = _mm256_mul_pd(p, inv);
+    const __m256d q2 = _mm256_mul_pd(_mm256_fnmadd_pd(q1, e.Lo, _mm256_fnmadd_pd(q1, e.Hi, p)), inv);
+    const __m256d qh = _mm256_add_pd(q1, q2);
+    const __m256d ql = _mm256_sub_pd(q2, _mm256_sub_pd(qh, q1));
+
+    // The guessed sums, kept in registers.
+    const __m128d qLow = _mm256_castpd256_pd128(qh), qHigh = _mm256_extractf128_pd(qh, 1);
+    const double start = sum;
+    const double g0 = start + _mm_cvtsd_f64(qLow);
+    const double g1 = g0 + _mm_cvtsd_f64(_mm_unpackhi_pd(qLow, qLow));
+    const double g2 = g1 + _mm_cvtsd_f64(qHigh);
+    const double g3 = g2 + _mm_cvtsd_f64(_mm_unpackhi_pd(qHigh, qHigh));
+    const __m256d after = _mm256_setr_pd(g0, g1, g2, g3);
+    const __m256d before = _mm256_setr_pd(start, g0, g1, g2);
+
+    // The proof of the four.
+    const __m256d bv = _mm256_sub_pd(after, before);
+    const __m256d err = _mm256_add_pd(_mm256_sub_pd(before, _mm256_sub_pd(after, bv)), _mm256_sub_pd(qh, bv));
+    const __m256d off =
+        _mm256_fmadd_pd(qh, _mm256_set1_pd(0x1p-61), _mm256_andnot_pd(signMask, _mm256_add_pd(err, ql)));
+    const __m256d below = _mm256_sub_pd(
+        after, _mm256_castsi256_pd(_mm256_sub_epi64(_mm256_castpd_si256(after), _mm256_set1_epi64x(1))));
+    const __m256d proven = _mm256_and_pd(
+        _mm256_cmp_pd(off, _mm256_mul_pd(below, _mm256_set1_pd(0.5 - 0x1p-9)), _CMP_LT_OQ),
+        _mm256_and_pd(_mm256_cmp_pd(after, leastSum, _CMP_GE_OQ), _mm256_cmp_pd(after, largestSum, _CMP_LE_OQ)));
+    const unsigned mask = static_cast<unsigned>(_mm256_movemask_pd(proven));
+    sum = g3;
+    if (mask != 0xF) [[unlikely]] {
+      // From the first step not proven on, as defined.
+      const unsigned first = static_cast<unsigned>(__builtin_ctz(~mask));
+      const double guessed[4] = {start, g0, g1, g2};
+      sum = guessed[first];
+      for (unsigned k = first; k < 4; ++k) sum = DefinedStep(sum, Payments[i + k], hiChunk[c + k], loChunk[c + k]);
+    }
   }
-  return sum;
+  if (i < Count) sum = DefinedTail(Times, Payments, i, Count, sh, sl, sum);
+  double result = sum;
+  Settle(result);  // computed before the status is restored
+  _mm_setcsr(status);
+  return result;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <locale.h>
 
@@ -155,6 +156,74 @@ class TFaultFlagsGuard {
   int FErrno;
 };
 
+// The powers of ten that the extended format holds exactly: 10^k = 5^k 2^k
+// needs the 64 bits of its significand for 5^k up to k = 27.
+constexpr int kExactPowers = 27;
+constexpr long double kPowersOfTen[kExactPowers + 1] = {
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+    1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
+// The quick path of StrToFloat, for the texts that the calculator mostly
+// reads ("106", "98.37", "1.5e3"): at most 19 significant digits, so that
+// the significand W is a whole number below 2^64 and exact at extended
+// precision, and a decimal exponent e with |e| <= 27, so that 10^|e| is
+// exact too. Then W * 10^e or W / 10^-e is one correctly rounded operation
+// of exact operands, which is the correctly rounded value of the text: the
+// same bits as the C library's conversion, and the same status flags
+// (inexact where the value is not exact, nothing else). This presumes the
+// x87 unit's default modes, rounding to nearest at 64-bit precision, under
+// which the C library's conversion rounds the same way.
+//
+// It takes the texts of the form [blanks][sign]digits[separator digits]
+// [E or e [sign] digits][blanks] with at least one digit before the
+// exponent, all of which the general conversion accepts; it declines every
+// other text, which then goes the general way (also to be rejected there).
+bool QuickDecimal(std::string_view Text, char Separator, long double& Value) {
+  const char* P = Text.data();
+  const char* const End = P + Text.size();
+  while (P != End && *P == ' ') ++P;
+  bool Negative = false;
+  if (P != End && (*P == '+' || *P == '-')) Negative = *P++ == '-';
+
+  std::uint64_t Significand = 0;
+  int Significant = 0;   // digits from the first nonzero one on
+  int Digits = 0;        // digits before the exponent
+  int FractionDigits = 0;
+  for (; P != End && IsDigit(*P); ++P, ++Digits) {
+    if (Significant > 0 || *P != '0') ++Significant;
+    Significand = Significand * 10 + static_cast<unsigned>(*P - '0');  // exact while Significant <= 19
+  }
+  if (P != End && *P == Separator) {
+    for (++P; P != End && IsDigit(*P); ++P, ++Digits, ++FractionDigits) {
+      if (Significant > 0 || *P != '0') ++Significant;
+      Significand = Significand * 10 + static_cast<unsigned>(*P - '0');
+    }
+  }
+  if (Digits == 0 || Significant > 19) return false;
+
+  int Exponent = 0;
+  if (P != End && (*P == 'E' || *P == 'e')) {
+    ++P;
+    bool NegativeExponent = false;
+    if (P != End && (*P == '+' || *P == '-')) NegativeExponent = *P++ == '-';
+    if (P == End || !IsDigit(*P)) return false;
+    for (; P != End && IsDigit(*P); ++P) {
+      Exponent = Exponent * 10 + (*P - '0');
+      if (Exponent > 1000) return false;
+    }
+    if (NegativeExponent) Exponent = -Exponent;
+  }
+  while (P != End && *P == ' ') ++P;
+  if (P != End) return false;
+
+  const int Power = Exponent - FractionDigits;  // the value is Significand * 10^Power
+  if (Power > kExactPowers || Power < -kExactPowers) return false;
+  const long double Whole = static_cast<long double>(Significand);
+  Value = Power >= 0 ? Whole * kPowersOfTen[Power] : Whole / kPowersOfTen[-Power];
+  if (Negative) Value = -Value;
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // Result texts
 
@@ -222,9 +291,10 @@ TDateTime StrToDate(std::string_view Text, const TFormatSettings& Settings, TDat
     }
   }
 
-  const int CurrentYear = static_cast<int>(DecodeDate(Today).year());
+  // The current year, only where the text leaves the year to it.
+  auto CurrentYear = [Today] { return static_cast<int>(DecodeDate(Today).year()); };
   const TDateOrder Order = DateOrderOf(Settings.ShortDateFormat);
-  int Year = CurrentYear;
+  int Year = 0;
   unsigned Month = 0, Day = 0;
   if (Three) {
     std::size_t YearDigits = 0;
@@ -234,13 +304,16 @@ TDateTime StrToDate(std::string_view Text, const TFormatSettings& Settings, TDat
       case TDateOrder::MDY: Month = N[0]; Day = N[1]; YearNumber = N[2]; YearDigits = Digits[2]; break;
       case TDateOrder::YMD: YearNumber = N[0]; YearDigits = Digits[0]; Month = N[1]; Day = N[2]; break;
     }
-    Year = YearDigits <= 2 ? WindowedYear(YearNumber, CurrentYear) : static_cast<int>(YearNumber);
-  } else if (Order == TDateOrder::DMY) {
-    Day = N[0];
-    Month = N[1];
+    Year = YearDigits <= 2 ? WindowedYear(YearNumber, CurrentYear()) : static_cast<int>(YearNumber);
   } else {
-    Month = N[0];
-    Day = N[1];
+    Year = CurrentYear();
+    if (Order == TDateOrder::DMY) {
+      Day = N[0];
+      Month = N[1];
+    } else {
+      Month = N[0];
+      Day = N[1];
+    }
   }
 
   if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1 || Day > 31) InvalidDate(Text);
@@ -281,7 +354,9 @@ std::string DateToStr(TDateTime Value, const TFormatSettings& Settings) {
   return MonthText + Separator + DayText + Separator + YearText;
 }
 
-long double StrToFloat(std::string_view Text, const TFormatSettings& Settings) {
+namespace detail {
+
+long double StrToFloatInGeneral(std::string_view Text, const TFormatSettings& Settings) {
   // The grammar is checked here; the conversion of the checked digits is
   // the C library's correctly rounded one, in the "C" locale. The text is
   // rebuilt as [-]digits.digitse[-]digits for it.
@@ -349,12 +424,12 @@ long double StrToFloat(std::string_view Text, const TFormatSettings& Settings) {
   return Value;
 }
 
-double NarrowToDouble(long double Value) {
-  // Values from here on round to infinity in the double format.
-  constexpr long double Limit = 0x1.fffffffffffff8p1023L;
-  if (std::isnan(Value)) throw EInvalidOp();
-  if (!(std::fabs(Value) < Limit)) throw EOverflow();
-  return static_cast<double>(Value);  // raises at most the underflow and inexact flags
+}  // namespace detail
+
+long double StrToFloat(std::string_view Text, const TFormatSettings& Settings) {
+  long double Value;
+  if (QuickDecimal(Text, Settings.DecimalSeparator, Value)) return Value;
+  return detail::StrToFloatInGeneral(Text, Settings);
 }
 
 std::string FormatResult(double Value, const TFormatSettings& Settings) {

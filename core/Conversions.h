@@ -2,10 +2,12 @@
 // Conversions between texts and dates or numbers, by the locale settings
 // given as an argument (never the C library's global locale).
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
 #include "core/DateTime.h"
+#include "core/Faults.h"
 
 namespace quillet {
 
@@ -33,9 +35,23 @@ std::string DateToStr(TDateTime Value, const TFormatSettings& Settings);
 // EConvertError.
 long double StrToFloat(std::string_view Text, const TFormatSettings& Settings);
 
+namespace detail {
+// StrToFloat's general way, which every text that its quick path declines
+// takes: the grammar checked, the digits converted by the C library. The
+// reference that the quick path must equal bit for bit.
+long double StrToFloatInGeneral(std::string_view Text, const TFormatSettings& Settings);
+}  // namespace detail
+
 // Rounds an extended value to a double; throws EOverflow beyond the double
-// range.
-double NarrowToDouble(long double Value);
+// range (and EInvalidOp on a not-a-number). Inline: it narrows every number
+// that the grid holds.
+inline double NarrowToDouble(long double Value) {
+  // Values from here on round to infinity in the double format.
+  constexpr long double Limit = 0x1.fffffffffffff8p1023L;
+  if (std::isnan(Value)) throw EInvalidOp();
+  if (!(std::fabs(Value) < Limit)) throw EOverflow();
+  return static_cast<double>(Value);  // raises at most the underflow and inexact flags
+}
 
 // A result text by the pattern "0.0000000": first rounded to 18
 // significant digits (to nearest, an exact tie to even), then to seven

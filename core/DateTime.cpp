@@ -10,8 +10,6 @@ constexpr std::chrono::sys_days kEpoch =
     std::chrono::sys_days{std::chrono::year{1899} / std::chrono::December / 30};
 }  // namespace
 
-double DayOf(TDateTime Value) { return std::trunc(Value); }
-
 std::chrono::year_month_day DecodeDate(TDateTime Value) {
   return std::chrono::year_month_day{kEpoch + std::chrono::days{static_cast<long>(DayOf(Value))}};
 }

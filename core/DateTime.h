@@ -2,6 +2,7 @@
 // Dates as the calculator counts them, and the calendar arithmetic on them.
 
 #include <chrono>
+#include <cmath>
 #include <string>
 
 namespace quillet {
@@ -20,8 +21,9 @@ struct TFormatSettings {
 };
 
 // Whole-day value: truncation toward zero, so that the time of day of a
-// value never decides a comparison or a year count.
-double DayOf(TDateTime Value);
+// value never decides a comparison or a year count. Inline: the year
+// counts and the checks of every row call it.
+inline double DayOf(TDateTime Value) { return std::trunc(Value); }
 
 // The Gregorian (proleptic) calendar date of a value's whole day.
 std::chrono::year_month_day DecodeDate(TDateTime Value);

@@ -1,5 +1,7 @@
-// Text to number: StrToFloat either returns a value or throws
-// EConvertError, accepts exactly the texts of the number grammar, reads the
+// Text to number: StrToFloat gives the same value (to the bit), the same
+// rejection and the same status flags as its general conversion alone (the
+// C library's, which its quick path must equal), either returns a value or
+// throws EConvertError, accepts exactly the texts of the number grammar, reads the
 // value that the C library reads from the same digits, NarrowToDouble
 // rounds it or raises the overflow fault, and a narrowed number written as
 // a result text (and in full) reads back within that text's rounding.
@@ -9,6 +11,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <locale.h>
 #include <optional>
 #include <string>
@@ -82,6 +85,31 @@ TExpected ReadNumber(std::string_view Text, char Separator) {
   return Result;
 }
 
+// One conversion's outcome: the ten bytes of its value, or its message, and
+// the status flags that it raised.
+struct TOutcome {
+  bool Accepted = false;
+  unsigned char Bits[10] = {};
+  std::string Message;
+  int Flags = 0;
+};
+
+template <class TConvert>
+TOutcome Outcome(TConvert Convert) {
+  TOutcome Result;
+  std::feclearexcept(FE_ALL_EXCEPT);
+  try {
+    const long double Value = Convert();
+    Result.Accepted = true;
+    std::memcpy(Result.Bits, &Value, sizeof Result.Bits);
+  } catch (const EConvertError& Error) {
+    Result.Message = Error.what();
+  }
+  Result.Flags = std::fetestexcept(FE_ALL_EXCEPT);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  return Result;
+}
+
 std::optional<long double> Convert(std::string_view Text, const TFormatSettings& Settings) {
   try {
     return StrToFloat(Text, Settings);
@@ -111,8 +139,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   const TFormatSettings& Settings = kSettings[Data[0] % kSettingsCount];
   const std::string_view Text(reinterpret_cast<const char*>(Data + 1), Size - 1);
   const char Separator = Settings.DecimalSeparator;
-  std::feclearexcept(FE_ALL_EXCEPT);
+  const TOutcome Quick = Outcome([&] { return StrToFloat(Text, Settings); });
+  const TOutcome General = Outcome([&] { return detail::StrToFloatInGeneral(Text, Settings); });
+  if (Quick.Accepted != General.Accepted || Quick.Message != General.Message)
+    Finding("StrToFloat and its general conversion disagree on a text", Quoted(Text));
+  if (std::memcmp(Quick.Bits, General.Bits, sizeof Quick.Bits) != 0)
+    Finding("StrToFloat reads other bits than its general conversion", Quoted(Text));
+  if (Quick.Flags != General.Flags)
+    Finding("StrToFloat raises other status flags than its general conversion",
+            Quoted(Text) + ": " + std::to_string(Quick.Flags) + " against " + std::to_string(General.Flags));
 
+  std::feclearexcept(FE_ALL_EXCEPT);
   const std::optional<long double> Got = Convert(Text, Settings);
   CheckFloatStatusClean("StrToFloat");
 

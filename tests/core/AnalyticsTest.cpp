@@ -5,6 +5,8 @@
 #include <cfenv>
 #include <cfloat>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -506,6 +508,83 @@ TEST(PresentValue, BatchOfExponentials) {
   }
   EXPECT_LE(worst, 1.5 * 0x1p-63L);  // expl's own error included
   std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+// The discounted sum step by step as it is defined, over the batch's own
+// exponentials, with the fault flags that its steps raise.
+struct TDefinedSum {
+  double Sum = 0.0;
+  int Faults = 0;
+};
+
+TDefinedSum DefinedSum(const std::vector<double>& Times, const std::vector<double>& Payments, long double Scale) {
+  std::vector<double> hi(Times.size()), lo(Times.size());
+  quillet::detail::ExpBatch(Times.data(), Times.size(), Scale, hi.data(), lo.data());
+  std::feclearexcept(FE_ALL_EXCEPT);
+  TDefinedSum out;
+  for (std::size_t i = 0; i < Times.size(); ++i) {
+    volatile double step = static_cast<double>(out.Sum + Payments[i] / (static_cast<long double>(hi[i]) + lo[i]));
+    out.Sum = step;
+  }
+  out.Faults = std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  return out;
+}
+
+// SumDiscounted guesses each step in double arithmetic and proves it; the
+// result and the faults must be the definition's on every schedule: bonds,
+// amounts from 2^-1000 to 2^1000 (beyond the range of the proof at both
+// ends), sums that overflow, and steps made to land on and next to the
+// half units of the sum and the midpoints of the 64-bit rounding, where a
+// guess is wrong or the double rounding decides.
+TEST(PresentValue, DiscountedSumIsTheDefinedOne) {
+  if (!quillet::detail::BatchExpAvailable()) GTEST_SKIP() << "no AVX2 and FMA here";
+  TScheduleGenerator generator(14);
+  int checked = 0;
+  for (int k = 0; k < 6000; ++k) {
+    const int kind = k % 4;
+    const std::size_t count = 1 + static_cast<std::size_t>(generator.Uniform(0, 206));
+    const long double scale =
+        kind == 3 ? 0.0L : (k % 2 ? -1 : 1) * static_cast<long double>(generator.UniformReal(1e-4, 0.7));
+    std::vector<double> times(count), payments(count);
+    double sum = 0.0;  // the defined sum so far, for the steps made to land on half units
+    for (std::size_t i = 0; i < count; ++i) {
+      times[i] = kind == 3 ? 0.0 : generator.UniformReal(0.0, kind == 0 ? 100.0 : 690.0 / fabsl(scale));
+      switch (kind) {
+        case 0:  // a bond
+          payments[i] = i + 1 == count ? 103.0 : 3.0;
+          break;
+        case 1:  // any magnitude
+          payments[i] = std::ldexp(generator.UniformReal(1.0, 2.0), generator.Uniform(-1000, 1000));
+          break;
+        case 2:  // large, so that the sum may overflow
+          payments[i] = generator.UniformReal(0.0, 1.0) * 0x1p1000 * generator.Uniform(1, 1 << 24);
+          break;
+        default: {
+          // At a scale of 0 every quotient is the payment itself: half a unit
+          // of the sum so far, give or take a few units of the 64-bit grid, or
+          // anything up to a whole unit.
+          const double unit = sum > 0.0 ? std::nextafter(sum, INFINITY) - sum : 1.0;
+          const int nudge = generator.Uniform(-3, 3);
+          payments[i] = generator.Uniform(0, 3) == 0 ? unit * generator.UniformReal(0.0, 1.0)
+                                                       : unit * (0.5 + nudge * 0x1p-12) + (nudge == 0) * unit * 0x1p-40;
+          if (!(payments[i] > 0.0)) payments[i] = 1.0;
+          sum = static_cast<double>(sum + static_cast<long double>(payments[i]));
+          break;
+        }
+      }
+    }
+    const TDefinedSum expected = DefinedSum(times, payments, scale);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const double got = quillet::detail::SumDiscounted(times.data(), payments.data(), count, scale);
+    const int faults = std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    SCOPED_TRACE(testing::Message() << "schedule " << k << ", kind " << kind << ", " << count << " rows");
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(expected.Sum));
+    ASSERT_EQ(faults, expected.Faults);
+    checked += std::isfinite(got);
+  }
+  EXPECT_GT(checked, 4000);
 }
 
 // ---------------------------------------------------------------------------

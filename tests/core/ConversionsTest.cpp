@@ -8,9 +8,12 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "core/Faults.h"
 
@@ -345,6 +348,124 @@ TEST(StrToFloat, LeavesNoFloatingPointFault) {
   EXPECT_THROW(StrToFloat("1E99999", kAmerican), EConvertError);
   EXPECT_EQ(std::fetestexcept(kFaultFlags), FE_OVERFLOW);
   std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+// ---------------------------------------------------------------------------
+// The quick path of StrToFloat against the general conversion
+
+namespace {
+
+// What a conversion gives: the bits of the value (the ten of an extended
+// value: sign, exponent and significand), or the message of its rejection,
+// and the status flags that it raises.
+struct TConversion {
+  bool Accepted = false;
+  unsigned char Bits[10] = {};
+  std::string Message;
+  int Flags = 0;
+
+  bool operator==(const TConversion& Other) const {
+    return Accepted == Other.Accepted && std::memcmp(Bits, Other.Bits, sizeof Bits) == 0 &&
+           Message == Other.Message && Flags == Other.Flags;
+  }
+};
+
+template <class TConvert>
+TConversion Converted(TConvert Convert) {
+  TConversion Result;
+  std::feclearexcept(FE_ALL_EXCEPT);
+  try {
+    const long double Value = Convert();
+    Result.Accepted = true;
+    std::memcpy(Result.Bits, &Value, sizeof Result.Bits);
+  } catch (const EConvertError& Error) {
+    Result.Message = Error.what();
+  }
+  Result.Flags = std::fetestexcept(FE_ALL_EXCEPT);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  return Result;
+}
+
+std::string Describe(const TConversion& C) {
+  if (!C.Accepted) return "rejected (" + C.Message + "), flags " + std::to_string(C.Flags);
+  long double Value;
+  std::memcpy(&Value, C.Bits, sizeof C.Bits);
+  char Buffer[64];
+  std::snprintf(Buffer, sizeof Buffer, "%La", Value);
+  return std::string(Buffer) + ", flags " + std::to_string(C.Flags);
+}
+
+// StrToFloat and the general conversion alone give the same bits, the same
+// rejection and the same status flags for Text.
+testing::AssertionResult SameAsTheGeneralConversion(const std::string& Text, const TFormatSettings& Settings) {
+  const TConversion Quick = Converted([&] { return StrToFloat(Text, Settings); });
+  const TConversion General = Converted([&] { return quillet::detail::StrToFloatInGeneral(Text, Settings); });
+  if (Quick == General) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "\"" << Text << "\": " << Describe(Quick) << " against "
+                                     << Describe(General);
+}
+
+}  // namespace
+
+TEST(StrToFloat, QuickPathEqualsTheGeneralConversion) {
+  const std::string Nineteen = "9999999999999999999";  // the largest significand of the quick path
+  const std::vector<std::string> Texts = {
+      // Integers and amounts as the grid holds them.
+      "0", "-0", "3", "6", "103", "106", "4294967296", "+7", "  42  ", "1.", ".5", "-.25",
+      "98.37", "87.5", "0.01", "99.99", "1234567.89", "0.05", "1e2", "2E-2", "1.5e+3", "15E-1",
+      // 19 and 20 significant digits, leading and trailing zeros.
+      Nineteen, "-" + Nineteen, Nineteen + ".0", "1" + Nineteen, "0." + Nineteen,
+      "18446744073709551615", "18446744073709551617", "9007199254740993", "0.1000000000000000055511",
+      "000000000000000000000000001", "1.000000000000000000", "10000000000000000000",
+      "0.000000000000000000000000001", "0.0000000000000000000000000001",
+      // The edges of the quick path's powers: 10^27 and 10^28, both ways.
+      "1e27", "1e28", "1e-27", "1e-28", Nineteen + "e27", Nineteen + "e-27", Nineteen + "e8",
+      "1.5e-26", "12345e-31", "12345e-32", "5e+0027", "7e-0000000000000000027",
+      // Subnormal extended values and the limits of the extended and double
+      // ranges, all for the general way.
+      "1e-4940", "3.6e-4951", "1e-4960", "1.18973149535723176502e4932", "1.2e4932",
+      "3.36210314311209350626e-4932", "1.7976931348623157e308", "1.7976931348623158e308",
+      "2.2250738585072014e-308", "4.9406564584124654e-324", "1e309", "1e-400",
+      // Rejected texts, whichever way they go.
+      "", " ", "-", ".", "-.", "1e", "1e+", "e5", "1..5", "1.5.", "1e5.5", "1 e5", "0x10", "inf", "12a",
+      "1E99999", "1,5", "1.000,5",
+  };
+  for (const TFormatSettings* Settings : {&kAmerican, &kGerman}) {
+    for (std::string Text : Texts) {
+      // Under a decimal comma the two marks trade places.
+      if (Settings->DecimalSeparator == ',')
+        for (char& C : Text) C = C == '.' ? ',' : C == ',' ? '.' : C;
+      EXPECT_TRUE(SameAsTheGeneralConversion(Text, *Settings));
+    }
+  }
+}
+
+TEST(StrToFloat, QuickPathEqualsTheGeneralConversionOnRandomTexts) {
+  std::mt19937_64 Random(14);
+  auto Draw = [&](int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(Random); };
+  const char* const Alphabet = "0123456789.,eE+- ";
+  for (int K = 0; K < 200000; ++K) {
+    std::string Text;
+    if (K % 4 == 0) {
+      // Any short string of the number's characters.
+      const int Length = Draw(0, 12);
+      for (int I = 0; I < Length; ++I) Text += Alphabet[Draw(0, 16)];
+    } else {
+      // A number: up to 22 digits around the separator, an exponent near the
+      // quick path's edges.
+      if (Draw(0, 3) == 0) Text += "-";
+      const int Whole = Draw(0, 12), Fraction = Draw(0, 12);
+      for (int I = 0; I < Whole; ++I) Text += static_cast<char>('0' + Draw(0, 9));
+      if (Fraction > 0 || Draw(0, 1)) Text += '.';
+      for (int I = 0; I < Fraction; ++I) Text += static_cast<char>('0' + Draw(0, 9));
+      if (Draw(0, 1)) Text += (Draw(0, 1) ? "e" : "E") + std::to_string(Draw(-40, 40));
+    }
+    const TFormatSettings& Settings = K % 2 ? kAmerican : kGerman;
+    if (Settings.DecimalSeparator == ',')
+      for (char& C : Text)
+        if (C == '.') C = ',';
+    ASSERT_TRUE(SameAsTheGeneralConversion(Text, Settings));
+  }
 }
 
 namespace {

@@ -53,14 +53,12 @@ inline void AltKey(TForm8* Form, char Letter) {
 
 inline void Click(QWidget* Control) { QTest::mouseClick(Control, Qt::LeftButton); }
 
-// Sets a picker to Date from the keyboard: the focus comes by the label's
-// access key, Home goes to the first field, and each field (month, day and
-// year in this locale) is stepped with Up and Down, Right moving on to the
-// next field. A day that the month cannot hold is cut by the picker, so the
-// fields are walked until the date is reached.
-inline void SetPicker(TForm8* Form, char AccessKey, QDate Date) {
-  auto* Picker = AccessKey == 's' ? Form->DateTimePicker1 : Form->DateTimePicker2;
-  PressAlt(Form, AccessKey);
+// Sets the focused picker to Date from the keyboard: Home goes to the first
+// field, and each field (month, day and year in this locale) is stepped with
+// Up and Down, Right moving on to the next field. A day that the month
+// cannot hold is cut by the picker, so the fields are walked until the date
+// is reached.
+inline void StepPicker(QDateEdit* Picker, QDate Date) {
   QVERIFY(Picker->hasFocus());
   for (int Pass = 0; Pass < 3 && Picker->date() != Date; ++Pass) {
     QTest::keyClick(Picker, Qt::Key_Home);
@@ -79,6 +77,13 @@ inline void SetPicker(TForm8* Form, char AccessKey, QDate Date) {
     }
   }
   QCOMPARE(Picker->date(), Date);
+}
+
+// A picker of the window, focused by its label's access key.
+inline void SetPicker(TForm8* Form, char AccessKey, QDate Date) {
+  auto* Picker = AccessKey == 's' ? Form->DateTimePicker1 : Form->DateTimePicker2;
+  PressAlt(Form, AccessKey);
+  StepPicker(Picker, Date);
 }
 
 // Steps the period count to Count with Alt+R and the Up and Down keys (each

@@ -1,0 +1,80 @@
+// The command line as the program reads it: what starts the window, what
+// prints and ends, and the faults of a wrong command line with status 2.
+// The program's own run of these cases is in tests/install/.
+
+#include "UiTestSupport.h"
+#include "ui/CommandLine.h"
+#include "ui/DesktopIdentity.h"
+
+using quillet::ui::ParseCommandLine;
+using quillet::ui::TCommandLine;
+
+class CommandLineTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { quillet::ui::SetDesktopIdentity(); }
+
+  void withoutArgumentsTheWindowStarts() {
+    const TCommandLine CommandLine = ParseCommandLine({QStringLiteral("/usr/bin/quillet")});
+    QVERIFY(CommandLine.StartWindow);
+    QCOMPARE(CommandLine.ExitStatus, 0);
+    QVERIFY(CommandLine.Output.isEmpty());
+    QVERIFY(CommandLine.Errors.isEmpty());
+  }
+
+  void optionsThatPrintAndEnd_data() {
+    QTest::addColumn<QStringList>("Arguments");
+    QTest::addColumn<QStringList>("OutputHolds");
+    const QStringList Version{QStringLiteral("Quillet 1.02\n")};
+    const QStringList Help{QStringLiteral("Usage: "), QStringLiteral("[options]"),
+                           QStringLiteral("-h, --help"), QStringLiteral("-v, --version"),
+                           QStringLiteral("yield to maturity")};
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << Version;
+    QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << Version;
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << Help;
+    QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << Help;
+    QTest::newRow("--help before an argument")
+        << QStringList{QStringLiteral("--help"), QStringLiteral("extra")} << Help;
+  }
+  void optionsThatPrintAndEnd() {
+    QFETCH(QStringList, Arguments);
+    QFETCH(QStringList, OutputHolds);
+    const TCommandLine CommandLine = ParseCommandLine(QStringList{QStringLiteral("quillet")} + Arguments);
+    QVERIFY(!CommandLine.StartWindow);
+    QCOMPARE(CommandLine.ExitStatus, 0);
+    QVERIFY(CommandLine.Errors.isEmpty());
+    if (OutputHolds.size() == 1) QCOMPARE(CommandLine.Output, OutputHolds.first());
+    for (const QString& Part : OutputHolds) QVERIFY2(CommandLine.Output.contains(Part), qPrintable(Part));
+  }
+
+  void wrongCommandLines_data() {
+    QTest::addColumn<QStringList>("Arguments");
+    QTest::addColumn<QString>("Fault");
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate")}
+                                    << QStringLiteral("Unknown option 'frobnicate'.");
+    QTest::newRow("unknown short options") << QStringList{QStringLiteral("-xz")}
+                                           << QStringLiteral("Unknown options: x, z.");
+    QTest::newRow("a value to an option that takes none")
+        << QStringList{QStringLiteral("--version=2")}
+        << QStringLiteral("Unexpected value after '--version'.");
+    QTest::newRow("an argument") << QStringList{QStringLiteral("bond.csv")}
+                                 << QStringLiteral("Unexpected argument 'bond.csv'.");
+    QTest::newRow("an option after --") << QStringList{QStringLiteral("--"), QStringLiteral("--version")}
+                                        << QStringLiteral("Unexpected argument '--version'.");
+  }
+  void wrongCommandLines() {
+    QFETCH(QStringList, Arguments);
+    QFETCH(QString, Fault);
+    const TCommandLine CommandLine =
+        ParseCommandLine(QStringList{QStringLiteral("/opt/bin/quillet")} + Arguments);
+    QVERIFY(!CommandLine.StartWindow);
+    QCOMPARE(CommandLine.ExitStatus, 2);
+    QVERIFY(CommandLine.Output.isEmpty());
+    QCOMPARE(CommandLine.Errors, QStringLiteral("quillet: ") + Fault +
+                                     QStringLiteral("\nTry 'quillet --help' for the options it accepts.\n"));
+  }
+};
+
+QUILLET_WINDOW_TEST_MAIN(CommandLineTest)
+#include "CommandLineTest.moc"

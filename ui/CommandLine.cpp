@@ -1,0 +1,61 @@
+#include "ui/CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace quillet::ui {
+
+namespace {
+
+TCommandLine Finish(int Status, const QString& Output, const QString& Errors = {}) {
+  return {false, Status, Output, Errors};
+}
+
+// "quillet: <what is wrong>" and where to look, for standard error.
+QString UsageFault(const QString& Program, const QString& Fault) {
+  return QStringLiteral("%1: %2\nTry '%1 --help' for the options it accepts.\n")
+      .arg(Program, Fault);
+}
+
+void Print(std::FILE* Stream, const QString& Text) {
+  if (Text.isEmpty()) return;
+  std::fputs(Text.toLocal8Bit().constData(), Stream);
+  std::fflush(Stream);
+}
+
+}  // namespace
+
+TCommandLine ParseCommandLine(const QStringList& Arguments) {
+  QCommandLineParser Parser;
+  Parser.setApplicationDescription(QStringLiteral(
+      "Solves a bond's yield to maturity, Macaulay duration and Square-M from its cash flows."));
+  // Qt's built-in help option adds --help-all, which only process() can
+  // answer, and process() ends the program itself; so --help is ours.
+  const QCommandLineOption Help({QStringLiteral("h"), QStringLiteral("help")},
+                                QStringLiteral("Displays help on commandline options."));
+  Parser.addOption(Help);
+  const QCommandLineOption Version = Parser.addVersionOption();
+
+  const QString Program =
+      Arguments.isEmpty() ? QStringLiteral("quillet") : QFileInfo(Arguments.first()).fileName();
+  if (!Parser.parse(Arguments))
+    return Finish(UsageExitStatus, {}, UsageFault(Program, Parser.errorText()));
+  if (Parser.isSet(Help)) return Finish(0, Parser.helpText());
+  if (Parser.isSet(Version))
+    return Finish(0, QCoreApplication::applicationName() + QLatin1Char(' ') +
+                         QCoreApplication::applicationVersion() + QLatin1Char('\n'));
+  if (const QStringList Extra = Parser.positionalArguments(); !Extra.isEmpty())
+    return Finish(UsageExitStatus, {},
+                  UsageFault(Program, QStringLiteral("Unexpected argument '%1'.").arg(Extra.first())));
+  return {};
+}
+
+int FinishCommandLine(const TCommandLine& CommandLine) {
+  Print(stdout, CommandLine.Output);
+  Print(stderr, CommandLine.Errors);
+  return CommandLine.ExitStatus;
+}
+
+}  // namespace quillet::ui

@@ -1,0 +1,36 @@
+#pragma once
+// The program's command line, in Qt's convention (QCommandLineParser):
+// --help and --version print and end the program; an option or argument
+// that it does not know ends it with a message and status 2. The toolkit's
+// own options (-platform, -style, ...) are taken by the application object
+// before the command line is read.
+
+#include <QString>
+#include <QStringList>
+
+namespace quillet::ui {
+
+// The exit status of a wrong command line, as the shell's tools use it.
+inline constexpr int UsageExitStatus = 2;
+
+// What the command line asks for.
+struct TCommandLine {
+  // True when the window is to open; otherwise the program prints Output
+  // on standard output and Errors on standard error and ends with
+  // ExitStatus.
+  bool StartWindow = true;
+  int ExitStatus = 0;
+  QString Output;
+  QString Errors;
+};
+
+// Reads Arguments, the program's name first (QCoreApplication::arguments).
+// The help text and the version use the application's name and version
+// (SetDesktopIdentity).
+TCommandLine ParseCommandLine(const QStringList& Arguments);
+
+// Prints what a command line that does not start the window has to say,
+// and returns its exit status.
+int FinishCommandLine(const TCommandLine& CommandLine);
+
+}  // namespace quillet::ui

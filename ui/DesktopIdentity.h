@@ -1,0 +1,25 @@
+#pragma once
+// Who the program is to the desktop: its name and version, its application
+// id (the name of its desktop entry, its AppStream metadata and its icon)
+// and the icon that its windows carry.
+
+#include <QIcon>
+#include <QString>
+
+namespace quillet::ui {
+
+// "Quillet".
+QString ApplicationName();
+// The release, such as "1.02".
+QString ApplicationVersion();
+// The reverse-DNS application id, such as "org.quillet.Quillet".
+QString ApplicationId();
+// The application icon at every size that the icon theme installs.
+QIcon ApplicationIcon();
+
+// Gives the application object the name, version, desktop file name and
+// window icon above. Call it once, right after the application object is
+// created and before the command line is read.
+void SetDesktopIdentity();
+
+}  // namespace quillet::ui

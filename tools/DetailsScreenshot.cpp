@@ -1,9 +1,11 @@
 // The Quillet window with the example bond calculated (Square-M for a
-// horizon of three years) and the Details window open beside it, for
+// horizon of three years) and the Details window open beside it, pricing
+// the bond at a yield of 8 %, for
 // tools/screenshot --details to photograph. Dates are typed in the en_US
 // order that the script sets.
 
 #include <QAction>
+#include <QLineEdit>
 #include <QTimer>
 
 #include "Unit8.h"
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
     Form->ApplyUserChange(Bond);
     Form->Button1Click(Form->Button1);
     Form->findChild<QAction*>(QStringLiteral("DetailsAction"))->trigger();
+    Form->findChild<QLineEdit*>(QStringLiteral("AtYieldEdit"))->setText(QStringLiteral("8%"));
   });
   return Application.Run();
 }

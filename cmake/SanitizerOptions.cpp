@@ -19,4 +19,11 @@ const char* __lsan_default_suppressions() {
          "leak:libfreetype.so\n";
 }
 
+// AddressSanitizer's string checks in calls from the X keyboard library,
+// which copies atom names with strndup from reply buffers where they end
+// without a terminating zero: strndup reads no further than its bound, but
+// strict_string_checks looks for the zero past the buffer, so every start
+// on an X display was reported. Nothing of Quillet's own is suppressed.
+const char* __asan_default_suppressions() { return "interceptor_via_lib:libxkbcommon-x11.so\n"; }
+
 }  // extern "C"

@@ -12,4 +12,14 @@ namespace quillet {
 // sign is "0". Throws std::invalid_argument for an infinity or a NaN.
 std::string ShortestDecimalText(double Value, char DecimalSeparator = '.');
 
+// The shortest plain decimal text that a grid cell's reading (StrToFloat at
+// extended precision, then NarrowToDouble) turns back into the same double,
+// for numbers written into the grid. That reading rounds twice, so the
+// shortest correctly rounded text, when it lies within an extended
+// precision step of the middle between two doubles, can tip to the
+// neighbour (some one double in ten thousand); those get more digits, and
+// seventeen significant digits always read back. Throws
+// std::invalid_argument for an infinity or a NaN.
+std::string ShortestCellText(double Value, char DecimalSeparator = '.');
+
 }  // namespace quillet

@@ -5,6 +5,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
+#include "platform/Preload.h"
 
 namespace quillet::platform {
 
@@ -34,11 +35,18 @@ void HandleException(std::exception_ptr Fault) noexcept {
   }
 }
 
-TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
+// The font configuration is read on another thread while QApplication's
+// constructor runs (it uses no fonts); the rest of the start-up work that the
+// window waits for follows once the application object exists.
+TApplication::TApplication(int& Argc, char** Argv) : QApplication(BeginFontConfiguration(Argc), Argv) {
+  EndFontConfiguration();
+  BeginWindowPreload();
   // The program ends when its main window closes (Terminate), not when
   // Qt finds no window left.
   setQuitOnLastWindowClosed(false);
 }
+
+TApplication::~TApplication() { EndWindowPreload(); }
 
 void TApplication::SetMainForm(QWidget* Window) { FMainForm = Window; }
 

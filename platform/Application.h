@@ -42,6 +42,7 @@ class TApplication : public QApplication {
   Q_OBJECT
  public:
   TApplication(int& Argc, char** Argv);
+  ~TApplication() override;
 
   // Creates a window of class TWindow; the first one created becomes the
   // main window.

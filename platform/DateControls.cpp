@@ -14,12 +14,21 @@
 #include "core/Conversions.h"
 #include "platform/Application.h"
 #include "platform/Locale.h"
+#include "platform/Preload.h"
 
 namespace quillet::platform {
 
 namespace {
 // The Julian day number of 30 December 1899, day 0 of TDateTime.
 constexpr qint64 DayZero = 2415019;
+
+// Qt looks up the arrows of the calendar's month buttons in the icon theme
+// while it builds the calendar: the start-up preload must be done with the
+// icon loader by then.
+QWidget* AfterWindowPreload(QWidget* Parent) {
+  EndWindowPreload();
+  return Parent;
+}
 }  // namespace
 
 QDate ToQDate(TDateTime Value) {
@@ -72,6 +81,9 @@ void TDateTimePicker::DropDown() {
 }
 
 bool TDateTimePicker::event(QEvent* Event) {
+  // A field filled before the focus left, or before a click chose another
+  // field, has no move left to confirm.
+  if (Event->type() == QEvent::FocusIn || Event->type() == QEvent::MouseButtonPress) FMovedByDigit = false;
   // Tab leaves the picker instead of walking through its day, month and
   // year fields (the separator keys walk them).
   if (Event->type() == QEvent::KeyPress) {
@@ -134,7 +146,7 @@ void TDateTimePicker::wheelEvent(QWheelEvent* Event) {
 
 // ---------------------------------------------------------------- calendar
 
-TMonthCalendar::TMonthCalendar(QWidget* Parent) : QCalendarWidget(Parent) {
+TMonthCalendar::TMonthCalendar(QWidget* Parent) : QCalendarWidget(AfterWindowPreload(Parent)) {
   setSelectionMode(QCalendarWidget::SingleSelection);
   setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
   setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);

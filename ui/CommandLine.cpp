@@ -10,7 +10,7 @@ namespace quillet::ui {
 namespace {
 
 TCommandLine Finish(int Status, const QString& Output, const QString& Errors = {}) {
-  return {false, Status, Output, Errors};
+  return {false, Status, Output, Errors, {}};
 }
 
 // "quillet: <what is wrong>" and where to look, for standard error.
@@ -37,25 +37,47 @@ TCommandLine ParseCommandLine(const QStringList& Arguments) {
                                 QStringLiteral("Displays help on commandline options."));
   Parser.addOption(Help);
   const QCommandLineOption Version = Parser.addVersionOption();
+  Parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A schedule file (CSV) to open."),
+                               QStringLiteral("[FILE]"));
 
   const QString Program =
       Arguments.isEmpty() ? QStringLiteral("quillet") : QFileInfo(Arguments.first()).fileName();
   if (!Parser.parse(Arguments))
     return Finish(UsageExitStatus, {}, UsageFault(Program, Parser.errorText()));
-  if (Parser.isSet(Help)) return Finish(0, Parser.helpText());
+  if (Parser.isSet(Help)) {
+    // The parser names the program from the application object; before one
+    // exists it writes a placeholder instead.
+    QString Text = Parser.helpText();
+    if (!QCoreApplication::instance() && !Arguments.isEmpty())
+      Text.replace(QStringLiteral("<executable_name>"), Arguments.first());
+    return Finish(0, Text);
+  }
   if (Parser.isSet(Version))
     return Finish(0, QCoreApplication::applicationName() + QLatin1Char(' ') +
                          QCoreApplication::applicationVersion() + QLatin1Char('\n'));
-  if (const QStringList Extra = Parser.positionalArguments(); !Extra.isEmpty())
+  const QStringList Files = Parser.positionalArguments();
+  if (Files.size() > 1)
     return Finish(UsageExitStatus, {},
-                  UsageFault(Program, QStringLiteral("Unexpected argument '%1'.").arg(Extra.first())));
-  return {};
+                  UsageFault(Program, QStringLiteral("Unexpected argument '%1'.").arg(Files.at(1))));
+  TCommandLine CommandLine;
+  if (!Files.isEmpty()) CommandLine.File = Files.first();
+  return CommandLine;
 }
 
 int FinishCommandLine(const TCommandLine& CommandLine) {
   Print(stdout, CommandLine.Output);
   Print(stderr, CommandLine.Errors);
   return CommandLine.ExitStatus;
+}
+
+std::optional<int> AnswerBeforeApplication(int Argc, const char* const* Argv) {
+  QStringList Arguments;
+  for (int I = 0; I < Argc; ++I) Arguments << QString::fromLocal8Bit(Argv[I]);
+  const TCommandLine CommandLine = ParseCommandLine(Arguments);
+  // A fault may be a toolkit option ("-platform offscreen") that only the
+  // application object knows; it is judged once that has taken its own.
+  if (CommandLine.StartWindow || CommandLine.ExitStatus != 0) return std::nullopt;
+  return FinishCommandLine(CommandLine);
 }
 
 }  // namespace quillet::ui

@@ -3,10 +3,12 @@
 // --help and --version print and end the program; an option or argument
 // that it does not know ends it with a message and status 2. The toolkit's
 // own options (-platform, -style, ...) are taken by the application object
-// before the command line is read.
+// before the command line is read. One argument may follow the options:
+// a schedule file to open once the window shows.
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace quillet::ui {
 
@@ -22,6 +24,8 @@ struct TCommandLine {
   int ExitStatus = 0;
   QString Output;
   QString Errors;
+  // The schedule file to open, or the empty text.
+  QString File;
 };
 
 // Reads Arguments, the program's name first (QCoreApplication::arguments).
@@ -32,5 +36,12 @@ TCommandLine ParseCommandLine(const QStringList& Arguments);
 // Prints what a command line that does not start the window has to say,
 // and returns its exit status.
 int FinishCommandLine(const TCommandLine& CommandLine);
+
+// Answers --help and --version from the program's own arguments before the
+// application object exists, so that they need no display (a terminal
+// without one, a build machine); returns the exit status. Returns nothing
+// for every other command line, which the application object is to read
+// once it has taken the toolkit's own options.
+std::optional<int> AnswerBeforeApplication(int Argc, const char* const* Argv);
 
 }  // namespace quillet::ui

@@ -22,9 +22,13 @@ QIcon ApplicationIcon() {
   return Icon;
 }
 
-void SetDesktopIdentity() {
+void SetApplicationNameAndVersion() {
   QCoreApplication::setApplicationName(ApplicationName());
   QCoreApplication::setApplicationVersion(ApplicationVersion());
+}
+
+void SetDesktopIdentity() {
+  SetApplicationNameAndVersion();
   // Wayland compositors and desktop shells find the entry, and with it the
   // name and icon in their task lists, by this name.
   QGuiApplication::setDesktopFileName(ApplicationId());

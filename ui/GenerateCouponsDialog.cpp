@@ -209,7 +209,7 @@ class TGenerateCouponsCommand : public QObject {
     int Row = 1;
     for (const TCouponRow& Flow : Plan.Rows) {
       Change.Cells.push_back({1, Row, FromStd(DateToStr(Flow.Date, Settings))});
-      Change.Cells.push_back({2, Row, FromStd(ShortestDecimalText(Flow.Payment, Settings.DecimalSeparator))});
+      Change.Cells.push_back({2, Row, FromStd(ShortestCellText(Flow.Payment, Settings.DecimalSeparator))});
       ++Row;
     }
     FForm.ApplyUserChange(Change);

@@ -35,6 +35,8 @@ case $step in
     [ "$(field Version)" = "$version" ] || fail "the package's version is $(field Version)"
     [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "built for $(field Architecture)"
     grep -qE '^[^<]+ <[^@ ]+@[^> ]+>$' <<<"$(field Maintainer)" || fail "maintainer '$(field Maintainer)'"
+    changelog=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/quillet/changelog.gz | zcat | head -1)
+    [[ "$changelog" == "quillet ($version) "* ]] || fail "the changelog begins with '$changelog'"
     description=$(field Description)
     [ "$(wc -l <<<"$description")" -ge 3 ] || fail "the description is too short: $description"
     # The libraries that dpkg-shlibdeps finds in the program, with the least

@@ -98,7 +98,15 @@ class GenerateCouponsTest : public QObject {
       if (Ran || !Dialog || !Dialog->isVisible()) return;
       Ran = true;
       Watch.stop();
-      if (!QTest::qWaitForWindowActive(Dialog)) qWarning("the dialog did not become active");
+      // Under load the offscreen platform delivers activations late, and a
+      // late one can hand the window back the activation that the dialog
+      // took, which no desktop does while a modal dialog is open.
+      for (int Try = 0; Try < 3; ++Try) {
+        QTest::qWait(50);
+        if (Dialog->isActiveWindow()) break;
+        Dialog->activateWindow();
+      }
+      if (!Dialog->isActiveWindow()) qWarning("the dialog did not become active");
       Steps(Dialog);
       if (Dialog->isVisible()) {
         LeftOpen = true;
@@ -263,6 +271,23 @@ class GenerateCouponsTest : public QObject {
              });
     QCOMPARE(Form->NEdit1->Value(), 1);
     QCOMPARE(GridFlows(Form), (TFlows{{QString(), QString()}}));
+  }
+
+  // Ctrl+G while a cell is being typed: the typed text goes into its cell
+  // as the editor closes, and the generated rows then replace it.
+  void generatingWhileACellIsTyped() {
+    SetPicker(Form, 's', ExampleStand);
+    ClickCell(Form, 1, 1);
+    Type(QStringLiteral("1/2/2003"));
+    QVERIFY(Form->StringGrid1->EditorOpen());
+    InDialog([&] { PressCtrlG(); },
+             [&](QDialog* Dialog) {
+               TypeTerms(Dialog, QDate(2005, 3, 15), QStringLiteral("6"), QStringLiteral("1 (annual)"));
+               Key(Qt::Key_Return);
+             });
+    QCOMPARE(GridFlows(Form), ExampleFlows());
+    ClickCell(Form, 2, 2);
+    QCOMPARE(GridFlows(Form), ExampleFlows());
   }
 
   // Cancel after typing good terms changes nothing, results included.

@@ -1,0 +1,27 @@
+#pragma once
+// Start-up work that the first window would otherwise wait for, begun on
+// other threads while the main thread sets up the application and builds the
+// window. It only fills caches earlier: what the window shows and does stays
+// the same, and nothing here may fail the start.
+
+namespace quillet::platform {
+
+// Before the application object exists: reads the font configuration (some
+// fifty configuration files and the font caches), which nothing needs until
+// the first text is measured, while QApplication connects to the display and
+// loads its platform plugin. Returns Argc, so that it can run in the
+// application's base initialiser, before QApplication's constructor.
+int& BeginFontConfiguration(int& Argc);
+// Waits for the font configuration.
+void EndFontConfiguration();
+
+// Once the application object exists: connects to the session bus, which
+// Qt's accessibility bridge waits for at the first accessible name, looks up
+// the icon theme's arrows of the month calendar and loads the image format
+// plugins, which Qt waits for when it builds the calendar.
+void BeginWindowPreload();
+// Waits for BeginWindowPreload's work. Qt's icon loader serves one thread at
+// a time: whatever looks up theme icons (the month calendar) calls this first.
+void EndWindowPreload();
+
+}  // namespace quillet::platform

@@ -16,9 +16,9 @@ int& BeginFontConfiguration(int& Argc);
 void EndFontConfiguration();
 
 // Once the application object exists: connects to the session bus, which
-// Qt's accessibility bridge waits for at the first accessible name, looks up
-// the icon theme's arrows of the month calendar and loads the image format
-// plugins, which Qt waits for when it builds the calendar.
+// Qt's accessibility bridge waits for at the first accessible name, and looks
+// up the month calendar's arrows in the icon theme, which Qt waits for when
+// it builds the calendar.
 void BeginWindowPreload();
 // Waits for BeginWindowPreload's work. Qt's icon loader serves one thread at
 // a time: whatever looks up theme icons (the month calendar) calls this first.

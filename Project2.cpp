@@ -1,17 +1,21 @@
 // The program: reads the command line, creates the main window with its
-// menu bar and runs the event loop until it closes.
+// menu bar, opens the schedule file that the command line names and runs
+// the event loop until the window closes.
 
 #include "Unit8.h"
 #include "platform/Application.h"
 #include "ui/Attach.h"
 #include "ui/CommandLine.h"
 #include "ui/DesktopIdentity.h"
+#include "ui/ScheduleDocument.h"
 
 int main(int argc, char** argv) {
   quillet::platform::TApplication Application(argc, argv);
   quillet::ui::SetDesktopIdentity();
   const quillet::ui::TCommandLine CommandLine = quillet::ui::ParseCommandLine(Application.arguments());
   if (!CommandLine.StartWindow) return quillet::ui::FinishCommandLine(CommandLine);
-  quillet::ui::Attach(*Application.CreateForm<TForm8>());
+  auto* Form = Application.CreateForm<TForm8>();
+  quillet::ui::Attach(*Form);
+  quillet::ui::OpenScheduleAtStartUp(*Form, CommandLine.File);
   return Application.Run();
 }

@@ -8,11 +8,9 @@
 #include <vector>
 
 #include "core/DateTime.h"
+#include "core/ScheduleRows.h"
 
 namespace quillet {
-
-// The most rows that a schedule can have: the grid's length.
-constexpr int MaxScheduleRows = 200;
 
 // The coupon dates of a bond: backward from Maturity by whole periods of
 // 12 / PerYear months, each the maturity's day of the month or, in a

@@ -46,6 +46,10 @@ const char* const kZeroWithinRounding =
     "The price is above the total of the future payments by no more than rounding, so the yield is zero "
     "within rounding, which the main window shows as \"Error\".";
 
+const char* const kDiscountBeyondRange =
+    "The price is so far above the total of the future payments that the discount factors at its negative "
+    "yield are too large to compute; check the price and the payments.";
+
 const char* const kBeyondMinusOne =
     "The price is so far above the total of the future payments that its negative yield lies too close to "
     "-1 (-100%) to compute; check the price and the payments.";
@@ -173,13 +177,31 @@ TMeasures ComputeMeasures(const TCalcInput& Input, const TFormatSettings& Settin
     out.Explanation = kBeyondMinusOne;
     return out;
   }
-  double duration = 0.0, m2 = 0.0;
-  ComputeDurationAndM2(trace.Payments, trace.Dates, Input.StandDate, trace.HorizonDate, trace.Price,
-                       negative.Yield, Input.YearFraction, duration, m2);
-  out.Kind = TMeasuresKind::NegativeYield;
-  out.Explanation = negative.End == detail::TNegativeEnd::ZeroWithinRounding ? kZeroWithinRounding : kNegativeYield;
-  Weigh(trace, Input, negative.Yield, duration, m2, out);
-  return out;
+  // A tiny payment far ahead may need a discount factor beyond the double
+  // range. And near -1 neighbouring doubles lie far apart in 1 + y, so the
+  // rate the search ends on may miss the price by much more than rounding:
+  // such a rate is no yield to show; a billionth of the price is the most
+  // it may miss by.
+  TMeasures negativeOut = out;
+  try {
+    double duration = 0.0, m2 = 0.0;
+    ComputeDurationAndM2(trace.Payments, trace.Dates, Input.StandDate, trace.HorizonDate, trace.Price,
+                         negative.Yield, Input.YearFraction, duration, m2);
+    Weigh(trace, Input, negative.Yield, duration, m2, negativeOut);
+  } catch (const EMathError&) {
+    ClearFloatFaults();
+    out.Explanation = kDiscountBeyondRange;
+    return out;
+  }
+  const double missed = std::fabs(PriceAtYield(negativeOut.CashFlows, negative.Yield) - trace.Price);
+  if (!(missed <= 1e-9 * trace.Price || missed < detail::kTolerance)) {
+    out.Explanation = kBeyondMinusOne;
+    return out;
+  }
+  negativeOut.Kind = TMeasuresKind::NegativeYield;
+  negativeOut.Explanation =
+      negative.End == detail::TNegativeEnd::ZeroWithinRounding ? kZeroWithinRounding : kNegativeYield;
+  return negativeOut;
 }
 
 TMeasures ComputeMeasures(const TCalcInput& Input, const TFormatSettings& Settings) {

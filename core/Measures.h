@@ -45,8 +45,10 @@ enum class TMeasuresKind {
   // of its sum, the yield is 0, and the line says that.)
   NegativeYield,
   // The main window shows "Error" for any other reason (an arithmetic
-  // fault of the solve, no yield within rounding, or a negative yield too
-  // close to -1 to find): only Price and SquareMWanted are set, and
+  // fault of the solve, no yield within rounding; a negative yield so close
+  // to -1 that no double solves the price within a billionth of it, or
+  // whose discount factors lie beyond the double range): only Price and
+  // SquareMWanted are set, and
   // Explanation holds one plain sentence that says what happened and what
   // the user can change.
   Unsolved,

@@ -81,6 +81,9 @@ void TDateTimePicker::DropDown() {
 }
 
 bool TDateTimePicker::event(QEvent* Event) {
+  // A field filled before the focus left, or before a click chose another
+  // field, has no move left to confirm.
+  if (Event->type() == QEvent::FocusIn || Event->type() == QEvent::MouseButtonPress) FMovedByDigit = false;
   // Tab leaves the picker instead of walking through its day, month and
   // year fields (the separator keys walk them).
   if (Event->type() == QEvent::KeyPress) {

@@ -134,9 +134,10 @@ TStringGrid::TStringGrid(QWidget* Parent) : QTableWidget(Parent) {
   // The fixed column, the vertical header, is sized here (eventFilter).
   horizontalHeader()->viewport()->installEventFilter(this);
   horizontalHeader()->viewport()->setMouseTracking(true);
-  if (auto* Corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
-    Corner->installEventFilter(this);
-    Corner->setMouseTracking(true);
+  FCornerButton = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+  if (FCornerButton) {
+    FCornerButton->installEventFilter(this);
+    FCornerButton->setMouseTracking(true);
   }
   horizontalHeader()->setStretchLastSection(false);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -413,13 +414,14 @@ void TStringGrid::keyPressEvent(QKeyEvent* Event) {
 bool TStringGrid::OnFixedColumnBorder(QObject* Watched, const QPoint& Position) const {
   const int Grip = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, horizontalHeader());
   if (Watched == horizontalHeader()->viewport()) return Position.x() >= 0 && Position.x() < Grip;
-  const auto* Corner = qobject_cast<const QWidget*>(Watched);
-  return Corner && Position.x() >= Corner->width() - Grip && Position.x() < Corner->width();
+  return Watched == FCornerButton && Position.x() >= FCornerButton->width() - Grip &&
+         Position.x() < FCornerButton->width();
 }
 
 bool TStringGrid::eventFilter(QObject* Watched, QEvent* Event) {
   auto* Widget = qobject_cast<QWidget*>(Watched);
-  if (!Widget || Watched == this) return QTableWidget::eventFilter(Watched, Event);
+  if (!Widget || (Watched != horizontalHeader()->viewport() && Watched != FCornerButton))
+    return QTableWidget::eventFilter(Watched, Event);
   switch (Event->type()) {
     case QEvent::MouseButtonPress: {
       const auto* Mouse = static_cast<QMouseEvent*>(Event);

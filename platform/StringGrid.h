@@ -132,8 +132,10 @@ class TStringGrid : public QTableWidget {
   bool FForcedMove = false;
 
   // Sizing the fixed column: its right border is grabbed in the fixed row,
-  // at the left end of the column titles or the right end of the corner.
+  // at the left end of the column titles or the right end of the corner
+  // button.
   bool OnFixedColumnBorder(QObject* Watched, const QPoint& Position) const;
+  QPointer<QWidget> FCornerButton;
   bool FSizingFixedColumn = false;
   int FSizingStartX = 0;
   int FSizingStartWidth = 0;

@@ -1,13 +1,17 @@
 #include "ui/Attach.h"
 
 #include "Unit8.h"
+#include "ui/ClipboardCommands.h"
 #include "ui/GenerateCouponsDialog.h"
 #include "ui/MainMenu.h"
+#include "ui/ScheduleDocument.h"
 
 namespace quillet::ui {
 
 void Attach(TForm8& Form) {
-  new TMainMenu(Form);
+  auto* Menu = new TMainMenu(Form);
+  new TScheduleDocument(Form, *Menu);
+  new TClipboardCommands(Form, *Menu);
   // Last in the Edit menu, after a separator.
   AttachGenerateCoupons(Form);
 }

@@ -10,7 +10,7 @@ namespace quillet::ui {
 namespace {
 
 TCommandLine Finish(int Status, const QString& Output, const QString& Errors = {}) {
-  return {false, Status, Output, Errors};
+  return {false, Status, Output, Errors, {}};
 }
 
 // "quillet: <what is wrong>" and where to look, for standard error.
@@ -37,6 +37,8 @@ TCommandLine ParseCommandLine(const QStringList& Arguments) {
                                 QStringLiteral("Displays help on commandline options."));
   Parser.addOption(Help);
   const QCommandLineOption Version = Parser.addVersionOption();
+  Parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A schedule file (CSV) to open."),
+                               QStringLiteral("[FILE]"));
 
   const QString Program =
       Arguments.isEmpty() ? QStringLiteral("quillet") : QFileInfo(Arguments.first()).fileName();
@@ -46,10 +48,13 @@ TCommandLine ParseCommandLine(const QStringList& Arguments) {
   if (Parser.isSet(Version))
     return Finish(0, QCoreApplication::applicationName() + QLatin1Char(' ') +
                          QCoreApplication::applicationVersion() + QLatin1Char('\n'));
-  if (const QStringList Extra = Parser.positionalArguments(); !Extra.isEmpty())
+  const QStringList Files = Parser.positionalArguments();
+  if (Files.size() > 1)
     return Finish(UsageExitStatus, {},
-                  UsageFault(Program, QStringLiteral("Unexpected argument '%1'.").arg(Extra.first())));
-  return {};
+                  UsageFault(Program, QStringLiteral("Unexpected argument '%1'.").arg(Files.at(1))));
+  TCommandLine CommandLine;
+  if (!Files.isEmpty()) CommandLine.File = Files.first();
+  return CommandLine;
 }
 
 int FinishCommandLine(const TCommandLine& CommandLine) {

@@ -3,7 +3,8 @@
 // --help and --version print and end the program; an option or argument
 // that it does not know ends it with a message and status 2. The toolkit's
 // own options (-platform, -style, ...) are taken by the application object
-// before the command line is read.
+// before the command line is read. One argument may follow the options:
+// a schedule file to open once the window shows.
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,8 @@ struct TCommandLine {
   int ExitStatus = 0;
   QString Output;
   QString Errors;
+  // The schedule file to open, or the empty text.
+  QString File;
 };
 
 // Reads Arguments, the program's name first (QCoreApplication::arguments).

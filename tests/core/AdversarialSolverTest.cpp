@@ -21,13 +21,15 @@
 #include <vector>
 
 #include "core/Calculate.h"
+#include "tests/core/SolverBonds.h"
 
 using namespace std::chrono;
 using namespace quillet;
+using namespace quillet::testing_support;
 
 namespace {
 
-const TFormatSettings kIso{"yyyy-MM-dd", '-', '.'};
+const TFormatSettings& kIso = testing_support::kIsoSettings;
 constexpr int kFaultFlags = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
 // Room for the some 1030 doublings to the end of the double range and the
 // false position after them; a search that goes on past this has lost its
@@ -38,52 +40,6 @@ constexpr int kEvaluationBound = 5000;
 constexpr int kQuickEnd = 1200;
 
 TDateTime Day(int Y, unsigned M, unsigned D) { return EncodeDate(year{Y} / M / D); }
-
-// A cash-flow schedule as the analytics receive it, and as the grid and the
-// price field would hold it.
-struct TBond {
-  std::vector<double> Payments;
-  std::vector<TDateTime> Dates;
-  TDateTime Stand = Day(2000, 10, 21);
-  double Price = 0;
-  TYearFraction YearFraction = YearsByDays;
-
-  void Add(TDateTime Date, double Payment) {
-    Dates.push_back(Date);
-    Payments.push_back(Payment);
-  }
-
-  TCalcInput Input() const {
-    TCalcInput In;
-    In.Periods = static_cast<int>(Payments.size());
-    for (std::size_t I = 0; I < Payments.size(); ++I) {
-      In.DateTexts.push_back(DateToStr(Dates[I], kIso));
-      In.PaymentTexts.push_back(Exact(Payments[I]));
-    }
-    In.StandDate = Stand;
-    In.HorizonDate = Stand + 14;
-    In.PriceText = Exact(Price);
-    In.YearFraction = YearFraction;
-    return In;
-  }
-
-  // Seventeen significant digits read back as the same double.
-  static std::string Exact(double Value) {
-    char Buffer[40];
-    std::snprintf(Buffer, sizeof Buffer, "%.17g", Value);
-    return Buffer;
-  }
-};
-
-// The example bond (6, 6, 6, 6 and 106 on 15 March 2001 to 2005, stand date
-// 21 October 2000, price 98.37) with every amount times Scale.
-TBond ExampleBond(double Scale, TYearFraction Convention) {
-  TBond Bond;
-  for (int Y = 2001; Y <= 2005; ++Y) Bond.Add(Day(Y, 3, 15), (Y < 2005 ? 6 : 106) * Scale);
-  Bond.Price = 98.37 * Scale;
-  Bond.YearFraction = Convention;
-  return Bond;
-}
 
 // One payment of 100 a day after the stand date (1/365 of a year under
 // either convention), at the price at which the yield is Yield:
@@ -97,16 +53,6 @@ TBond OneDayAt(long double Yield) {
 
 // The yield of OneDayAt's bond at its (rounded) price.
 long double OneDayYield(const TBond& Bond) { return powl(100.0L / Bond.Price, 365) - 1; }
-
-// 200 monthly payments rising from 1e-300 to 1e300 by equal factors.
-TBond FromTinyToHuge(double Price) {
-  TBond Bond;
-  for (int K = 0; K < 200; ++K)
-    Bond.Add(EncodeDate(year{2001 + K / 12} / month{static_cast<unsigned>(K % 12 + 1)} / 15),
-             std::pow(10.0, -300.0 + 600.0 * K / 199));
-  Bond.Price = Price;
-  return Bond;
-}
 
 // 200 payments of 1 on the 200 days after the stand date.
 TBond DayByDay(double Price) {
@@ -125,37 +71,6 @@ TBond EightThousandYears(double Price, TYearFraction Convention) {
   Bond.Price = Price;
   Bond.YearFraction = Convention;
   return Bond;
-}
-
-// One payment Years years after the stand date (the same day of the year,
-// so exactly Years under "12 months").
-TBond FarPayment(double Payment, int Years, double Price) {
-  TBond Bond;
-  Bond.Add(EncodeDate(year{2000 + Years} / October / 21), Payment);
-  Bond.Price = Price;
-  Bond.YearFraction = YearsByMonths;
-  return Bond;
-}
-
-// PV(y) - Price at extended precision, with powl: how far a yield is from
-// solving the bond, independently of the search.
-long double ExtendedPriceError(const TBond& Bond, double Yield) {
-  long double Sum = 0;
-  for (std::size_t I = 0; I < Bond.Payments.size(); ++I)
-    if (DayOf(Bond.Dates[I]) > DayOf(Bond.Stand))
-      Sum += Bond.Payments[I] / powl(1.0L + Yield, Bond.YearFraction(Bond.Dates[I], Bond.Stand));
-  return Sum - Bond.Price;
-}
-
-// What a returned yield may leave of PriceError: the tolerance, the
-// rounding of the double sum of the present value (a unit in the last
-// place per term) and the rounding of the yield itself to a double (the
-// slope of the present value, at most Price times the longest time).
-long double Slack(const TBond& Bond) {
-  long double Longest = 0;
-  for (const TDateTime Date : Bond.Dates)
-    Longest = std::max<long double>(Longest, Bond.YearFraction(Date, Bond.Stand));
-  return 1e-10L + 0x1p-50L * Bond.Price * (static_cast<long double>(Bond.Payments.size()) + 2 + Longest);
 }
 
 // The double sum of the present value never takes in the units (1e16 + 1

@@ -13,9 +13,11 @@
 
 #include "core/ShortestText.h"
 #include "tests/core/ScheduleInput.h"
+#include "tests/core/SolverBonds.h"
 
 using namespace std::chrono;
 using namespace quillet;
+using quillet::testing_support::BondOf;
 using quillet::testing_support::InputOf;
 using quillet::testing_support::kIsoSettings;
 using quillet::testing_support::TSchedule;
@@ -69,25 +71,12 @@ TSchedule SinglePayment(TDateTime Date, double Payment, double Price) {
   return s;
 }
 
-// PV(y) - Price with powl at extended precision, independently of the
-// search: how far a yield is from solving the schedule.
-long double ExtendedPriceError(const TSchedule& s, TYearFraction YearFraction, double Yield) {
-  long double sum = 0;
-  for (std::size_t i = 0; i < s.Payments.size(); ++i)
-    if (DayOf(s.Dates[i]) > DayOf(s.StandDate))
-      sum += s.Payments[i] / powl(1.0L + Yield, YearFraction(s.Dates[i], s.StandDate));
-  return sum - s.Price;
+// What a yield leaves of the price of a schedule, and what it may leave.
+long double ExtendedPriceError(const TSchedule& s, TYearFraction Convention, double Yield) {
+  return testing_support::ExtendedPriceError(BondOf(s, Convention), Yield);
 }
-
-// What a returned yield may leave of the price error: the tolerance, the
-// rounding of the double sum (a unit in the last place per term) and that of
-// the yield to a double (the slope of the present value, the price times
-// the longest time over 1 + y).
-long double Slack(const TSchedule& s, TYearFraction YearFraction, double Yield) {
-  long double longest = 0;
-  for (const TDateTime date : s.Dates) longest = std::max<long double>(longest, YearFraction(date, s.StandDate));
-  return 1e-10L + 0x1p-50L * s.Price *
-                      (static_cast<long double>(s.Payments.size()) + 2 + longest / (1.0L + Yield));
+long double Slack(const TSchedule& s, TYearFraction Convention, double Yield) {
+  return testing_support::Slack(BondOf(s, Convention), Yield);
 }
 
 }  // namespace
@@ -351,6 +340,9 @@ TEST(Measures, PriceAboveTheTotalWithinRounding) {
 }
 
 TEST(Measures, WhyError) {
+  const char* const kTooCloseToMinusOne =
+      "The price is so far above the total of the future payments that its negative yield lies too close to -1 "
+      "(-100%) to compute; check the price and the payments.";
   const struct {
     const char* Name;
     TSchedule Schedule;
@@ -360,9 +352,16 @@ TEST(Measures, WhyError) {
        "The yield is too large to compute, because the price is very small next to the future payments; check "
        "the price and the payments."},
       {"100 tomorrow for 200: a yield of 2^-365 - 1, closer to -1 than the doubles",
-       SinglePayment(kStand + 1, 100, 200),
-       "The price is so far above the total of the future payments that its negative yield lies too close to -1 "
-       "(-100%) to compute; check the price and the payments."},
+       SinglePayment(kStand + 1, 100, 200), kTooCloseToMinusOne},
+      // 1.1^-365 - 1 = -1 + 7.7e-16, some seven doubles above -1: the
+      // nearest of them misses the price by 2e-5 of it.
+      {"100 tomorrow for 110: a yield between doubles far apart", SinglePayment(kStand + 1, 100, 110),
+       kTooCloseToMinusOne},
+      // (1 + y)^-4000 = 1e600 at y = -0.29: a discount factor beyond the
+      // double range.
+      {"1e-300 in 4000 years for 1e300", SinglePayment(Day(6000, 10, 21), 1e-300, 1e300),
+       "The price is so far above the total of the future payments that the discount factors at its negative "
+       "yield are too large to compute; check the price and the payments."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -398,8 +397,8 @@ TEST(PriceAtYield, GivesBackThePriceAtTheSolvedYield) {
   TScheduleGenerator generator(77);
   int negative = 0;
   for (int k = 0; k < 40; ++k) {
-    TSchedule s = generator.MakeAny();
-    if (k % 3 == 0) s.Price = std::accumulate(s.Payments.begin(), s.Payments.end(), 0.0) * 1.2;
+    const TScheduleKind kind = static_cast<TScheduleKind>(k % 3);
+    const TSchedule s = k % 2 ? generator.Make(kind, 100.0, -0.3, -0.0001) : generator.Make(kind);
     for (TYearFraction convention : {YearsByMonths, YearsByDays}) {
       SCOPED_TRACE(s.Kind + " of " + std::to_string(s.Payments.size()) + " rows, price " + ShortestDecimalText(s.Price));
       const TMeasures m = ComputeMeasures(InputOf(s, convention), kIsoSettings, kToday);

@@ -18,12 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/core/SolverBonds.h"
+
 using namespace std::chrono;
 using namespace quillet;
 using quillet::detail::SearchNegativeYield;
 using quillet::detail::SolveNegativeYield;
 using quillet::detail::TNegativeEnd;
 using quillet::detail::TNegativeSearch;
+using namespace quillet::testing_support;
 
 namespace quillet::detail {
 std::ostream& operator<<(std::ostream& Stream, TNegativeEnd End) {
@@ -40,69 +43,18 @@ constexpr int kFaultFlags = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
 // the guarded false position at least halves the bracket every three.
 constexpr int kQuickEnd = 400;
 
-TDateTime Day(int Y, unsigned M, unsigned D) { return EncodeDate(year{Y} / M / D); }
-
-struct TBond {
-  std::vector<double> Payments;
-  std::vector<TDateTime> Dates;
-  TDateTime Stand = Day(2000, 10, 21);
-  double Price = 0;
-  TYearFraction YearFraction = YearsByDays;
-
-  void Add(TDateTime Date, double Payment) {
-    Dates.push_back(Date);
-    Payments.push_back(Payment);
-  }
-  long double Total() const { return std::accumulate(Payments.begin(), Payments.end(), 0.0L); }
-};
-
 // The example bond, every amount times Scale, at 131 times Scale: a yield
 // of about -0.00194308653 whatever the scale.
-TBond ExampleBond(double Scale, TYearFraction Convention) {
-  TBond bond;
-  for (int y = 2001; y <= 2005; ++y) bond.Add(Day(y, 3, 15), (y < 2005 ? 6 : 106) * Scale);
+TBond ExampleAbove(double Scale, TYearFraction Convention) {
+  TBond bond = ExampleBond(Scale, Convention);
   bond.Price = 131 * Scale;
-  bond.YearFraction = Convention;
   return bond;
 }
 
-// One payment Years years after the stand date (exactly Years under
-// "12 months").
-TBond FarPayment(double Payment, int Years, double Price) {
-  TBond bond;
-  bond.Add(EncodeDate(year{2000 + Years} / October / 21), Payment);
-  bond.Price = Price;
-  bond.YearFraction = YearsByMonths;
-  return bond;
-}
-
-// 200 monthly payments rising from 1e-300 to 1e300 by equal factors.
-TBond FromTinyToHuge(double Price) {
-  TBond bond;
-  for (int k = 0; k < 200; ++k)
-    bond.Add(EncodeDate(year{2001 + k / 12} / month{static_cast<unsigned>(k % 12 + 1)} / 15),
-             std::pow(10.0, -300.0 + 600.0 * k / 199));
-  bond.Price = Price;
-  return bond;
-}
-
-// PV(y) - Price with powl, independently of the search.
-long double ExtendedPriceError(const TBond& Bond, double Yield) {
-  long double sum = 0;
-  for (std::size_t i = 0; i < Bond.Payments.size(); ++i)
-    if (DayOf(Bond.Dates[i]) > DayOf(Bond.Stand))
-      sum += Bond.Payments[i] / powl(1.0L + Yield, Bond.YearFraction(Bond.Dates[i], Bond.Stand));
-  return sum - Bond.Price;
-}
-
-// What a returned rate may leave of the price error: the tolerance, the
-// rounding of the double sum, and the rounding of the rate (the slope of
-// the present value is the price times the duration over 1 + y).
-long double Slack(const TBond& Bond, double Yield) {
-  long double longest = 0;
-  for (const TDateTime date : Bond.Dates) longest = std::max<long double>(longest, Bond.YearFraction(date, Bond.Stand));
-  return 1e-10L * std::min(1.0L, static_cast<long double>(Bond.Price)) +
-         0x1p-50L * Bond.Price * (static_cast<long double>(Bond.Payments.size()) + 2 + longest / (1.0L + Yield));
+// What a negative yield may leave of the price error, the tolerance being
+// 1e-10 of a price below 1.
+long double NegativeSlack(const TBond& Bond, double Yield) {
+  return Slack(Bond, Yield, 1e-10L * std::min(1.0L, static_cast<long double>(Bond.Price)));
 }
 
 TNegativeSearch Solve(const TBond& Bond) {
@@ -117,12 +69,12 @@ TEST(NegativeYieldSearch, EndsWithAYieldOrAFailureAndCleanStatus) {
     TBond Bond;
     bool Solved;
   } cases[] = {
-      {"example bond", ExampleBond(1, YearsByMonths), true},
-      {"example bond, amounts of 1e-300", ExampleBond(1e-300, YearsByMonths), true},
-      {"example bond, amounts of 1e12", ExampleBond(1e10, YearsByDays), true},
-      {"example bond, amounts of 1e300", ExampleBond(1e298, YearsByDays), true},
+      {"example bond", ExampleAbove(1, YearsByMonths), true},
+      {"example bond, amounts of 1e-300", ExampleAbove(1e-300, YearsByMonths), true},
+      {"example bond, amounts of 1e12", ExampleAbove(1e10, YearsByDays), true},
+      {"example bond, amounts of 1e300", ExampleAbove(1e298, YearsByDays), true},
       {"one unit above the total of the example", [] {
-         TBond bond = ExampleBond(1, YearsByDays);
+         TBond bond = ExampleAbove(1, YearsByDays);
          bond.Price = std::nextafter(130.0, 1e300);
          return bond;
        }(), true},
@@ -155,7 +107,7 @@ TEST(NegativeYieldSearch, EndsWithAYieldOrAFailureAndCleanStatus) {
     if (!search.Failed) {
       EXPECT_LT(search.Yield, 0.0);
       EXPECT_GT(search.Yield, -1.0);
-      EXPECT_LE(fabsl(ExtendedPriceError(c.Bond, search.Yield)), Slack(c.Bond, search.Yield))
+      EXPECT_LE(fabsl(ExtendedPriceError(c.Bond, search.Yield)), NegativeSlack(c.Bond, search.Yield))
           << search.End << " at " << search.Yield;
     } else {
       EXPECT_EQ(search.End, TNegativeEnd::BeyondMinusOne);
@@ -167,10 +119,10 @@ TEST(NegativeYieldSearch, EndsWithAYieldOrAFailureAndCleanStatus) {
 // is, from amounts of 1e-300 to 1e300.
 TEST(NegativeYieldSearch, ScaleLeavesTheYield) {
   for (TYearFraction convention : {YearsByMonths, YearsByDays}) {
-    const double unscaled = Solve(ExampleBond(1, convention)).Yield;
+    const double unscaled = Solve(ExampleAbove(1, convention)).Yield;
     for (double scale : {1e-300, 1e-100, 1e-8, 1e-2, 1e3, 1e8, 1e16, 1e100, 1e298}) {
       SCOPED_TRACE(scale);
-      const TNegativeSearch search = Solve(ExampleBond(scale, convention));
+      const TNegativeSearch search = Solve(ExampleAbove(scale, convention));
       ASSERT_FALSE(search.Failed) << search.End;
       EXPECT_NEAR(search.Yield, unscaled, 1e-13);
     }

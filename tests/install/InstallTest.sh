@@ -62,9 +62,11 @@ case $step in
         "<release version=\"$version\"" "<content_rating" "<binary>quillet</binary>"; do
       grep -qF "$part" "$metainfo" || fail "the metainfo has no '$part'"
     done
-    # The README's screenshots, under the same names.
-    for picture in window.png results.png; do
-      grep -qF "/docs/$picture</image>" "$metainfo" || fail "the metainfo does not show $picture"
+    # Every picture of the README, under the same name.
+    pictures=$(grep -oE '\]\(docs/[^)]+\.png\)' "$here/../../README.md" | sed -E 's/^\]\(|\)$//g')
+    [ -n "$pictures" ] || fail "no pictures found in the README"
+    for picture in $pictures; do
+      grep -qF "/$picture</image>" "$metainfo" || fail "the metainfo does not show $picture"
     done
     ;;
   manual-page)

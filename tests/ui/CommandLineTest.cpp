@@ -23,11 +23,29 @@ class CommandLineTest : public QObject {
     QVERIFY(CommandLine.Errors.isEmpty());
   }
 
+  // One file may follow the options (after "--" also one whose name
+  // begins with a dash); the window starts and opens it.
+  void aFileStartsTheWindowWithIt_data() {
+    QTest::addColumn<QStringList>("Arguments");
+    QTest::addColumn<QString>("File");
+    QTest::newRow("a file") << QStringList{QStringLiteral("bond.csv")} << QStringLiteral("bond.csv");
+    QTest::newRow("after --") << QStringList{QStringLiteral("--"), QStringLiteral("--odd.csv")}
+                              << QStringLiteral("--odd.csv");
+  }
+  void aFileStartsTheWindowWithIt() {
+    QFETCH(QStringList, Arguments);
+    QFETCH(QString, File);
+    const TCommandLine CommandLine = ParseCommandLine(QStringList{QStringLiteral("quillet")} + Arguments);
+    QVERIFY(CommandLine.StartWindow);
+    QCOMPARE(CommandLine.File, File);
+    QVERIFY(CommandLine.Errors.isEmpty());
+  }
+
   void optionsThatPrintAndEnd_data() {
     QTest::addColumn<QStringList>("Arguments");
     QTest::addColumn<QStringList>("OutputHolds");
     const QStringList Version{QStringLiteral("Quillet 1.02\n")};
-    const QStringList Help{QStringLiteral("Usage: "), QStringLiteral("[options]"),
+    const QStringList Help{QStringLiteral("Usage: "), QStringLiteral("[options] [FILE]"),
                            QStringLiteral("-h, --help"), QStringLiteral("-v, --version"),
                            QStringLiteral("yield to maturity")};
     QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << Version;
@@ -58,10 +76,11 @@ class CommandLineTest : public QObject {
     QTest::newRow("a value to an option that takes none")
         << QStringList{QStringLiteral("--version=2")}
         << QStringLiteral("Unexpected value after '--version'.");
-    QTest::newRow("an argument") << QStringList{QStringLiteral("bond.csv")}
-                                 << QStringLiteral("Unexpected argument 'bond.csv'.");
-    QTest::newRow("an option after --") << QStringList{QStringLiteral("--"), QStringLiteral("--version")}
-                                        << QStringLiteral("Unexpected argument '--version'.");
+    QTest::newRow("a second file") << QStringList{QStringLiteral("bond.csv"), QStringLiteral("other.csv")}
+                                   << QStringLiteral("Unexpected argument 'other.csv'.");
+    QTest::newRow("an option after a file after --")
+        << QStringList{QStringLiteral("--"), QStringLiteral("bond.csv"), QStringLiteral("--version")}
+        << QStringLiteral("Unexpected argument '--version'.");
   }
   void wrongCommandLines() {
     QFETCH(QStringList, Arguments);

@@ -90,6 +90,13 @@ class GridEditingTest : public QObject {
   void ClickCountButton(bool Up) const {
     QTest::mouseClick(Form->NEdit1, Qt::LeftButton, Qt::NoModifier, CountButton(Up));
   }
+  // Presses the left button at From, moves Dx pixels to the right and lets
+  // go there.
+  static void Drag(QWidget* Widget, QPoint From, int Dx) {
+    QTest::mousePress(Widget, Qt::LeftButton, Qt::NoModifier, From);
+    QTest::mouseMove(Widget, From + QPoint(Dx, 0));
+    QTest::mouseRelease(Widget, Qt::LeftButton, Qt::NoModifier, From + QPoint(Dx, 0));
+  }
   void ClickInsert() const { QTest::mouseClick(Form->Button4, Qt::LeftButton); }
 
   // A calculation that writes results: one payment of 100 in about two
@@ -219,16 +226,12 @@ class GridEditingTest : public QObject {
                                       : QPoint(1, Titles->height() / 2);
     QTest::mouseMove(Grabbed, Border);
     QCOMPARE(Grabbed->cursor().shape(), Qt::SplitHCursor);
-    QTest::mousePress(Grabbed, Qt::LeftButton, Qt::NoModifier, Border);
-    QTest::mouseMove(Grabbed, Border + QPoint(30, 0));
-    QTest::mouseRelease(Grabbed, Qt::LeftButton, Qt::NoModifier, Border + QPoint(30, 0));
+    Drag(Grabbed, Border, 30);
     QCOMPARE(QList<int>({Grid()->ColWidths(0), Grid()->ColWidths(1), Grid()->ColWidths(2)}),
              QList<int>({62, 64, 64}));
     // The data columns are sized as before, by the borders at their ends.
     const QPoint DateEnd(Grid()->horizontalHeader()->sectionViewportPosition(0) + 63, Titles->height() / 2);
-    QTest::mousePress(Titles, Qt::LeftButton, Qt::NoModifier, DateEnd);
-    QTest::mouseMove(Titles, DateEnd + QPoint(20, 0));
-    QTest::mouseRelease(Titles, Qt::LeftButton, Qt::NoModifier, DateEnd + QPoint(20, 0));
+    Drag(Titles, DateEnd, 20);
     QCOMPARE(QList<int>({Grid()->ColWidths(0), Grid()->ColWidths(1), Grid()->ColWidths(2)}),
              QList<int>({62, 84, 64}));
     // A click in the middle of the titles sizes nothing.

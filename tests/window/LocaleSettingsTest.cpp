@@ -74,6 +74,32 @@ class LocaleSettingsTest : public QObject {
              QStringLiteral("dd.MM.yyyy"));
   }
 
+  void datesTypedInTheLocalesOrder_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("de_DE, short fields") << "dd.MM.yyyy" << "7.3.2031" << QDate(2031, 3, 7);
+    QTest::newRow("de_DE, full fields") << "dd.MM.yyyy" << "21.10.2000" << QDate(2000, 10, 21);
+    QTest::newRow("sv_SE") << "yyyy-MM-dd" << "2031-3-07" << QDate(2031, 3, 7);
+    QTest::newRow("sv_SE, no separators") << "yyyy-MM-dd" << "20310307" << QDate(2031, 3, 7);
+  }
+  void datesTypedInTheLocalesOrder() {
+    QFETCH(QString, format);
+    QFETCH(QString, typed);
+    QFETCH(QDate, date);
+    QWidget Window;
+    auto* Picker = new quillet::platform::TDateTimePicker(&Window);
+    Picker->setDisplayFormat(format);
+    Picker->SetDateTime(quillet::platform::FromQDate(QDate(2026, 12, 22)));
+    Window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&Window));
+    Picker->setFocus(Qt::TabFocusReason);  // the first field selected
+    QTest::keyClicks(Picker, typed);
+    QCOMPARE(Picker->date(), date);
+    QCOMPARE(Picker->text(), date.toString(format));
+    QVERIFY(Picker->hasFocus());
+  }
+
   void dayZeroIsTheThirtiethOfDecember1899() {
     QCOMPARE(quillet::platform::ToQDate(0.0), QDate(1899, 12, 30));
     QCOMPARE(quillet::platform::ToQDate(36526.5), QDate(2000, 1, 1));

@@ -1,0 +1,25 @@
+#pragma once
+// The main window's inputs as values: read from its controls, and applied
+// to them as the user's own change. Shared by the clipboard commands and
+// the schedule file.
+
+#include "Unit8.h"
+#include "core/Calculate.h"
+#include "core/ScheduleFile.h"
+
+namespace quillet::ui {
+
+// Every input as the window shows it now: the dates' whole days, the
+// price's text, the year list's item, the "M2" box and the texts of the
+// rows that the period count shows.
+TScheduleFile WindowInputs(const TForm8& Form);
+
+// The change that gives the window the inputs that File sets (the period
+// count and every cell when it has rows), for TForm8::ApplyUserChange.
+TForm8::TInputChange InputChangeFor(const TScheduleFile& File);
+
+// The inputs of a calculation as the Calculate button reads them, with
+// the year convention that the year list selects.
+TCalcInput CalcInputOf(const TForm8& Form);
+
+}  // namespace quillet::ui

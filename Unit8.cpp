@@ -297,7 +297,7 @@ void TForm8::FormShow(QObject* /*Sender*/) {
   Button5Click(this);
 }
 
-void TForm8::Button1Click(QObject* /*Sender*/) {
+quillet::TCalcInput TForm8::CalcInput() const {
   quillet::TCalcInput Input;
   Input.Periods = NEdit1->Value();
   Input.DateTexts.reserve(static_cast<std::size_t>(Input.Periods));
@@ -311,6 +311,11 @@ void TForm8::Button1Click(QObject* /*Sender*/) {
   Input.SquareMWanted = CheckBox1->Checked();
   Input.PriceText = ToStd(Edit4->Text());
   Input.YearFraction = FYearFraction;
+  return Input;
+}
+
+void TForm8::Button1Click(QObject* /*Sender*/) {
+  const quillet::TCalcInput Input = CalcInput();
 
   // A fault (a number beyond the double range, an arithmetic fault in the
   // duration) leaves from here, before anything is shown.

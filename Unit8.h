@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/Calculate.h"
 #include "core/YearFraction.h"
 #include "platform/Controls.h"
 #include "platform/DateControls.h"
@@ -88,6 +89,10 @@ class TForm8 : public quillet::platform::TForm {
   // value, so that the period count, the grid, H and the results end in the
   // same state.
   void ApplyUserChange(const TInputChange& Change);
+
+  // The inputs of a calculation as the controls hold them now, read as
+  // Calculate reads them: what the shown results were computed from.
+  quillet::TCalcInput CalcInput() const;
 
  signals:
   // The result fields changed: a calculation wrote results or "Error", or

@@ -2,6 +2,7 @@
 
 #include "Unit8.h"
 #include "ui/ClipboardCommands.h"
+#include "ui/DetailsWindow.h"
 #include "ui/GenerateCouponsDialog.h"
 #include "ui/MainMenu.h"
 #include "ui/ScheduleDocument.h"
@@ -14,6 +15,7 @@ void Attach(TForm8& Form) {
   new TClipboardCommands(Form, *Menu);
   // Last in the Edit menu, after a separator.
   AttachGenerateCoupons(Form);
+  AttachDetails(Form);
 }
 
 }  // namespace quillet::ui

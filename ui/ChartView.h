@@ -1,0 +1,66 @@
+#pragma once
+// A picture of the Details window on screen. The picture is drawn by one
+// Paint function into any rectangle, so that the widget, the image copied
+// to the clipboard and the saved PNG and SVG files all show the same thing.
+// Its context menu copies it as an image and saves it as PNG or SVG.
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+class QAction;
+class QMenu;
+class QPainter;
+
+namespace quillet::ui {
+
+class TChartView : public QWidget {
+  Q_OBJECT
+ public:
+  // Title names the picture in its file's title and in messages, such as
+  // "price-yield curve".
+  TChartView(const QString& Title, QWidget* Parent = nullptr);
+
+  // Draws the picture into Bounds (in the painter's logical units) with
+  // the widget's palette and font.
+  virtual void Paint(QPainter& Painter, const QRectF& Bounds) const = 0;
+
+  // The picture of Size logical pixels at DevicePixelRatio device pixels
+  // per logical pixel.
+  QImage Image(QSize Size, qreal DevicePixelRatio) const;
+  // The picture at the widget's size and scale: what the clipboard gets
+  // and the PNG file holds.
+  QImage Image() const { return Image(size(), devicePixelRatioF()); }
+
+  // Write the picture at the widget's size into a file, replacing it only
+  // when the whole file is written; false with Error set on a failure.
+  bool SavePng(const QString& FileName, QString& Error) const;
+  bool SaveSvg(const QString& FileName, QString& Error) const;
+
+  // The context menu's commands.
+  QAction* CopyAction() const { return FCopy; }
+  QAction* SavePngAction() const { return FSavePng; }
+  QAction* SaveSvgAction() const { return FSaveSvg; }
+
+  QSize sizeHint() const override { return {420, 260}; }
+  QSize minimumSizeHint() const override { return {200, 140}; }
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override;
+  void contextMenuEvent(QContextMenuEvent* Event) override;
+
+ private:
+  void CopyImage();
+  // Asks for a file name of the given suffix, then saves with Save;
+  // tells the user when the file could not be written.
+  void SaveAs(const QString& Suffix, const QString& Filter,
+              bool (TChartView::*Save)(const QString&, QString&) const);
+
+  QString FTitle;
+  QAction* FCopy;
+  QAction* FSavePng;
+  QAction* FSaveSvg;
+};
+
+}  // namespace quillet::ui

@@ -20,7 +20,7 @@ if(QUILLET_SANITIZE)
 endif()
 
 if(QUILLET_FUZZ_DIR)
-  foreach(name StrToDateFuzz StrToFloatFuzz CalculateFuzz MeasuresFuzz)
+  foreach(name StrToDateFuzz StrToFloatFuzz CalculateFuzz MeasuresFuzz ScheduleFileFuzz)
     # New inputs go to a scratch corpus in this tree; the repository's
     # starting corpus is only read.
     set(work ${CMAKE_BINARY_DIR}/fuzz-runs/${name})

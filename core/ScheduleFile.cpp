@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/Conversions.h"
 #include "core/Faults.h"
+#include "core/ShortestText.h"
 
 namespace quillet {
 
@@ -39,11 +41,24 @@ std::string Line(std::string_view Key, std::string_view Value) {
   return std::string(Key) + "," + QuoteCell(Value, ',') + "\n";
 }
 
-// The text of a cell or of the price, written the way it read.
+// An amount of the window (a payment cell, the price) for the file: read
+// as Calculate reads it, and written with the digits as typed and a point,
+// or, where the typed form is none of the file's (".", "5e"), as the
+// shortest text that gives Calculate the same double.
 std::string AmountForFile(const std::string& Text, const TFormatSettings& Settings, const std::string& What) {
-  const std::optional<std::string> Plain = ReadScheduleAmount(Text, Settings, '.');
-  if (!Plain) throw EConvertError(What + " " + QuotedForMessage(Text) + " cannot be read as a number.");
-  return *Plain;
+  double Value = 0.0;
+  try {
+    Value = NarrowToDouble(StrToFloat(Text, Settings));
+  } catch (const EConvertError&) {
+    throw EConvertError(What + " " + QuotedForMessage(Text) + " cannot be read as a number.");
+  } catch (const EMathError&) {
+    throw EConvertError(What + " " + QuotedForMessage(Text) + " is too large a number.");
+  }
+  std::string Dotted = Text;
+  for (char& C : Dotted)
+    if (C == Settings.DecimalSeparator) C = '.';
+  if (std::optional<std::string> Plain = ReadScheduleAmount(Dotted, TFormatSettings{"", '/', '.'}, '.')) return *Plain;
+  return ShortestCellText(Value);
 }
 
 }  // namespace
@@ -60,9 +75,13 @@ std::string WriteScheduleFile(const TScheduleFile& Inputs, const TFormatSettings
   for (std::size_t I = 0; I < Inputs.Rows.size(); ++I) {
     const std::string Row = "Row " + std::to_string(I + 1) + ": the ";
     const std::string DateText = Inputs.Rows[I].Date.value_or("");
-    const std::optional<TDateTime> Date = ReadScheduleDate(DateText, Settings, Today);
-    if (!Date) throw EConvertError(Row + "date " + QuotedForMessage(DateText) + " cannot be read as a date.");
-    Text += IsoDateText(*Date) + "," + AmountForFile(Inputs.Rows[I].Payment.value_or(""), Settings, Row + "payment") + "\n";
+    TDateTime Date = 0.0;
+    try {
+      Date = StrToDate(DateText, Settings, Today);  // as Calculate reads it
+    } catch (const EConvertError&) {
+      throw EConvertError(Row + "date " + QuotedForMessage(DateText) + " cannot be read as a date.");
+    }
+    Text += IsoDateText(Date) + "," + AmountForFile(Inputs.Rows[I].Payment.value_or(""), Settings, Row + "payment") + "\n";
   }
   return Text;
 }
@@ -79,7 +98,9 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
   std::size_t First = 0;  // the first line of the schedule
   for (; First < Lines.size(); ++First) {
     const int LineNumber = static_cast<int>(First) + 1;
-    const std::vector<std::string> Cells = SplitScheduleLine(Lines[First], Reading, LineNumber);
+    char Separator = 0;
+    const std::vector<std::string> Cells = SplitScheduleLine(Lines[First], Reading, LineNumber, &Separator);
+    const bool Comma = Separator == ',';
     const std::string& Key = Cells.front();
     const bool Known = SameWord(Key, StandKey) || SameWord(Key, HorizonKey) || SameWord(Key, PriceKey) ||
                        SameWord(Key, YearKey) || SameWord(Key, SquareMKey);
@@ -98,7 +119,7 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
     } else if (SameWord(Key, PriceKey)) {
       Once(File.Price.has_value());
       File.Price = Value.empty() ? std::optional<std::string>("")
-                                 : ReadScheduleAmount(Value, Settings, Settings.DecimalSeparator);
+                                 : ReadScheduleAmount(Value, Settings, Settings.DecimalSeparator, Comma);
       if (!File.Price) throw Fault(QuotedForMessage(Value) + " is not a number.");
     } else if (SameWord(Key, YearKey)) {
       Once(File.Convention.has_value());

@@ -51,9 +51,9 @@ struct TScheduleFile {
 };
 
 // The file's text for Inputs, every input that is set written before the
-// rows. A cell or price that cannot be read by Settings (the schedule could
-// not be opened again) throws EConvertError with a sentence that names the
-// row and the cell, or the price.
+// rows. A cell or a price that Calculate cannot read by Settings throws
+// EConvertError with a sentence that names the row and the cell, or the
+// price. Amounts keep their digits as typed.
 std::string WriteScheduleFile(const TScheduleFile& Inputs, const TFormatSettings& Settings, TDateTime Today);
 
 // Reads a file's bytes: a file longer than MaxScheduleFileBytes, one that

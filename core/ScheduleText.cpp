@@ -152,11 +152,15 @@ std::optional<std::string> PlainAmount(std::string_view Text, char Decimal, char
 enum class TAmountFault { None, NotANumber, TooLarge };
 
 // The amount as a plain number with a point, by the locale's form and
-// then, where the locale's mark is a comma, with a point as the mark.
-std::optional<std::string> PointAmount(std::string_view Text, const TFormatSettings& Settings, TAmountFault& Fault) {
+// then, where the locale's mark is a comma, with a point as the mark; or
+// the other way round with PointFirst.
+std::optional<std::string> PointAmount(std::string_view Text, const TFormatSettings& Settings, bool PointFirst,
+                                       TAmountFault& Fault) {
   const char Decimal = Settings.DecimalSeparator;
-  std::optional<std::string> Plain = PlainAmount(Text, Decimal, Decimal == ',' ? '.' : ',');
-  if (!Plain && Decimal == ',') Plain = PlainAmount(Text, '.', ',');
+  std::optional<std::string> Plain;
+  if (PointFirst) Plain = PlainAmount(Text, '.', ',');
+  if (!Plain) Plain = PlainAmount(Text, Decimal, Decimal == ',' ? '.' : ',');
+  if (!Plain && Decimal == ',' && !PointFirst) Plain = PlainAmount(Text, '.', ',');
   if (!Plain) {
     Fault = TAmountFault::NotANumber;
     return std::nullopt;
@@ -195,7 +199,8 @@ bool HasUnquoted(std::string_view Line, char C) {
 bool IsHeader(const std::vector<std::string>& Cells, const TScheduleReading& Reading) {
   TAmountFault Fault;
   const bool Date = ReadScheduleDate(Cells.front(), Reading.Settings, Reading.Today).has_value();
-  const bool Amount = PointAmount(Cells.size() >= 2 ? Cells[1] : Cells.front(), Reading.Settings, Fault).has_value();
+  const bool Amount =
+      PointAmount(Cells.size() >= 2 ? Cells[1] : Cells.front(), Reading.Settings, false, Fault).has_value();
   return !Date && !Amount;
 }
 
@@ -206,10 +211,11 @@ std::string ReadDateCell(const std::string& Cell, const TScheduleReading& Readin
   return DateToStr(*Date, Reading.Settings);
 }
 
-std::string ReadPaymentCell(const std::string& Cell, const TScheduleReading& Reading, int Line, int Column) {
+std::string ReadPaymentCell(const std::string& Cell, const TScheduleReading& Reading, bool PointFirst, int Line,
+                            int Column) {
   if (TrimBlanks(Cell).empty()) throw EScheduleTextError(Line, Column, "The payment is empty.");
   TAmountFault Fault;
-  const std::optional<std::string> Plain = PointAmount(Cell, Reading.Settings, Fault);
+  const std::optional<std::string> Plain = PointAmount(Cell, Reading.Settings, PointFirst, Fault);
   if (Fault == TAmountFault::TooLarge) throw EScheduleTextError(Line, Column, QuotedForMessage(Cell) + " is too large a number.");
   if (!Plain) throw EScheduleTextError(Line, Column, QuotedForMessage(Cell) + " is not a number.");
   return WithDecimal(*Plain, Reading.Settings.DecimalSeparator);
@@ -235,9 +241,9 @@ std::optional<TDateTime> ReadScheduleDate(std::string_view Text, const TFormatSe
 }
 
 std::optional<std::string> ReadScheduleAmount(std::string_view Text, const TFormatSettings& Settings,
-                                              char DecimalSeparator) {
+                                              char DecimalSeparator, bool PointFirst) {
   TAmountFault Fault;
-  std::optional<std::string> Plain = PointAmount(Text, Settings, Fault);
+  std::optional<std::string> Plain = PointAmount(Text, Settings, PointFirst, Fault);
   if (!Plain) return std::nullopt;
   return WithDecimal(std::move(*Plain), DecimalSeparator);
 }
@@ -295,16 +301,22 @@ std::vector<std::string> SplitCells(std::string_view Line, char Separator, int L
   }
 }
 
-std::vector<std::string> SplitScheduleLine(std::string_view Line, const TScheduleReading& Reading, int LineNumber) {
-  if (HasUnquoted(Line, '\t')) return SplitCells(Line, '\t', LineNumber);
-  const char List = ListSeparatorOf(Reading.Settings);
-  if (List != ',' && HasUnquoted(Line, List)) return SplitCells(Line, List, LineNumber);
-  if (HasUnquoted(Line, ',')) {
+std::vector<std::string> SplitScheduleLine(std::string_view Line, const TScheduleReading& Reading, int LineNumber,
+                                           char* Separator) {
+  char Used = '\n';  // no line holds a line feed: one cell
+  if (HasUnquoted(Line, '\t')) {
+    Used = '\t';
+  } else if (const char List = ListSeparatorOf(Reading.Settings); List != ',' && HasUnquoted(Line, List)) {
+    Used = List;
+  } else if (HasUnquoted(Line, ',')) {
     std::vector<std::string> Cells = SplitCells(Line, ',', LineNumber);
-    if (Reading.Csv || ReadScheduleDate(Cells.front(), Reading.Settings, Reading.Today))
+    if (Reading.Csv || ReadScheduleDate(Cells.front(), Reading.Settings, Reading.Today)) {
+      if (Separator) *Separator = ',';
       return Cells;
+    }
   }
-  return SplitCells(Line, '\n', LineNumber);  // no line holds a line feed: one cell
+  if (Separator) *Separator = Used;
+  return SplitCells(Line, Used, LineNumber);
 }
 
 std::vector<TScheduleCells> ReadScheduleText(std::string_view Text, const TScheduleReading& Reading) {
@@ -317,7 +329,10 @@ std::vector<TScheduleCells> ReadScheduleText(std::string_view Text, const TSched
   std::vector<TScheduleCells> Rows;
   for (std::size_t I = 0; I < Lines.size(); ++I) {
     const int Line = Reading.FirstLine + static_cast<int>(I);
-    const std::vector<std::string> Cells = SplitScheduleLine(Lines[I], Reading, Line);
+    char Separator = 0;
+    const std::vector<std::string> Cells = SplitScheduleLine(Lines[I], Reading, Line, &Separator);
+    // Amounts in comma-separated cells have a point as the decimal mark.
+    const bool PointFirst = Separator == ',';
     if (I == 0 && IsHeader(Cells, Reading)) continue;
     if (Reading.FirstRow + static_cast<int>(Rows.size()) > MaxScheduleRows)
       throw EScheduleTextError(Line, 0,
@@ -325,13 +340,13 @@ std::vector<TScheduleCells> ReadScheduleText(std::string_view Text, const TSched
     TScheduleCells Row;
     if (Cells.size() >= 2) {
       Row.Date = ReadDateCell(Cells[0], Reading, Line, 1);
-      Row.Payment = ReadPaymentCell(Cells[1], Reading, Line, 2);
+      Row.Payment = ReadPaymentCell(Cells[1], Reading, PointFirst, Line, 2);
     } else if (!Reading.LoneCell) {
       throw EScheduleTextError(Line, 0, "A line needs a date and a payment.");
     } else if (*Reading.LoneCell == TScheduleColumn::scDate) {
       Row.Date = ReadDateCell(Cells[0], Reading, Line, 1);
     } else {
-      Row.Payment = ReadPaymentCell(Cells[0], Reading, Line, 1);
+      Row.Payment = ReadPaymentCell(Cells[0], Reading, PointFirst, Line, 1);
     }
     Rows.push_back(std::move(Row));
   }

@@ -23,7 +23,9 @@
 //   read in the locale's form, also with its grouping ("1,000.50" where the
 //   decimal mark is a point, "1.000,50" where it is a comma, or with blanks:
 //   groups of three digits), and where the mark is a comma, failing that,
-//   with a point as the decimal mark and commas as grouping.
+//   with a point as the decimal mark and commas as grouping. In a line
+//   whose cells are separated by commas, where no comma can stand in an
+//   unquoted amount, the point is tried first: "2001-03-15,1.500" is 1.5.
 // - What lands in the cells is the locale's short date text (DateToStr)
 //   and a plain number (digits, the locale's decimal mark, no grouping), so
 //   that Calculate reads what the user sees.
@@ -104,15 +106,19 @@ std::string QuotedForMessage(std::string_view Text);
 
 // An amount read as above, as a plain number with DecimalSeparator
 // ("1000.50" for "1,000.50" with '.'); nullopt when it cannot be read or
-// lies beyond the range of a double.
+// lies beyond the range of a double. PointFirst: as in a comma-separated
+// line.
 std::optional<std::string> ReadScheduleAmount(std::string_view Text, const TFormatSettings& Settings,
-                                              char DecimalSeparator);
+                                              char DecimalSeparator, bool PointFirst = false);
 
 // The lines of a text (LF, CRLF or CR), without a last empty one.
 std::vector<std::string_view> SplitLines(std::string_view Text);
 
-// The cells of one line of a schedule text, split by the rules above.
-std::vector<std::string> SplitScheduleLine(std::string_view Line, const TScheduleReading& Reading, int LineNumber);
+// The cells of one line of a schedule text, split by the rules above;
+// Separator, when given, receives the separator that split them ('\n'
+// for a line that is one cell).
+std::vector<std::string> SplitScheduleLine(std::string_view Line, const TScheduleReading& Reading, int LineNumber,
+                                           char* Separator = nullptr);
 
 // The cells of one line split at Separator, with CSV quotes undone and
 // blanks around unquoted cells trimmed. Throws EScheduleTextError (Line,

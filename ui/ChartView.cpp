@@ -23,7 +23,7 @@ TChartView::TChartView(const QString& Title, QWidget* Parent)
       FCopy(new QAction(QStringLiteral("&Copy as Image"), this)),
       FSavePng(new QAction(QStringLiteral("Save as &PNG…"), this)),
       FSaveSvg(new QAction(QStringLiteral("Save as &SVG…"), this)) {
-  setAccessibleName(Title.left(1).toUpper() + Title.mid(1));
+  setAccessibleName(Title.left(1).toUpper() + Title.mid(1) + QStringLiteral(" picture"));
   setFocusPolicy(Qt::StrongFocus);  // the menu key reaches the context menu
   setContextMenuPolicy(Qt::DefaultContextMenu);
   FCopy->setObjectName(QStringLiteral("CopyImageAction"));

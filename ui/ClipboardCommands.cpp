@@ -17,7 +17,6 @@
 #include "platform/Locale.h"
 #include "ui/MainMenu.h"
 #include "ui/Shortcuts.h"
-#include "ui/WindowInputs.h"
 
 namespace quillet::ui {
 
@@ -126,7 +125,7 @@ void TClipboardCommands::CopyResults() {
   Table.HorizonDate = FForm.DateTimePicker2->DateTime();
   Table.PriceText = ToStd(FForm.Edit4->Text());
   Table.Convention = ToStd(FForm.ComboBox1->currentText());
-  const TCalcInput Input = CalcInputOf(FForm);
+  const TCalcInput Input = FForm.CalcInput();
   Table.Horizon = Input.YearFraction(Table.HorizonDate, Table.StandDate);
 
   const QString Yield = FForm.Edit1->Text();

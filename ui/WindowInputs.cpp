@@ -37,19 +37,4 @@ TForm8::TInputChange InputChangeFor(const TScheduleFile& File) {
   return Change;
 }
 
-TCalcInput CalcInputOf(const TForm8& Form) {
-  TCalcInput Input;
-  Input.Periods = Form.NEdit1->Value();
-  for (int Row = 1; Row <= Input.Periods; ++Row) {
-    Input.DateTexts.push_back(ToStd(Form.StringGrid1->Cells(1, Row)));
-    Input.PaymentTexts.push_back(ToStd(Form.StringGrid1->Cells(2, Row)));
-  }
-  Input.StandDate = Form.DateTimePicker1->DateTime();
-  Input.HorizonDate = Form.DateTimePicker2->DateTime();
-  Input.SquareMWanted = Form.CheckBox1->Checked();
-  Input.PriceText = ToStd(Form.Edit4->Text());
-  Input.YearFraction = Form.ComboBox1->ItemIndex() == 0 ? YearsByMonths : YearsByDays;
-  return Input;
-}
-
 }  // namespace quillet::ui

@@ -4,7 +4,6 @@
 // the schedule file.
 
 #include "Unit8.h"
-#include "core/Calculate.h"
 #include "core/ScheduleFile.h"
 
 namespace quillet::ui {
@@ -17,9 +16,5 @@ TScheduleFile WindowInputs(const TForm8& Form);
 // The change that gives the window the inputs that File sets (the period
 // count and every cell when it has rows), for TForm8::ApplyUserChange.
 TForm8::TInputChange InputChangeFor(const TScheduleFile& File);
-
-// The inputs of a calculation as the Calculate button reads them, with
-// the year convention that the year list selects.
-TCalcInput CalcInputOf(const TForm8& Form);
 
 }  // namespace quillet::ui

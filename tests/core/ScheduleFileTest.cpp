@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/Conversions.h"
@@ -38,13 +39,13 @@ TScheduleFile ExampleIn(const TFormatSettings& Settings) {
   File.SquareM = true;
   for (int Y = 2001; Y <= 2005; ++Y)
     File.Rows.push_back({quillet::DateToStr(Day(Y, 3, 15), Settings), Y == 2005 ? "106" : "6"});
-  File.Rows[1].Payment = "6" + std::string(1, Settings.DecimalSeparator) + "25";
+  File.Rows[1].Payment = "6" + std::string(1, Settings.DecimalSeparator) + "250";
   return File;
 }
 
 const std::string kExampleFile =
     "Stand date,2000-10-21\nHorizon,2003-10-21\nPrice,98.37\nYear,365 days\nM2,yes\nDate,Payment\n"
-    "2001-03-15,6\n2002-03-15,6.25\n2003-03-15,6\n2004-03-15,6\n2005-03-15,106\n";
+    "2001-03-15,6\n2002-03-15,6.250\n2003-03-15,6\n2004-03-15,6\n2005-03-15,106\n";
 
 std::string FaultOf(std::string_view Bytes) {
   try {
@@ -134,9 +135,25 @@ TEST(ScheduleFile, WritesOnlyWhatItCanReadBack) {
   File = ExampleIn(kAmerican);
   File.Rows[4].Payment = "";
   EXPECT_THROW(WriteScheduleFile(File, kAmerican, kToday), quillet::EConvertError);
-  File = ExampleIn(kAmerican);
-  File.Price = "98,37";  // a German price in an American window
-  EXPECT_THROW(WriteScheduleFile(File, kAmerican, kToday), quillet::EConvertError);
+  // Only what Calculate reads: not the grouping or the ISO dates that a
+  // paste reads.
+  for (const auto& [Date, Payment, Price] : {std::tuple{"3/15/2001", "6", "98,37"}, std::tuple{"3/15/2001", "1,006", "98"},
+                                             std::tuple{"2001-03-15", "6", "98"}}) {
+    SCOPED_TRACE(std::string(Date) + " " + Payment + " " + Price);
+    File = ExampleIn(kAmerican);
+    File.Rows[0] = {Date, Payment};
+    File.Price = Price;
+    EXPECT_THROW(WriteScheduleFile(File, kAmerican, kToday), quillet::EConvertError);
+  }
+  // Amounts keep their digits; a form that the file does not use becomes
+  // the shortest text of the same double.
+  File = ExampleIn(kGerman);
+  File.Rows[0].Payment = " +6,";
+  File.Rows[1].Payment = "5e";
+  File.Price = ",";
+  const std::string Written = WriteScheduleFile(File, kGerman, kToday);
+  EXPECT_NE(Written.find("Price,0\n"), std::string::npos) << Written;
+  EXPECT_NE(Written.find("2001-03-15,6\n2002-03-15,5\n"), std::string::npos) << Written;
   // Without the other inputs only the two columns are written.
   TScheduleFile Rows;
   Rows.Rows = {{"3/15/2001", "1e2"}};

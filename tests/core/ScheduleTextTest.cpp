@@ -71,6 +71,8 @@ TEST(ReadScheduleText, ReadsWhatSpreadsheetsCopy) {
        {Both("3/15/2001", "6"), Both("3/15/2002", "1006")}},
       {"semicolons where the mark is a comma", &kGerman, Pay, "15.03.2001;6,5\n", {Both("15.03.2001", "6,5")}},
       {"a German comma separates after a date", &kGerman, Pay, "2001-03-15,6.5\n", {Both("15.03.2001", "6,5")}},
+      {"a point first in comma-separated German lines", &kGerman, Pay, "2001-03-15,1.500\n2001-03-16;1.500\n",
+       {Both("15.03.2001", "1,500"), Both("16.03.2001", "1500")}},
       {"a German lone amount keeps its comma", &kGerman, Pay, "6,5\n7\n", {PaymentOnly("6,5"), PaymentOnly("7")}},
       {"a lone grouped amount stays one", &kAmerican, Pay, "Payment\n1,008.25\n\"1,000\"\n",
        {PaymentOnly("1008.25"), PaymentOnly("1000")}},

@@ -400,6 +400,11 @@ class DetailsWindowTest : public QObject {
     WhileRunning([&] { OpenContextMenu(Flows); }, {ChooseInMenu(Qt::Key_C)});
     const QImage Copied = QGuiApplication::clipboard()->image();
     QCOMPARE(Copied.size(), Flows->size() * Flows->devicePixelRatioF());
+    // Ctrl+C on the picture with the focus copies it too.
+    QGuiApplication::clipboard()->clear();
+    Curve->setFocus();
+    QTest::keyClick(Curve, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), Curve->size() * Curve->devicePixelRatioF());
 
     const QString Png = Dir.filePath(QStringLiteral("flows.png"));
     std::vector<std::function<bool()>> Steps = SaveAsIn(Dir.path(), QStringLiteral("flows.png"));

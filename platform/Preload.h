@@ -21,7 +21,8 @@ void EndFontConfiguration();
 // it builds the calendar.
 void BeginWindowPreload();
 // Waits for BeginWindowPreload's work. Qt's icon loader serves one thread at
-// a time: whatever looks up theme icons (the month calendar) calls this first.
+// a time: whatever may look up theme icons before the main window's calendar
+// is built (the calendar itself, a message box) calls this first.
 void EndWindowPreload();
 
 }  // namespace quillet::platform

@@ -89,6 +89,8 @@ std::string WriteScheduleFile(const TScheduleFile& Inputs, const TFormatSettings
 TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Settings, TDateTime Today) {
   if (Bytes.size() > MaxScheduleFileBytes)
     throw EScheduleTextError(0, 0, "The file is too large to be a schedule (more than 1 MiB).");
+  if (Bytes.substr(0, 2) == "\xFF\xFE" || Bytes.substr(0, 2) == "\xFE\xFF")
+    throw EScheduleTextError(0, 0, "The file is UTF-16 text; a schedule file is UTF-8 (save it as \"CSV UTF-8\").");
   if (!IsUtf8Text(Bytes)) throw EScheduleTextError(0, 0, "The file is not a text file.");
   if (Bytes.substr(0, 3) == "\xEF\xBB\xBF") Bytes.remove_prefix(3);
 

@@ -57,7 +57,8 @@ struct TScheduleFile {
 std::string WriteScheduleFile(const TScheduleFile& Inputs, const TFormatSettings& Settings, TDateTime Today);
 
 // Reads a file's bytes: a file longer than MaxScheduleFileBytes, one that
-// is not UTF-8 text (a NUL byte, a byte sequence that is no character),
+// is not UTF-8 text (UTF-16, a NUL byte, a byte sequence that is no
+// character),
 // one without cash flows, or a line that cannot be read throws
 // EScheduleTextError with the file's line (0 for the file as a whole).
 // Every row has both cells, in Settings' form. A leading byte-order mark

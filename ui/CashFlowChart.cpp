@@ -89,17 +89,8 @@ void PaintCashFlows(QPainter& Painter, const QRectF& Bounds, const std::optional
                      QStringLiteral("H = ") + ShortFigure(*Picture->Horizon, Separator), Qt::DotLine, 1);
 }
 
-TCashFlowChart::TCashFlowChart(QWidget* Parent) : TChartView(QStringLiteral("cash flows"), Parent) {
+TCashFlowChart::TCashFlowChart(QWidget* Parent) : TPictureView(QStringLiteral("cash flows"), &PaintCashFlows, Parent) {
   setObjectName(QStringLiteral("CashFlowChart"));
-}
-
-void TCashFlowChart::SetPicture(std::optional<TCashFlowPicture> Picture) {
-  FPicture = std::move(Picture);
-  update();
-}
-
-void TCashFlowChart::Paint(QPainter& Painter, const QRectF& Bounds) const {
-  PaintCashFlows(Painter, Bounds, FPicture, palette());
 }
 
 }  // namespace quillet::ui

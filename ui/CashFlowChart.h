@@ -28,16 +28,10 @@ struct TCashFlowPicture {
 void PaintCashFlows(QPainter& Painter, const QRectF& Bounds, const std::optional<TCashFlowPicture>& Picture,
                     const QPalette& Palette);
 
-class TCashFlowChart : public TChartView {
+class TCashFlowChart : public TPictureView<TCashFlowPicture> {
   Q_OBJECT
  public:
   explicit TCashFlowChart(QWidget* Parent = nullptr);
-  void SetPicture(std::optional<TCashFlowPicture> Picture);
-  const std::optional<TCashFlowPicture>& Picture() const { return FPicture; }
-  void Paint(QPainter& Painter, const QRectF& Bounds) const override;
-
- private:
-  std::optional<TCashFlowPicture> FPicture;
 };
 
 }  // namespace quillet::ui

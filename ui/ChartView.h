@@ -5,6 +5,9 @@
 // Its context menu copies it as an image and saves it as PNG or SVG.
 
 #include <QImage>
+#include <QPalette>
+#include <optional>
+#include <utility>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
@@ -61,6 +64,27 @@ class TChartView : public QWidget {
   QAction* FCopy;
   QAction* FSavePng;
   QAction* FSaveSvg;
+};
+
+// A picture view of one kind of picture: what it shows (nothing before a
+// calculation) and the function that draws it.
+template <class TPicture>
+class TPictureView : public TChartView {
+ public:
+  using TPaint = void (*)(QPainter&, const QRectF&, const std::optional<TPicture>&, const QPalette&);
+  TPictureView(const QString& Title, TPaint PaintPicture, QWidget* Parent)
+      : TChartView(Title, Parent), FPaint(PaintPicture) {}
+
+  void SetPicture(std::optional<TPicture> Picture) {
+    FPicture = std::move(Picture);
+    update();
+  }
+  const std::optional<TPicture>& Picture() const { return FPicture; }
+  void Paint(QPainter& Painter, const QRectF& Bounds) const override { FPaint(Painter, Bounds, FPicture, palette()); }
+
+ private:
+  TPaint FPaint;
+  std::optional<TPicture> FPicture;
 };
 
 }  // namespace quillet::ui

@@ -103,17 +103,8 @@ void PaintPriceYield(QPainter& Painter, const QRectF& Bounds, const std::optiona
                    Qt::AlignRight | Qt::AlignVCenter, PriceLabel);
 }
 
-TPriceYieldChart::TPriceYieldChart(QWidget* Parent) : TChartView(QStringLiteral("price-yield curve"), Parent) {
+TPriceYieldChart::TPriceYieldChart(QWidget* Parent) : TPictureView(QStringLiteral("price-yield curve"), &PaintPriceYield, Parent) {
   setObjectName(QStringLiteral("PriceYieldChart"));
-}
-
-void TPriceYieldChart::SetPicture(std::optional<TPriceYieldPicture> Picture) {
-  FPicture = std::move(Picture);
-  update();
-}
-
-void TPriceYieldChart::Paint(QPainter& Painter, const QRectF& Bounds) const {
-  PaintPriceYield(Painter, Bounds, FPicture, palette());
 }
 
 }  // namespace quillet::ui

@@ -34,16 +34,10 @@ TPriceYieldPicture PriceYieldPicture(double Yield, double Price, const std::func
 void PaintPriceYield(QPainter& Painter, const QRectF& Bounds, const std::optional<TPriceYieldPicture>& Picture,
                      const QPalette& Palette);
 
-class TPriceYieldChart : public TChartView {
+class TPriceYieldChart : public TPictureView<TPriceYieldPicture> {
   Q_OBJECT
  public:
   explicit TPriceYieldChart(QWidget* Parent = nullptr);
-  void SetPicture(std::optional<TPriceYieldPicture> Picture);
-  const std::optional<TPriceYieldPicture>& Picture() const { return FPicture; }
-  void Paint(QPainter& Painter, const QRectF& Bounds) const override;
-
- private:
-  std::optional<TPriceYieldPicture> FPicture;
 };
 
 }  // namespace quillet::ui

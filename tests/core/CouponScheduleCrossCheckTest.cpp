@@ -12,6 +12,7 @@
 
 #include "core/CouponSchedule.h"
 #include "core/Conversions.h"
+#include "tests/core/QuantLibDate.h"
 
 using namespace std::chrono;
 using quillet::CouponDates;
@@ -19,19 +20,13 @@ using quillet::DecodeDate;
 using quillet::EncodeDate;
 using quillet::TCouponCycle;
 using quillet::TDateTime;
+using quillet::testing_support::ToQuantLib;
 
 namespace {
 
 const quillet::TFormatSettings kIso{"yyyy-MM-dd", '-', '.'};
 
 TDateTime Day(int Y, unsigned M, unsigned D) { return EncodeDate(year{Y} / M / D); }
-
-QuantLib::Date ToQuantLib(TDateTime Value) {
-  const year_month_day ymd = DecodeDate(Value);
-  return QuantLib::Date(static_cast<QuantLib::Day>(static_cast<unsigned>(ymd.day())),
-                        static_cast<QuantLib::Month>(static_cast<unsigned>(ymd.month())),
-                        static_cast<QuantLib::Year>(static_cast<int>(ymd.year())));
-}
 
 std::vector<std::string> Texts(const std::vector<TDateTime>& Dates) {
   std::vector<std::string> Result;

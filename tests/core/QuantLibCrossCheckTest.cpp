@@ -17,22 +17,17 @@
 #include "core/Analytics.h"
 #include "core/Measures.h"
 #include "core/YieldSearch.h"
+#include "tests/core/QuantLibDate.h"
 #include "tests/core/ScheduleGenerator.h"
 #include "tests/core/ScheduleInput.h"
 
 using namespace quillet;
+using quillet::testing_support::ToQuantLib;
 using quillet::testing_support::TSchedule;
 using quillet::testing_support::TScheduleGenerator;
 using quillet::testing_support::TScheduleKind;
 
 namespace {
-
-QuantLib::Date ToQuantLib(TDateTime Value) {
-  const std::chrono::year_month_day ymd = DecodeDate(Value);
-  return QuantLib::Date(static_cast<QuantLib::Day>(static_cast<unsigned>(ymd.day())),
-                        static_cast<QuantLib::Month>(static_cast<unsigned>(ymd.month())),
-                        static_cast<QuantLib::Year>(static_cast<int>(ymd.year())));
-}
 
 struct TQuantLibFigures {
   double Yield;

@@ -109,6 +109,8 @@ TEST(ScheduleFile, RefusesWhatItCannotReadNamingTheLine) {
       {"an empty file", "", "The file holds no cash flows."},
       {"a NUL byte", std::string("Date,Payment\n2001-03-15,6\0\n", 27), "The file is not a text file."},
       {"no UTF-8", "Date,Payment\n2001-03-15,\xFF\xFE\n", "The file is not a text file."},
+      {"UTF-16", std::string("\xFF\xFE" "D\0a\0", 6),
+       "The file is UTF-16 text; a schedule file is UTF-8 (save it as \"CSV UTF-8\")."},
       {"a cut UTF-8 sequence", "Date,Payment\n2001-03-15,6\xE2\x80", "The file is not a text file."},
       {"many megabytes", std::string(quillet::MaxScheduleFileBytes + 1, 'a'),
        "The file is too large to be a schedule (more than 1 MiB)."},

@@ -98,7 +98,15 @@ class GenerateCouponsTest : public QObject {
       if (Ran || !Dialog || !Dialog->isVisible()) return;
       Ran = true;
       Watch.stop();
-      if (!QTest::qWaitForWindowActive(Dialog)) qWarning("the dialog did not become active");
+      // Under load the offscreen platform delivers activations late, and a
+      // late one can hand the window back the activation that the dialog
+      // took, which no desktop does while a modal dialog is open.
+      for (int Try = 0; Try < 3; ++Try) {
+        QTest::qWait(50);
+        if (Dialog->isActiveWindow()) break;
+        Dialog->activateWindow();
+      }
+      if (!Dialog->isActiveWindow()) qWarning("the dialog did not become active");
       Steps(Dialog);
       if (Dialog->isVisible()) {
         LeftOpen = true;

@@ -41,14 +41,29 @@ TPreloadThread ThemeIcons;
 
 }  // namespace
 
+bool PreloadOnThreads() {
+#if defined(__SANITIZE_ADDRESS__)
+  return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return false;
+#else
+  return true;
+#endif
+#else
+  return true;
+#endif
+}
+
 int& BeginFontConfiguration(int& Argc) {
-  FontConfiguration.Start([] { FcInit(); });
+  if (PreloadOnThreads()) FontConfiguration.Start([] { FcInit(); });
   return Argc;
 }
 
 void EndFontConfiguration() { FontConfiguration.Finish(); }
 
 void BeginWindowPreload() {
+  if (!PreloadOnThreads()) return;
   // A thread each: the accessibility bridge wants the bus with the window's
   // first control, the calendar its arrows a few milliseconds later.
   SessionBus.Start([] { QDBusConnection::sessionBus(); });

@@ -6,6 +6,14 @@
 
 namespace quillet::platform {
 
+// Whether start-up work may run on other threads. Not under
+// AddressSanitizer: where no session bus is known, libdbus forks to look for
+// one when Qt first connects (its accessibility bridge, an input method),
+// and the sanitizer's allocator (GCC 12's runtime) is not safe across a fork
+// while another thread allocates: the child spins on the lock for good, and
+// the window never shows.
+bool PreloadOnThreads();
+
 // Before the application object exists: reads the font configuration (some
 // fifty configuration files and the font caches), which nothing needs until
 // the first text is measured, while QApplication connects to the display and
@@ -14,6 +22,7 @@ namespace quillet::platform {
 int& BeginFontConfiguration(int& Argc);
 // Waits for the font configuration.
 void EndFontConfiguration();
+
 
 // Once the application object exists: connects to the session bus, which
 // Qt's accessibility bridge waits for at the first accessible name, and looks

@@ -9,6 +9,8 @@
 #include <future>
 #include <vector>
 
+#include "platform/Preload.h"
+
 namespace quillet::ui {
 
 QString ApplicationName() { return QStringLiteral("Quillet"); }
@@ -49,8 +51,10 @@ void SetDesktopIdentity() {
   // name and icon in their task lists, by this name.
   QGuiApplication::setDesktopFileName(ApplicationId());
   // Reading the PNGs is the slowest step before the window is built: it
-  // runs on another thread (where one can be had) while the window is built.
-  IconImages = std::async(std::launch::async | std::launch::deferred, ReadIconImages);
+  // runs on another thread (where one can be had, and may) meanwhile.
+  IconImages = std::async(platform::PreloadOnThreads() ? std::launch::async | std::launch::deferred
+                                                         : std::launch::deferred,
+                          ReadIconImages);
   // Done with Qt before the application object goes (a program that ends
   // without a window never asks for the icon).
   qAddPostRoutine([] {

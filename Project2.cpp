@@ -10,6 +10,8 @@
 #include "ui/ScheduleDocument.h"
 
 int main(int argc, char** argv) {
+  quillet::ui::SetApplicationNameAndVersion();
+  if (const auto Status = quillet::ui::AnswerBeforeApplication(argc, argv)) return *Status;
   quillet::platform::TApplication Application(argc, argv);
   quillet::ui::SetDesktopIdentity();
   const quillet::ui::TCommandLine CommandLine = quillet::ui::ParseCommandLine(Application.arguments());

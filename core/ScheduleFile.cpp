@@ -116,7 +116,7 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
     if (SameWord(Key, StandKey) || SameWord(Key, HorizonKey)) {
       std::optional<TDateTime>& Date = SameWord(Key, StandKey) ? File.StandDate : File.HorizonDate;
       Once(Date.has_value());
-      Date = ReadScheduleDate(Value, Settings, Today);
+      Date = ReadScheduleDate(Value, Settings, Today, /*IsoFirst=*/true);
       if (!Date) throw Fault(QuotedForMessage(Value) + " is not a date.");
     } else if (SameWord(Key, PriceKey)) {
       Once(File.Price.has_value());

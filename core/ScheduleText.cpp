@@ -198,7 +198,7 @@ bool HasUnquoted(std::string_view Line, char C) {
 
 bool IsHeader(const std::vector<std::string>& Cells, const TScheduleReading& Reading) {
   TAmountFault Fault;
-  const bool Date = ReadScheduleDate(Cells.front(), Reading.Settings, Reading.Today).has_value();
+  const bool Date = ReadScheduleDate(Cells.front(), Reading.Settings, Reading.Today, Reading.Csv).has_value();
   const bool Amount =
       PointAmount(Cells.size() >= 2 ? Cells[1] : Cells.front(), Reading.Settings, false, Fault).has_value();
   return !Date && !Amount;
@@ -206,7 +206,7 @@ bool IsHeader(const std::vector<std::string>& Cells, const TScheduleReading& Rea
 
 std::string ReadDateCell(const std::string& Cell, const TScheduleReading& Reading, int Line, int Column) {
   if (TrimBlanks(Cell).empty()) throw EScheduleTextError(Line, Column, "The date is empty.");
-  const std::optional<TDateTime> Date = ReadScheduleDate(Cell, Reading.Settings, Reading.Today);
+  const std::optional<TDateTime> Date = ReadScheduleDate(Cell, Reading.Settings, Reading.Today, Reading.Csv);
   if (!Date) throw EScheduleTextError(Line, Column, QuotedForMessage(Cell) + " is not a date.");
   return DateToStr(*Date, Reading.Settings);
 }
@@ -232,7 +232,10 @@ std::string DescribeScheduleTextError(const EScheduleTextError& Error, std::stri
 
 char ListSeparatorOf(const TFormatSettings& Settings) { return Settings.DecimalSeparator == ',' ? ';' : ','; }
 
-std::optional<TDateTime> ReadScheduleDate(std::string_view Text, const TFormatSettings& Settings, TDateTime Today) {
+std::optional<TDateTime> ReadScheduleDate(std::string_view Text, const TFormatSettings& Settings, TDateTime Today,
+                                          bool IsoFirst) {
+  if (IsoFirst)
+    if (const std::optional<TDateTime> Iso = ReadIsoDate(Text)) return Iso;
   try {
     return StrToDate(Text, Settings, Today);
   } catch (const EConvertError&) {
@@ -310,7 +313,7 @@ std::vector<std::string> SplitScheduleLine(std::string_view Line, const TSchedul
     Used = List;
   } else if (HasUnquoted(Line, ',')) {
     std::vector<std::string> Cells = SplitCells(Line, ',', LineNumber);
-    if (Reading.Csv || ReadScheduleDate(Cells.front(), Reading.Settings, Reading.Today)) {
+    if (Reading.Csv || ReadScheduleDate(Cells.front(), Reading.Settings, Reading.Today, Reading.Csv)) {
       if (Separator) *Separator = ',';
       return Cells;
     }

@@ -94,9 +94,11 @@ struct TScheduleReading {
 std::vector<TScheduleCells> ReadScheduleText(std::string_view Text, const TScheduleReading& Reading);
 
 // A date cell's text read as a whole day, by the locale or as ISO 8601;
-// nullopt when it is neither.
+// nullopt when it is neither. IsoFirst (a file, whose dates are ISO 8601)
+// tries ISO 8601 first: where the locale writes days first with '-', a
+// file's "0015-03-02" is 2 March 15, not 15 March 2002.
 std::optional<TDateTime> ReadScheduleDate(std::string_view Text, const TFormatSettings& Settings,
-                                          TDateTime Today);
+                                          TDateTime Today, bool IsoFirst = false);
 
 // A date's whole day as ISO 8601, 2001-03-15.
 std::string IsoDateText(TDateTime Value);

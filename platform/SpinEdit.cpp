@@ -33,7 +33,12 @@ void TSpinEdit::SetMaxValue(int Value) { setMaximum(Value); }
 int TSpinEdit::Value() const { return value(); }
 void TSpinEdit::SetValue(int Value) { setValue(Value); }
 
-void TSpinEdit::stepBy(int Steps) { QSpinBox::stepBy(Steps > 0 ? 1 : Steps < 0 ? -1 : 0); }
+void TSpinEdit::stepBy(int Steps) {
+  QSpinBox::stepBy(Steps > 0 ? 1 : Steps < 0 ? -1 : 0);
+  // Qt selects the new text; a handler that moved the focus away leaves
+  // nothing to select.
+  if (!hasFocus()) lineEdit()->deselect();
+}
 
 void TSpinEdit::keyPressEvent(QKeyEvent* Event) {
   switch (Event->key()) {

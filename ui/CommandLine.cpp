@@ -44,7 +44,14 @@ TCommandLine ParseCommandLine(const QStringList& Arguments) {
       Arguments.isEmpty() ? QStringLiteral("quillet") : QFileInfo(Arguments.first()).fileName();
   if (!Parser.parse(Arguments))
     return Finish(UsageExitStatus, {}, UsageFault(Program, Parser.errorText()));
-  if (Parser.isSet(Help)) return Finish(0, Parser.helpText());
+  if (Parser.isSet(Help)) {
+    // The parser names the program from the application object; before one
+    // exists it writes a placeholder instead.
+    QString Text = Parser.helpText();
+    if (!QCoreApplication::instance() && !Arguments.isEmpty())
+      Text.replace(QStringLiteral("<executable_name>"), Arguments.first());
+    return Finish(0, Text);
+  }
   if (Parser.isSet(Version))
     return Finish(0, QCoreApplication::applicationName() + QLatin1Char(' ') +
                          QCoreApplication::applicationVersion() + QLatin1Char('\n'));
@@ -61,6 +68,16 @@ int FinishCommandLine(const TCommandLine& CommandLine) {
   Print(stdout, CommandLine.Output);
   Print(stderr, CommandLine.Errors);
   return CommandLine.ExitStatus;
+}
+
+std::optional<int> AnswerBeforeApplication(int Argc, const char* const* Argv) {
+  QStringList Arguments;
+  for (int I = 0; I < Argc; ++I) Arguments << QString::fromLocal8Bit(Argv[I]);
+  const TCommandLine CommandLine = ParseCommandLine(Arguments);
+  // A fault may be a toolkit option ("-platform offscreen") that only the
+  // application object knows; it is judged once that has taken its own.
+  if (CommandLine.StartWindow || CommandLine.ExitStatus != 0) return std::nullopt;
+  return FinishCommandLine(CommandLine);
 }
 
 }  // namespace quillet::ui

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace quillet::ui {
 
@@ -35,5 +36,12 @@ TCommandLine ParseCommandLine(const QStringList& Arguments);
 // Prints what a command line that does not start the window has to say,
 // and returns its exit status.
 int FinishCommandLine(const TCommandLine& CommandLine);
+
+// Answers --help and --version from the program's own arguments before the
+// application object exists, so that they need no display (a terminal
+// without one, a build machine); returns the exit status. Returns nothing
+// for every other command line, which the application object is to read
+// once it has taken the toolkit's own options.
+std::optional<int> AnswerBeforeApplication(int Argc, const char* const* Argv);
 
 }  // namespace quillet::ui

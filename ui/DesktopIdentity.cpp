@@ -44,9 +44,13 @@ std::future<std::vector<QImage>> IconImages;
 
 QIcon ApplicationIcon() { return IconOf(ReadIconImages()); }
 
-void SetDesktopIdentity() {
+void SetApplicationNameAndVersion() {
   QCoreApplication::setApplicationName(ApplicationName());
   QCoreApplication::setApplicationVersion(ApplicationVersion());
+}
+
+void SetDesktopIdentity() {
+  SetApplicationNameAndVersion();
   // Wayland compositors and desktop shells find the entry, and with it the
   // name and icon in their task lists, by this name.
   QGuiApplication::setDesktopFileName(ApplicationId());

@@ -17,6 +17,10 @@ QString ApplicationId();
 // The application icon at every size that the icon theme installs.
 QIcon ApplicationIcon();
 
+// Sets the application's name and version above; needs no application
+// object, so that the command line can print them before one exists.
+void SetApplicationNameAndVersion();
+
 // Gives the application object the name, version and desktop file name
 // above, and begins to read the window icon on another thread. Call it once,
 // right after the application object is created and before the command line

@@ -7,6 +7,7 @@
 
 #include "Unit8.h"
 #include "platform/Application.h"
+#include "ui/DesktopIdentity.h"
 #include "ui/Shortcuts.h"
 
 namespace quillet::ui {
@@ -56,9 +57,10 @@ QMenu* TMainMenu::AddMenu(const QString& Title) {
 
 void TMainMenu::ShowAbout() {
   QMessageBox::about(&FForm, QStringLiteral("About Quillet"),
-                     QStringLiteral("<p><b>Quillet 1.02</b></p>"
+                     QStringLiteral("<p><b>%1 %2</b></p>"
                                     "<p>The yield to maturity, the Macaulay duration and the Square-M "
-                                    "immunisation measure of one security's future cash flows.</p>"));
+                                    "immunisation measure of one security's future cash flows.</p>")
+                         .arg(ApplicationName(), ApplicationVersion()));
 }
 
 TMainMenu* MainMenuOf(const TForm8& Form) {

@@ -161,3 +161,15 @@ TEST(ScheduleFile, WritesOnlyWhatItCanReadBack) {
   Rows.Rows = {{"3/15/2001", "1e2"}};
   EXPECT_EQ(WriteScheduleFile(Rows, kAmerican, kToday), "Date,Payment\n2001-03-15,1e2\n");
 }
+
+// A file's dates are ISO 8601 first: where the locale writes the day first
+// with '-' as its separator, "0015-03-02" could also read as 15 March 2002.
+TEST(ScheduleFile, ReadsItsOwnDatesBeforeTheLocalesWhereBothFit) {
+  const TFormatSettings DaysFirst{"dd-MM-yyyy", '-', '.'};
+  TScheduleFile File;
+  File.StandDate = Day(15, 3, 1);
+  File.Rows = {{quillet::DateToStr(Day(15, 3, 2), DaysFirst), "6"}};
+  const std::string Text = WriteScheduleFile(File, DaysFirst, kToday);
+  EXPECT_EQ(Text, "Stand date,0015-03-01\nDate,Payment\n0015-03-02,6\n");
+  EXPECT_EQ(ReadScheduleFile(Text, DaysFirst, kToday), File);
+}

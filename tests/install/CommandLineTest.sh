@@ -9,9 +9,12 @@ program=$1 version=$2
 
 case $3 in
   version)
+    # Help and version need no display: no platform is given either.
+    unset QT_QPA_PLATFORM
     check_version "$program" "$version"
     ;;
   help)
+    unset QT_QPA_PLATFORM
     run_program "$program" --help
     [ "$status" -eq 0 ] || fail "--help ended with status $status"
     for part in "Usage: $program [options]" "-h, --help" "-v, --version" "yield to maturity"; do

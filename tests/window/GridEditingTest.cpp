@@ -170,6 +170,7 @@ class GridEditingTest : public QObject {
     StepCount(true);
     QCOMPARE(Form->NEdit1->Value(), 2);
     QCOMPARE(FocusName(), QString("StringGrid1"));
+    QVERIFY(!Form->NEdit1->findChild<QLineEdit*>()->hasSelectedText());  // the count shows no selection left behind
     // So the next Down moves the grid's current cell, not the count.
     Key(Qt::Key_Down);
     QCOMPARE(Form->NEdit1->Value(), 2);

@@ -19,5 +19,6 @@ int main(int argc, char** argv) {
   auto* Form = Application.CreateForm<TForm8>();
   quillet::ui::Attach(*Form);
   quillet::ui::OpenScheduleAtStartUp(*Form, CommandLine.File);
+  quillet::ui::SetWindowIcon();
   return Application.Run();
 }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "platform/Application.h"
+#include "platform/Preload.h"
 
 namespace quillet::platform {
 
@@ -19,6 +20,8 @@ QString DisplayText(const QString& Text) {
 namespace {
 
 void ShowBox(QMessageBox::Icon Icon, const QString& Title, const QString& Text) {
+  // The box's icon comes from the icon theme, like the calendar's arrows.
+  EndWindowPreload();
   QPointer<QWidget> Owner = QApplication::activeWindow();
   QMessageBox Box(Owner);
   Box.setIcon(Icon);

@@ -2,12 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QDBusConnection>
 #include <QIcon>
-#include <QImage>
-#include <QImageReader>
 #include <QString>
 #include <thread>
 
@@ -42,44 +38,44 @@ struct TPreloadThread {
 TPreloadThread FontConfiguration;
 TPreloadThread SessionBus;
 TPreloadThread ThemeIcons;
-TPreloadThread ImagePlugins;
-
-// Reading an image by its content, as the icon of a built-in arrow is read,
-// loads every image format plugin to ask it whether it knows the format.
-void LoadImagePlugins() {
-  QByteArray Png;
-  QBuffer Out(&Png);
-  Out.open(QIODevice::WriteOnly);
-  QImage(1, 1, QImage::Format_ARGB32).save(&Out, "PNG");
-  QBuffer In(&Png);
-  In.open(QIODevice::ReadOnly);
-  QImageReader(&In).read();
-}
 
 }  // namespace
 
+bool PreloadOnThreads() {
+#if defined(__SANITIZE_ADDRESS__)
+  return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return false;
+#else
+  return true;
+#endif
+#else
+  return true;
+#endif
+}
+
 int& BeginFontConfiguration(int& Argc) {
-  FontConfiguration.Start([] { FcInit(); });
+  if (PreloadOnThreads()) FontConfiguration.Start([] { FcInit(); });
   return Argc;
 }
 
 void EndFontConfiguration() { FontConfiguration.Finish(); }
 
 void BeginWindowPreload() {
+  if (!PreloadOnThreads()) return;
   // A thread each: the accessibility bridge wants the bus with the window's
-  // first control, the calendar the rest a few milliseconds later.
+  // first control, the calendar its arrows a few milliseconds later.
   SessionBus.Start([] { QDBusConnection::sessionBus(); });
   ThemeIcons.Start([] {
     // The style asks the theme for these before it takes its own arrows.
     QIcon::fromTheme(QStringLiteral("go-previous"));
     QIcon::fromTheme(QStringLiteral("go-next"));
   });
-  ImagePlugins.Start(LoadImagePlugins);
 }
 
 void EndWindowPreload() {
   ThemeIcons.Finish();
-  ImagePlugins.Finish();
   SessionBus.Finish();
 }
 

@@ -6,6 +6,14 @@
 
 namespace quillet::platform {
 
+// Whether start-up work may run on other threads. Not under
+// AddressSanitizer: where no session bus is known, libdbus forks to look for
+// one when Qt first connects (its accessibility bridge, an input method),
+// and the sanitizer's allocator (GCC 12's runtime) is not safe across a fork
+// while another thread allocates: the child spins on the lock for good, and
+// the window never shows.
+bool PreloadOnThreads();
+
 // Before the application object exists: reads the font configuration (some
 // fifty configuration files and the font caches), which nothing needs until
 // the first text is measured, while QApplication connects to the display and
@@ -15,13 +23,15 @@ int& BeginFontConfiguration(int& Argc);
 // Waits for the font configuration.
 void EndFontConfiguration();
 
+
 // Once the application object exists: connects to the session bus, which
-// Qt's accessibility bridge waits for at the first accessible name, looks up
-// the icon theme's arrows of the month calendar and loads the image format
-// plugins, which Qt waits for when it builds the calendar.
+// Qt's accessibility bridge waits for at the first accessible name, and looks
+// up the month calendar's arrows in the icon theme, which Qt waits for when
+// it builds the calendar.
 void BeginWindowPreload();
 // Waits for BeginWindowPreload's work. Qt's icon loader serves one thread at
-// a time: whatever looks up theme icons (the month calendar) calls this first.
+// a time: whatever may look up theme icons before the main window's calendar
+// is built (the calendar itself, a message box) calls this first.
 void EndWindowPreload();
 
 }  // namespace quillet::platform

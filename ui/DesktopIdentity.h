@@ -21,9 +21,13 @@ QIcon ApplicationIcon();
 // object, so that the command line can print them before one exists.
 void SetApplicationNameAndVersion();
 
-// Gives the application object the name, version, desktop file name and
-// window icon above. Call it once, right after the application object is
-// created and before the command line is read.
+// Gives the application object the name, version and desktop file name
+// above, and begins to read the window icon on another thread. Call it once,
+// right after the application object is created and before the command line
+// is read.
 void SetDesktopIdentity();
+// Gives every window the application icon, as SetDesktopIdentity read it.
+// Call it once, before the first window shows.
+void SetWindowIcon();
 
 }  // namespace quillet::ui

@@ -13,7 +13,10 @@ class DesktopIdentityTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { quillet::ui::SetDesktopIdentity(); }
+  void initTestCase() {
+    quillet::ui::SetDesktopIdentity();
+    quillet::ui::SetWindowIcon();
+  }
 
   void theApplicationNamesItself() {
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Quillet"));

@@ -74,7 +74,12 @@ struct TMeasures {
 // makes: call it with the same inputs. Kind tells which of the endings it
 // is. Faults that Calculate passes to its caller (a number beyond the
 // double range, an arithmetic fault of the duration) pass here too, as
-// EMathError. The floating-point fault flags are clear on every return.
+// EMathError; and where Calculate shows results, a measure beyond them
+// (the convexity, the DV01, a present value or share) that lies beyond the
+// double range raises EOverflow: a price of 1e-320 for a payment due
+// centuries ahead solves at the first trial rate within the search's
+// tolerance, and its convexity exceeds the largest double. The
+// floating-point fault flags are clear on every return.
 TMeasures ComputeMeasures(const TCalcInput& Input, const TFormatSettings& Settings, TDateTime Today);
 
 // As above, reading the current date from the local clock.

@@ -119,13 +119,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   } catch (const EMathError&) {
   }
   std::optional<TMeasures> got;
+  bool overflow = false;
   try {
     got = ComputeMeasures(Case.Input, *Case.Settings, Case.Today);
+  } catch (const EOverflow&) {
+    overflow = true;
   } catch (const EMathError&) {
   }
   CheckFloatStatusClean(got ? "ComputeMeasures" : "ComputeMeasures' fault");
-  if (got.has_value() != outcome.has_value())
-    Finding(got ? "ComputeMeasures ends where Calculate faults" : "ComputeMeasures faults where Calculate ends");
+  if (got && !outcome) Finding("ComputeMeasures ends where Calculate faults");
+  // Where Calculate shows results, only a measure beyond them may fault,
+  // and only by going beyond the double range.
+  if (!got && outcome && !(overflow && outcome->Kind == coComputed))
+    Finding("ComputeMeasures faults where Calculate ends");
   if (!got) return 0;
   const TMeasures& m = *got;
   const TFormatSettings& settings = *Case.Settings;

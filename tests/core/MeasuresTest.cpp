@@ -387,6 +387,25 @@ TEST(Measures, WarningsAndFaultsAsCalculate) {
   EXPECT_THROW(ComputeMeasures(input, kGerman, kToday), EOverflow);
 }
 
+// A price of a few subnormal units for 6 due 400 years ahead: Calculate
+// shows a yield (the first trial rate already meets the search's absolute
+// tolerance) and a duration near the largest double; the convexity lies
+// beyond the double range, which is the overflow fault, not an infinity.
+TEST(Measures, MeasureBeyondTheDoubleRangeIsTheOverflowFault) {
+  TCalcInput input;
+  input.Periods = 1;
+  input.DateTexts = {"2001-03-15"};
+  input.PaymentTexts = {"6"};
+  input.StandDate = EncodeDate(year{1601} / 1 / 1);
+  input.PriceText = "9.8e-321";
+  input.YearFraction = YearsByMonths;
+  input.SquareMWanted = true;
+  input.HorizonDate = kToday;
+  ASSERT_EQ(Calculate(input, kIsoSettings, kToday).Kind, coComputed);
+  EXPECT_THROW(ComputeMeasures(input, kIsoSettings, kToday), EOverflow);
+  EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID), 0);
+}
+
 // ---------------------------------------------------------------------------
 // The price at a yield
 

@@ -4,6 +4,7 @@
 // back, and a failed save that leaves nothing behind.
 
 #include <QDir>
+#include <QFontInfo>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -229,6 +230,9 @@ class ChartsTest : public QObject {
     const QByteArray Text = File.readAll();
     QVERIFY(Text.contains("<title>Quillet: price-yield curve</title>"));
     QVERIFY(Text.contains(">Yield<") || Text.contains("Yield"));
+    // Its text is as large next to the picture as on screen.
+    const QByteArray FontSize = "font-size=\"" + QByteArray::number(QFontInfo(Chart.font()).pixelSize()) + '"';
+    QVERIFY2(Text.contains(FontSize), FontSize.constData());
 
     // A file that cannot be written: false with a reason, nothing left.
     const QString Nowhere = Dir.filePath(QStringLiteral("missing/curve.png"));

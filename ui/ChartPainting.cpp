@@ -139,10 +139,16 @@ void DrawAxes(QPainter& Painter, const QRectF& Bounds, const TPlotFrame& Frame, 
                             Metrics.height()),
                      Qt::AlignRight | Qt::AlignVCenter, Text);
   }
-  // The titles: the x title under the tick labels, the y title turned
-  // along the left edge.
-  Painter.drawText(QRectF(Area.left(), Area.bottom() + Tick + Metrics.height(), Area.width(), Metrics.height() * 1.25),
-                   Qt::AlignCenter, XTitle);
+  // The titles: the x title under the tick labels, centred under the plot
+  // area, or across the picture where the area is narrower than the title
+  // (and cut short with an ellipsis where even that is too narrow); the y
+  // title turned along the left edge.
+  QRectF XTitleBox(Area.left(), Area.bottom() + Tick + Metrics.height(), Area.width(), Metrics.height() * 1.25);
+  if (Metrics.horizontalAdvance(XTitle) > XTitleBox.width()) {
+    XTitleBox.setLeft(Bounds.left());
+    XTitleBox.setRight(Bounds.right());
+  }
+  Painter.drawText(XTitleBox, Qt::AlignCenter, Metrics.elidedText(XTitle, Qt::ElideRight, XTitleBox.width()));
   Painter.save();
   Painter.translate(Bounds.left() + Metrics.height() * 0.1, Area.center().y());
   Painter.rotate(-90);

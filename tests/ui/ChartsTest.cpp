@@ -227,6 +227,26 @@ class ChartsTest : public QObject {
     QCOMPARE(Written, Texts);
   }
 
+  // In a picture narrower than its axis title the title spreads beyond
+  // the plot area, whole, instead of being cut to the area's width.
+  void axisTitleWiderThanThePlotAreaShowsWhole() {
+    TCashFlowChart Chart;
+    Chart.SetPicture(FlowsOf(ExampleBond(), 0.0742184145, std::nullopt));
+    const QSize Size(220, 300);
+    const QImage Image = Chart.Image(Size, 1.0);
+    QImage Probe(Size, QImage::Format_RGB32);
+    QPainter Painter(&Probe);
+    Painter.setFont(Chart.font());
+    const QRectF Area = quillet::ui::PlotArea(Painter, QRectF(QPointF(0, 0), QSizeF(Size)));
+    const QFontMetricsF Metrics(Chart.font(), &Probe);
+    Painter.end();
+    QVERIFY(Metrics.horizontalAdvance(QStringLiteral("Years from 10/21/2000")) > Area.width());
+    // The title's line, under the tick labels, left of the plot area.
+    const QRect LeftOfArea(0, static_cast<int>(Area.bottom() + Metrics.height() * 1.25), static_cast<int>(Area.left()),
+                           static_cast<int>(Metrics.height()));
+    QVERIFY(PixelsNear(Image.copy(LeftOfArea), Chart.palette().color(QPalette::Text)) > 5);
+  }
+
   // The saved files read back as the picture on screen.
   void savedFilesReadBack() {
     QTemporaryDir Dir;

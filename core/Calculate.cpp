@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/FloatFaults.h"
+#include "core/YieldSearch.h"
 
 namespace quillet {
 
@@ -107,11 +108,13 @@ TCalcOutcome Calculate(const TCalcInput& Input, const TFormatSettings& Settings,
     Trace->HorizonDate = Horizon;
   }
 
-  // 7. Solve.
-  bool Failed = false;
-  const double Yield =
-      SolveYield(Payments, Dates, Input.StandDate, Price, Input.YearFraction, Failed);
-  if (Failed) {
+  // 7. Solve. The future cash flows with their year fractions, as the
+  // solve took them, serve the duration too.
+  std::vector<detail::TTimedPayment> Flows;
+  const detail::TYieldSearch Search =
+      detail::SolveYieldInDetail(Payments, Dates, Input.StandDate, Price, Input.YearFraction, true, &Flows);
+  const double Yield = Search.Yield;
+  if (Search.Failed) {
     TCalcOutcome Outcome;
     Outcome.Kind = coSolveFailed;
     Outcome.YieldText = "Error";
@@ -120,8 +123,8 @@ TCalcOutcome Calculate(const TCalcInput& Input, const TFormatSettings& Settings,
 
   // 9. Duration and Square-M. Faults pass to the caller.
   double Duration = 0.0, M2 = 0.0;
-  ComputeDurationAndM2(Payments, Dates, Input.StandDate, Horizon, Price, Yield, Input.YearFraction,
-                       Duration, M2);
+  detail::ComputeDurationAndM2OfFlows(Flows, Input.StandDate, Horizon, Price, Yield, Input.YearFraction, Duration,
+                                      M2);
   if (Trace) {
     Trace->Yield = Yield;
     Trace->Duration = Duration;

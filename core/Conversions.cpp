@@ -167,6 +167,54 @@ int WindowedYear(unsigned TwoDigits, int CurrentYear) {
   return Year;
 }
 
+// The whole-day value of a valid date of the years 1 to 9999: the days
+// before its year (365 a year and the leap days), before its month in its
+// year, and its day of the month, counted from 30 December 1899. The same
+// day as EncodeDate's calendar arithmetic.
+TDateTime DayValue(unsigned Year, unsigned Month, unsigned Day) {
+  static constexpr unsigned short kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  const unsigned Before = Year - 1;
+  const bool Leap = Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0);
+  const unsigned Days = Before * 365 + Before / 4 - Before / 100 + Before / 400 + kDaysBefore[Month - 1] +
+                        (Month > 2 && Leap ? 1u : 0u) + Day;
+  // Day 1 (1 January of year 1) is day -693593 of TDateTime.
+  return static_cast<TDateTime>(static_cast<int>(Days) - 693594);
+}
+
+// The quick path of StrToDate, for a date text as a padded format with
+// four-digit years writes it in the format's order: "15.03.2001" where the
+// day or the month comes first, "2001-03-15" where the year does. Ten
+// characters, the separator (neither a blank nor a digit) in its two
+// places, digits in the others, and a valid date of the years 1 to 9999:
+// the general reading gives the same day (a four-digit year needs no
+// current year). It declines every other text, which goes the general way,
+// to be read or rejected there.
+bool QuickDate(std::string_view Text, const TFormatSettings& Settings, TDateTime& Value) {
+  const char Separator = Settings.DateSeparator;
+  if (Text.size() != 10 || Separator == ' ' || IsDigit(Separator)) return false;
+  const TDateOrder Order = DateOrderOf(Settings.ShortDateFormat);
+  const bool YearFirst = Order == TDateOrder::YMD;
+  // The places of the separators, then those of the year's digits and of
+  // the two two-digit numbers.
+  const std::size_t First = YearFirst ? 4 : 2, Second = YearFirst ? 7 : 5;
+  if (Text[First] != Separator || Text[Second] != Separator) return false;
+  const auto D = [&](std::size_t P) { return static_cast<unsigned>(static_cast<unsigned char>(Text[P])) - '0'; };
+  const std::size_t Y = YearFirst ? 0 : 6, A = YearFirst ? 5 : 0, B = YearFirst ? 8 : 3;
+  const unsigned Y0 = D(Y), Y1 = D(Y + 1), Y2 = D(Y + 2), Y3 = D(Y + 3), A0 = D(A), A1 = D(A + 1), B0 = D(B),
+                 B1 = D(B + 1);
+  // A character below '0' wraps around to a large number.
+  if (((Y0 > 9) | (Y1 > 9) | (Y2 > 9) | (Y3 > 9) | (A0 > 9) | (A1 > 9) | (B0 > 9) | (B1 > 9)) != 0) return false;
+  const unsigned Year = Y0 * 1000 + Y1 * 100 + Y2 * 10 + Y3;
+  const unsigned NA = A0 * 10 + A1, NB = B0 * 10 + B1;
+  // Year first: year, month, day; else day-month or month-day.
+  const unsigned Month = Order == TDateOrder::DMY ? NB : NA;
+  const unsigned Day = Order == TDateOrder::DMY ? NA : NB;
+  if (Year < 1 || Month < 1 || Month > 12 || Day < 1 || Day > DaysInMonth(static_cast<int>(Year), Month))
+    return false;
+  Value = DayValue(Year, Month, Day);
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // Numbers
 
@@ -320,7 +368,9 @@ std::string GeneralForm(bool Negative, double Magnitude, char DecimalSeparator) 
 
 }  // namespace
 
-TDateTime StrToDate(std::string_view Text, const TFormatSettings& Settings, TDateTime Today) {
+namespace detail {
+
+TDateTime StrToDateInGeneral(std::string_view Text, const TFormatSettings& Settings, TDateTime Today) {
   unsigned N[3] = {0, 0, 0};
   std::size_t Digits[3] = {0, 0, 0};
   bool Three = true;
@@ -368,6 +418,14 @@ TDateTime StrToDate(std::string_view Text, const TFormatSettings& Settings, TDat
   if (Day > DaysInMonth(Year, Month)) InvalidDate(Text);
   return EncodeDate(std::chrono::year_month_day{std::chrono::year{Year}, std::chrono::month{Month},
                                                 std::chrono::day{Day}});
+}
+
+}  // namespace detail
+
+TDateTime StrToDate(std::string_view Text, const TFormatSettings& Settings, TDateTime Today) {
+  TDateTime Value;
+  if (QuickDate(Text, Settings, Value)) return Value;
+  return detail::StrToDateInGeneral(Text, Settings, Today);
 }
 
 std::string DateToStr(TDateTime Value, const TFormatSettings& Settings) {

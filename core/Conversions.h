@@ -21,6 +21,12 @@ namespace quillet {
 // EConvertError.
 TDateTime StrToDate(std::string_view Text, const TFormatSettings& Settings, TDateTime Today);
 
+namespace detail {
+// StrToDate's general way, which every text that its quick path declines
+// takes: the reference that the quick path must equal.
+TDateTime StrToDateInGeneral(std::string_view Text, const TFormatSettings& Settings, TDateTime Today);
+}  // namespace detail
+
 // A date's whole day as text: day, month and year in the order that
 // StrToDate reads from Settings.ShortDateFormat, each as wide as the format
 // asks (d or dd, M or MM, yy or yyyy), joined by Settings.DateSeparator.

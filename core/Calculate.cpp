@@ -61,13 +61,11 @@ TCalcOutcome Calculate(const TCalcInput& Input, const TFormatSettings& Settings,
   // 2. Payments, in row order, each greater than zero. Narrowing a number
   // beyond the double range faults (EOverflow), which passes to the caller.
   for (std::size_t Row = 1; Row <= N; ++Row) {
-    long double Extended;
     try {
-      Extended = StrToFloat(CellText(Input.PaymentTexts, Row), Settings);
+      Payments[Row - 1] = StrToDouble(CellText(Input.PaymentTexts, Row), Settings);
     } catch (const EConvertError&) {
       return Warning("Incorrect data on row " + RowText(Row));
     }
-    Payments[Row - 1] = NarrowToDouble(Extended);
     if (!(Payments[Row - 1] > 0.0))
       return Warning("Value on row " + RowText(Row) + " must be positive !");
   }
@@ -77,13 +75,12 @@ TCalcOutcome Calculate(const TCalcInput& Input, const TFormatSettings& Settings,
     return Warning("For M2 ,Investment Horozon \rmust be bigger than Stand date !");
 
   // 4. Price.
-  long double ExtendedPrice;
+  double Price;
   try {
-    ExtendedPrice = StrToFloat(Input.PriceText, Settings);
+    Price = StrToDouble(Input.PriceText, Settings);
   } catch (const EConvertError&) {
     return Warning("Incorrect Spot Price !");
   }
-  const double Price = NarrowToDouble(ExtendedPrice);
   if (!(Price > 0.0)) return Warning("Spot Price must be positive value !");
 
   // 6. Removal of the past: the cash flows dated on or before the stand

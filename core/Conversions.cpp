@@ -259,6 +259,20 @@ constexpr long double kPowersOfTen[kExactPowers + 1] = {
     1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
     1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 
+// What the quick path of StrToFloat reads: Significand * 10^Power, with a
+// minus sign where Negative; Value() is that number at extended precision.
+struct TQuickDecimal {
+  std::uint64_t Significand = 0;
+  int Power = 0;
+  bool Negative = false;
+
+  long double Value() const {
+    const long double Whole = static_cast<long double>(Significand);
+    const long double Magnitude = Power >= 0 ? Whole * kPowersOfTen[Power] : Whole / kPowersOfTen[-Power];
+    return Negative ? -Magnitude : Magnitude;
+  }
+};
+
 // The quick path of StrToFloat, for the texts that the calculator mostly
 // reads ("106", "98.37", "1.5e3"): at most 19 significant digits, so that
 // the significand W is a whole number below 2^64 and exact at extended
@@ -274,7 +288,8 @@ constexpr long double kPowersOfTen[kExactPowers + 1] = {
 // [E or e [sign] digits][blanks] with at least one digit before the
 // exponent, all of which the general conversion accepts; it declines every
 // other text, which then goes the general way (also to be rejected there).
-bool QuickDecimal(std::string_view Text, char Separator, long double& Value) {
+// The rounding is left to TQuickDecimal::Value().
+bool QuickDecimal(std::string_view Text, char Separator, TQuickDecimal& Decimal) {
   const char* P = Text.data();
   const char* const End = P + Text.size();
   while (P != End && *P == ' ') ++P;
@@ -314,9 +329,9 @@ bool QuickDecimal(std::string_view Text, char Separator, long double& Value) {
 
   const int Power = Exponent - FractionDigits;  // the value is Significand * 10^Power
   if (Power > kExactPowers || Power < -kExactPowers) return false;
-  const long double Whole = static_cast<long double>(Significand);
-  Value = Power >= 0 ? Whole * kPowersOfTen[Power] : Whole / kPowersOfTen[-Power];
-  if (Negative) Value = -Value;
+  Decimal.Significand = Significand;
+  Decimal.Power = Power;
+  Decimal.Negative = Negative;
   return true;
 }
 
@@ -532,9 +547,22 @@ long double StrToFloatInGeneral(std::string_view Text, const TFormatSettings& Se
 }  // namespace detail
 
 long double StrToFloat(std::string_view Text, const TFormatSettings& Settings) {
-  long double Value;
-  if (QuickDecimal(Text, Settings.DecimalSeparator, Value)) return Value;
+  TQuickDecimal Decimal;
+  if (QuickDecimal(Text, Settings.DecimalSeparator, Decimal)) return Decimal.Value();
   return detail::StrToFloatInGeneral(Text, Settings);
+}
+
+double StrToDouble(std::string_view Text, const TFormatSettings& Settings) {
+  TQuickDecimal Decimal;
+  if (!QuickDecimal(Text, Settings.DecimalSeparator, Decimal))
+    return NarrowToDouble(detail::StrToFloatInGeneral(Text, Settings));
+  // A whole number below 2^53 is exact in either format: converted straight
+  // to a double it is the narrowed extended value, without a flag.
+  if (Decimal.Power == 0 && Decimal.Significand <= (std::uint64_t{1} << 53)) {
+    const double Magnitude = static_cast<double>(static_cast<std::int64_t>(Decimal.Significand));
+    return Decimal.Negative ? -Magnitude : Magnitude;
+  }
+  return NarrowToDouble(Decimal.Value());
 }
 
 std::string FormatResult(double Value, const TFormatSettings& Settings) {

@@ -41,6 +41,12 @@ std::string DateToStr(TDateTime Value, const TFormatSettings& Settings);
 // EConvertError.
 long double StrToFloat(std::string_view Text, const TFormatSettings& Settings);
 
+// NarrowToDouble(StrToFloat(Text, Settings)): the same double, the same
+// rejection (EConvertError) and fault (EOverflow beyond the double range),
+// the same status flags. A whole number below 2^53, exact in both formats,
+// takes no extended arithmetic.
+double StrToDouble(std::string_view Text, const TFormatSettings& Settings);
+
 namespace detail {
 // StrToFloat's general way, which every text that its quick path declines
 // takes: the grammar checked, the digits converted by the C library. The

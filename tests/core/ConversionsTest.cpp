@@ -549,6 +549,81 @@ TEST(StrToFloat, QuickPathEqualsTheGeneralConversionOnRandomTexts) {
 
 namespace {
 
+// What a conversion to a double gives: the bits, or the rejection or fault,
+// and the status flags raised meanwhile.
+struct TDoubleOutcome {
+  std::string What;
+  int Flags = 0;
+  bool operator==(const TDoubleOutcome&) const = default;
+};
+
+template <class TConvert>
+TDoubleOutcome DoubleOutcome(TConvert Convert) {
+  TDoubleOutcome Outcome;
+  std::feclearexcept(FE_ALL_EXCEPT);
+  try {
+    char Buffer[40];
+    std::snprintf(Buffer, sizeof Buffer, "%a", Convert());
+    Outcome.What = Buffer;
+  } catch (const EConvertError& Error) {
+    Outcome.What = std::string("rejected: ") + Error.what();
+  } catch (const EOverflow&) {
+    Outcome.What = "overflow";
+  }
+  Outcome.Flags = std::fetestexcept(FE_ALL_EXCEPT);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  return Outcome;
+}
+
+testing::AssertionResult SameAsTheNarrowedConversion(const std::string& Text, const TFormatSettings& Settings) {
+  const TDoubleOutcome Direct = DoubleOutcome([&] { return quillet::StrToDouble(Text, Settings); });
+  const TDoubleOutcome Narrowed = DoubleOutcome([&] { return NarrowToDouble(StrToFloat(Text, Settings)); });
+  if (Direct == Narrowed) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "\"" << Text << "\": " << Direct.What << " flags " << Direct.Flags
+                                     << " against " << Narrowed.What << " flags " << Narrowed.Flags;
+}
+
+}  // namespace
+
+TEST(StrToDouble, IsTheNarrowedConversion) {
+  const std::vector<std::string> Texts = {
+      // Whole numbers, up to and beyond 2^53 and 2^64.
+      "0", "-0", "+0", "3", "103", "-7", "+7", "  42  ", "0003", "4294967296", "9007199254740991",
+      "9007199254740992", "9007199254740993", "-9007199254740993", "18446744073709551615",
+      "18446744073709551616", "99999999999999999999",
+      // Decimals and exponents, the quick path's edges, the double range.
+      "98.37", "87.5", "3.0", "1.", ".5", "1e2", "1e22", "1e27", "1e28", "1e-27", "9007199254740993e0",
+      "1.7976931348623157e308", "1.7976931348623158e308", "-1e309", "1e309", "1e4932", "1e-400",
+      "4.9406564584124654e-324", "2.4703282292062327e-324",
+      // Rejected.
+      "", " ", "-", ".", "1e", "e5", "1..5", "12a", "1E99999", "0x10",
+  };
+  for (const TFormatSettings* Settings : {&kAmerican, &kGerman}) {
+    for (std::string Text : Texts) {
+      if (Settings->DecimalSeparator == ',')
+        for (char& C : Text) C = C == '.' ? ',' : C;
+      EXPECT_TRUE(SameAsTheNarrowedConversion(Text, *Settings));
+    }
+  }
+}
+
+TEST(StrToDouble, IsTheNarrowedConversionOnRandomTexts) {
+  std::mt19937_64 Random(53);
+  auto Draw = [&](int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(Random); };
+  for (int K = 0; K < 100000; ++K) {
+    // Signed whole numbers of up to 20 digits, now and then with decimals
+    // or an exponent.
+    std::string Text = Draw(0, 3) == 0 ? "-" : "";
+    const int Digits = Draw(1, 20);
+    for (int I = 0; I < Digits; ++I) Text += static_cast<char>('0' + Draw(0, 9));
+    if (Draw(0, 4) == 0) Text += "." + std::to_string(Draw(0, 99));
+    if (Draw(0, 4) == 0) Text += "e" + std::to_string(Draw(-30, 300));
+    ASSERT_TRUE(SameAsTheNarrowedConversion(Text, kAmerican));
+  }
+}
+
+namespace {
+
 // Makes a locale with a decimal comma the global C locale of the process
 // for one test, building one with localedef when none is installed.
 class TCommaLocale {

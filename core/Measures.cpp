@@ -254,7 +254,9 @@ TPriceAtYield PriceAtYieldText(const TMeasures& Measures, std::string_view Text,
     return out;
   }
   if (Measures.CashFlows.empty()) {
-    out.Message = "There are no cash flows to price: calculate first.";
+    out.Message = Measures.Kind == TMeasuresKind::Unsolved
+                      ? "There are no cash flows to price: the calculation found no yield."
+                      : "There are no cash flows to price: calculate first.";
   } else if (!(out.Yield > -1.0)) {
     out.Message = "A yield must be above -1 (-100%).";
   } else {

@@ -115,7 +115,8 @@ struct TPriceAtYield {
 // Reads Text by ReadYieldText and prices the cash flows of Measures at it.
 // Not Ok, with a message, for a text that cannot be read, a yield of -1
 // (-100 %) or below, a price beyond the double range, or Measures without
-// cash flows (Warning, Unsolved). Throws nothing.
+// cash flows (Warning: nothing calculated; Unsolved: no yield found).
+// Throws nothing.
 TPriceAtYield PriceAtYieldText(const TMeasures& Measures, std::string_view Text, const TFormatSettings& Settings);
 
 }  // namespace quillet

@@ -323,11 +323,11 @@ std::vector<std::string> SplitScheduleLine(std::string_view Line, const TSchedul
 }
 
 std::vector<TScheduleCells> ReadScheduleText(std::string_view Text, const TScheduleReading& Reading) {
-  const std::vector<std::string_view> Lines = SplitLines(Text);
-  bool Blank = true;
-  for (std::string_view Line : Lines)
-    for (char C : Line) Blank = Blank && (C == ' ' || C == '\t');
-  if (Blank) return {};
+  std::vector<std::string_view> Lines = SplitLines(Text);
+  // Blank lines at the end (a text of blank lines alone, too) are no rows:
+  // what is copied or saved often ends with one or two.
+  auto IsBlank = [](std::string_view Line) { return Line.find_first_not_of(" \t") == std::string_view::npos; };
+  while (!Lines.empty() && IsBlank(Lines.back())) Lines.pop_back();
 
   std::vector<TScheduleCells> Rows;
   for (std::size_t I = 0; I < Lines.size(); ++I) {

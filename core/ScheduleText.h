@@ -4,8 +4,8 @@
 // spreadsheet takes as a table.
 //
 // Reading:
-// - A line is a row; lines end with LF, CRLF or CR, and a last empty line
-//   is no row.
+// - A line is a row; lines end with LF, CRLF or CR, and blank lines at the
+//   end (empty, or of blanks and tabs) are no rows.
 // - Cells are separated by tabs; a line without a tab by the list
 //   separator of the locale (ListSeparatorOf) where it holds one, and
 //   otherwise by commas; but outside a CSV file a comma separates cells

@@ -15,6 +15,10 @@ QString WithSeparator(QString Text, char DecimalSeparator) {
   return Text;
 }
 
+// The characters of a tick label that the room of the plot area (left of
+// it "-0000.000", under it "00000.00" a label) holds.
+constexpr int TickTextRoom = 8;
+
 // Pixels of the picture's logical size that scale with the font: a gap is
 // half a text line.
 double Gap(const QFontMetricsF& Metrics) { return Metrics.height() / 2; }
@@ -46,7 +50,16 @@ TTicks RoundTicks(const TScale& Scale, int MaxCount) {
 
 QString TickText(double Value, double Step, char DecimalSeparator) {
   const int Decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(Step) - 1e-9)), 0, 15);
-  return WithSeparator(QString::number(Value, 'f', Decimals), DecimalSeparator);
+  QString Text = QString::number(Value, 'f', Decimals);
+  // Longer than the room that the plot area leaves for a label (a scale
+  // of billions or of millionths): with a power of ten, in the significant
+  // digits that the step needs.
+  if (Text.size() > TickTextRoom) {
+    const auto Exponent = [](double X) { return static_cast<int>(std::floor(std::log10(std::abs(X)) + 1e-9)); };
+    Text = Value == 0 ? QStringLiteral("0")
+                      : QString::number(Value, 'g', std::clamp(Exponent(Value) - Exponent(Step) + 1, 1, 17));
+  }
+  return WithSeparator(Text, DecimalSeparator);
 }
 
 QString ShortFigure(double Value, char DecimalSeparator) {
@@ -126,10 +139,16 @@ void DrawAxes(QPainter& Painter, const QRectF& Bounds, const TPlotFrame& Frame, 
                             Metrics.height()),
                      Qt::AlignRight | Qt::AlignVCenter, Text);
   }
-  // The titles: the x title under the tick labels, the y title turned
-  // along the left edge.
-  Painter.drawText(QRectF(Area.left(), Area.bottom() + Tick + Metrics.height(), Area.width(), Metrics.height() * 1.25),
-                   Qt::AlignCenter, XTitle);
+  // The titles: the x title under the tick labels, centred under the plot
+  // area, or across the picture where the area is narrower than the title
+  // (and cut short with an ellipsis where even that is too narrow); the y
+  // title turned along the left edge.
+  QRectF XTitleBox(Area.left(), Area.bottom() + Tick + Metrics.height(), Area.width(), Metrics.height() * 1.25);
+  if (Metrics.horizontalAdvance(XTitle) > XTitleBox.width()) {
+    XTitleBox.setLeft(Bounds.left());
+    XTitleBox.setRight(Bounds.right());
+  }
+  Painter.drawText(XTitleBox, Qt::AlignCenter, Metrics.elidedText(XTitle, Qt::ElideRight, XTitleBox.width()));
   Painter.save();
   Painter.translate(Bounds.left() + Metrics.height() * 0.1, Area.center().y());
   Painter.rotate(-90);

@@ -29,7 +29,8 @@ struct TTicks {
 TTicks RoundTicks(const TScale& Scale, int MaxCount);
 
 // A tick value with as many decimals as its step needs, with the decimal
-// separator given.
+// separator given; where that text is longer than eight characters, with
+// a power of ten ("1.2e+09", "5e-07") in the digits that the step needs.
 QString TickText(double Value, double Step, char DecimalSeparator);
 
 // A figure written short for a label in a picture (four significant

@@ -89,6 +89,9 @@ bool TChartView::SaveSvg(const QString& FileName, QString& Error) const {
     Generator.setOutputDevice(&File);
     Generator.setSize(size());
     Generator.setViewBox(QRectF(rect()));
+    // The screen's resolution, so that the text has the size it has on
+    // screen (the generator's own is 72 dots per inch).
+    Generator.setResolution(logicalDpiX());
     Generator.setTitle(QStringLiteral("Quillet: ") + FTitle);
     QPainter Painter(&Generator);
     Painter.setRenderHint(QPainter::Antialiasing);

@@ -9,7 +9,8 @@
 #include <algorithm>
 
 #include "Unit8.h"
-#include "core/Measures.h"
+#include "core/Calculate.h"
+#include "core/DateTime.h"
 #include "core/ResultsTable.h"
 #include "core/ScheduleText.h"
 #include "platform/Application.h"
@@ -133,17 +134,17 @@ void TClipboardCommands::CopyResults() {
     Table.Shown = TResultsShown::rsError;
   } else if (!Yield.isEmpty()) {
     // The figures in full: the shown ones come from these inputs, which no
-    // one has changed since (a change empties them). Square-M counts when
-    // it is shown.
+    // one has changed since (a change empties them), so the same
+    // calculation gives them again. Square-M counts when it is shown.
     TCalcInput Shown = Input;
     Shown.SquareMWanted = !FForm.Edit3->Text().isEmpty();
-    const TMeasures Measures = ComputeMeasures(Shown, Settings);
-    if (Measures.Kind == TMeasuresKind::Computed) {
+    TCalcTrace Trace;
+    if (Calculate(Shown, Settings, Today(), &Trace).Kind == coComputed) {
       Table.Shown = TResultsShown::rsComputed;
-      Table.Price = Measures.Price;
-      Table.Yield = Measures.Yield;
-      Table.Duration = Measures.Duration;
-      if (Shown.SquareMWanted) Table.SquareM = Measures.SquareM;
+      Table.Price = Trace.Price;
+      Table.Yield = Trace.Yield;
+      Table.Duration = Trace.Duration;
+      if (Shown.SquareMWanted) Table.SquareM = Trace.M2;
     }
   }
   QGuiApplication::clipboard()->setText(FromStd(WriteResultsTable(Table, Settings.DecimalSeparator)));

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 
 namespace quillet::ui {
@@ -70,13 +71,42 @@ int FinishCommandLine(const TCommandLine& CommandLine) {
   return CommandLine.ExitStatus;
 }
 
+QStringList WithoutToolkitOptions(const QStringList& Arguments) {
+  // The options of the application object, of its platform plugins (X11's
+  // from -display on) and of the scripting debugger, as they take them: a
+  // word after one or two dashes, a value in the next argument where they
+  // take one.
+  static const QStringList Flags = QStringLiteral(
+      "reverse testability widgetcount qdevel qdebug nograb dograb sync").split(QLatin1Char(' '));
+  static const QStringList WithValue = QStringLiteral(
+      "platform platformpluginpath platformtheme plugin qwindowgeometry qwindowtitle qwindowicon "
+      "session style stylesheet qmljsdebugger geometry title icon display name visual")
+                                           .split(QLatin1Char(' '));
+  static const QStringList WithValueAfterEquals =
+      QStringLiteral("style= stylesheet= qmljsdebugger=").split(QLatin1Char(' '));
+  QStringList Left;
+  for (qsizetype I = 0; I < Arguments.size(); ++I) {
+    const QString& Argument = Arguments.at(I);
+    if (I == 0 || !Argument.startsWith(QLatin1Char('-'))) {
+      Left << Argument;
+      continue;
+    }
+    const QString Word = Argument.mid(Argument.startsWith(QStringLiteral("--")) ? 2 : 1);
+    if (WithValue.contains(Word))
+      ++I;
+    else if (!Flags.contains(Word) &&
+             std::none_of(WithValueAfterEquals.begin(), WithValueAfterEquals.end(),
+                          [&](const QString& Prefix) { return Word.startsWith(Prefix); }))
+      Left << Argument;
+  }
+  return Left;
+}
+
 std::optional<int> AnswerBeforeApplication(int Argc, const char* const* Argv) {
   QStringList Arguments;
   for (int I = 0; I < Argc; ++I) Arguments << QString::fromLocal8Bit(Argv[I]);
-  const TCommandLine CommandLine = ParseCommandLine(Arguments);
-  // A fault may be a toolkit option ("-platform offscreen") that only the
-  // application object knows; it is judged once that has taken its own.
-  if (CommandLine.StartWindow || CommandLine.ExitStatus != 0) return std::nullopt;
+  const TCommandLine CommandLine = ParseCommandLine(WithoutToolkitOptions(Arguments));
+  if (CommandLine.StartWindow) return std::nullopt;
   return FinishCommandLine(CommandLine);
 }
 

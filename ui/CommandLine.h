@@ -37,11 +37,19 @@ TCommandLine ParseCommandLine(const QStringList& Arguments);
 // and returns its exit status.
 int FinishCommandLine(const TCommandLine& CommandLine);
 
-// Answers --help and --version from the program's own arguments before the
-// application object exists, so that they need no display (a terminal
-// without one, a build machine); returns the exit status. Returns nothing
-// for every other command line, which the application object is to read
-// once it has taken the toolkit's own options.
+// Arguments without the toolkit's own options (-platform NAME, -style NAME,
+// -reverse, X11's -display NAME, ... also with two dashes), and their values,
+// wherever they stand: what the application object leaves of the command
+// line. It takes every option that one of the toolkit's parts may take, so
+// that none is ever judged as ours.
+QStringList WithoutToolkitOptions(const QStringList& Arguments);
+
+// Answers a command line that opens no window (--help, --version, a wrong
+// command line) from the program's own arguments before the application
+// object exists, so that it needs no display (a terminal without one, a
+// build machine); returns the exit status. Returns nothing where the
+// window is to start: the application object then takes the toolkit's own
+// options, and the command line is read again.
 std::optional<int> AnswerBeforeApplication(int Argc, const char* const* Argv);
 
 }  // namespace quillet::ui

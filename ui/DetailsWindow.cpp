@@ -169,17 +169,21 @@ void TDetailsWindow::CreateControls() {
 
 void TDetailsWindow::ShowBeside() {
   if (!FPlaced) {
-    // To the right of the main window where the screen has room, else to
-    // its left, else over it; the tops level.
-    resize(sizeHint());
+    // No larger than the screen's room (a small screen, a large scale),
+    // with the frame that the main window has; to the right of the main
+    // window where the screen has room, else to its left, else over it;
+    // the tops level.
     const QRect Main = FForm.frameGeometry();
+    const QSize Frame = Main.size() - FForm.size();
     const QScreen* Screen = FForm.screen();
-    const QRect Room = Screen ? Screen->availableGeometry() : QRect(Main.topLeft(), size());
+    const QRect Room = Screen ? Screen->availableGeometry() : QRect(Main.topLeft(), sizeHint() + Frame);
+    resize(sizeHint().boundedTo(Room.size() - Frame).expandedTo(minimumSizeHint()));
+    const QSize Outer = size() + Frame;
     const int Gap = 8;
     int X = Main.right() + 1 + Gap;
-    if (X + width() > Room.right() + 1) X = Main.left() - Gap - width();
-    if (X < Room.left()) X = std::max(Room.left(), Room.right() + 1 - width());
-    const int Y = std::clamp(Main.top(), Room.top(), std::max(Room.top(), Room.bottom() + 1 - height()));
+    if (X + Outer.width() > Room.right() + 1) X = Main.left() - Gap - Outer.width();
+    if (X < Room.left()) X = std::max(Room.left(), Room.right() + 1 - Outer.width());
+    const int Y = std::clamp(Main.top(), Room.top(), std::max(Room.top(), Room.bottom() + 1 - Outer.height()));
     move(X, Y);
     FPlaced = true;
   }

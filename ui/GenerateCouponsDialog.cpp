@@ -94,8 +94,9 @@ void TGenerateCouponsDialog::CreateFields() {
   Grid->addWidget(FEndOfMonth, Row++, 1);
 
   // The tick is the first coupon date's label: an odd first period is the
-  // exception.
-  FHasFirstCoupon = new QCheckBox(QStringLiteral("First &coupon date"), this);
+  // exception. Its access key is not C, which some desktops (GNOME) give
+  // the Cancel button, as they give O to OK.
+  FHasFirstCoupon = new QCheckBox(QStringLiteral("First coupon &date"), this);
   FHasFirstCoupon->setObjectName(QStringLiteral("FirstCouponTick"));
   FHasFirstCoupon->setAccessibleName(QStringLiteral("First coupon date"));
   FHasFirstCoupon->setToolTip(QStringLiteral("Tick it for an odd first period: no coupon is paid before this date"));

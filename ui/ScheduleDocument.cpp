@@ -89,8 +89,13 @@ TScheduleDocument::TScheduleDocument(TForm8& Form, TMainMenu& Menu)
   connect(Form.ComboBox1, &QComboBox::currentIndexChanged, Refresh, Later);
   connect(Form.CheckBox1, &QCheckBox::toggled, Refresh, Later);
 
+  // A drag goes first to the control under it that takes drops: the price
+  // field would take a dragged file's name as its text (file managers
+  // offer it as text too), so the file is caught there as well.
   Form.setAcceptDrops(true);
   Form.installEventFilter(this);
+  for (QWidget* Control : Form.findChildren<QWidget*>())
+    if (Control->acceptDrops()) Control->installEventFilter(this);
 }
 
 bool TScheduleDocument::Modified() const { return FSaved && *FSaved != WindowInputs(FForm); }
@@ -204,7 +209,7 @@ bool TScheduleDocument::MayDiscardChanges() {
 }
 
 bool TScheduleDocument::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == &FForm) {
+  if (Watched->isWidgetType()) {  // the window, or a control of it that takes drops
     if (Event->type() == QEvent::DragEnter || Event->type() == QEvent::DragMove) {
       auto* Drag = static_cast<QDragMoveEvent*>(Event);
       if (!DraggedFile(Drag->mimeData()).isEmpty()) {

@@ -544,4 +544,11 @@ TEST(PriceAtYieldText, PricesOrSaysWhatIsWrong) {
   const TPriceAtYield none = PriceAtYieldText(TMeasures{}, "0.08", kIsoSettings);
   EXPECT_FALSE(none.Ok);
   EXPECT_EQ(none.Message, "There are no cash flows to price: calculate first.");
+  // A calculation that shows "Error" without a yield has been made.
+  const TMeasures unsolved =
+      ComputeMeasures(InputOf(SinglePayment(kStand + 1, 100, 1), YearsByDays), kIsoSettings, kToday);
+  ASSERT_EQ(unsolved.Kind, TMeasuresKind::Unsolved);
+  const TPriceAtYield noYield = PriceAtYieldText(unsolved, "0.08", kIsoSettings);
+  EXPECT_FALSE(noYield.Ok);
+  EXPECT_EQ(noYield.Message, "There are no cash flows to price: the calculation found no yield.");
 }

@@ -71,7 +71,7 @@ TEST(ScheduleFile, IsTheSameFileInEveryLocaleAndReadsBackIntoAnother) {
 }
 
 TEST(ScheduleFile, ATwoColumnFileLeavesTheOtherInputsUnset) {
-  for (const std::string& Text : {std::string("Date,Payment\r\n2001-03-15,6\r\n2002-03-15,106\r\n"),
+  for (const std::string& Text : {std::string("Date,Payment\r\n2001-03-15,6\r\n2002-03-15,106\r\n\r\n"),
                                   std::string("\xEF\xBB\xBF" "2001-03-15,6\n2002-03-15,106"),
                                   std::string("Date\tPayment\n3/15/2001\t6\n3/15/02\t106\n")}) {
     SCOPED_TRACE(Text);

@@ -53,6 +53,7 @@ TEST(ReadScheduleText, ReadsWhatSpreadsheetsCopy) {
        {Both("3/15/2001", "6"), Both("3/15/2002", "106")}},
       {"CR alone", &kAmerican, Pay, "3/15/2001\t6\r3/15/2002\t106\r",
        {Both("3/15/2001", "6"), Both("3/15/2002", "106")}},
+      {"blank lines at the end", &kAmerican, Pay, "3/15/2001\t6\r\n\r\n \t\r\n\n", {Both("3/15/2001", "6")}},
       {"two-digit years as spreadsheets copy them", &kAmerican, Pay, "3/15/01\t6\n3/15/99\t6\n",
        {Both("3/15/2001", "6"), Both("3/15/1999", "6")}},
       {"German two-digit years", &kGerman, Pay, "15.03.01\t6,5\n", {Both("15.03.2001", "6,5")}},

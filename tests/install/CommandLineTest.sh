@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The program's command line, one case a run, as a user types it:
 #   CommandLineTest.sh PROGRAM VERSION CASE
-# CASE: version, help, unknown-option (status 2, the message, no window)
-# or no-arguments (the window opens as it always has).
+# CASE: version, help, unknown-option and the other wrong command lines
+# (status 2, the message, no window, also without a display), no-arguments
+# (the window opens as it always has) or toolkit-options (Qt's own options
+# start the window, not a message).
 set -euo pipefail
 . "$(dirname "$0")/ProgramChecks.sh"
 program=$1 version=$2
@@ -23,13 +25,33 @@ case $3 in
     [ -z "$err" ] || fail "--help wrote to standard error: $err"
     ;;
   unknown-option)
-    # A window would keep the program running until the timeout ends it.
-    run_program "$program" --frobnicate
-    [ "$status" -eq 2 ] || fail "--frobnicate ended with status $status, not 2"
-    [ -z "$out" ] || fail "--frobnicate printed on standard output: $out"
-    expected="quillet: Unknown option 'frobnicate'.
+    # A window would keep the program running until the timeout ends it;
+    # without a display, it would not even start. Each line: the platform
+    # (none: no display at all), the arguments, what is wrong.
+    while IFS='|' read -r platform arguments fault; do
+      if [ -n "$platform" ]; then export QT_QPA_PLATFORM=$platform; else unset QT_QPA_PLATFORM; fi
+      read -ra words <<<"$arguments"
+      run_program "$program" "${words[@]}"
+      [ "$status" -eq 2 ] || fail "$arguments ended with status $status, not 2: $err"
+      [ -z "$out" ] || fail "$arguments printed on standard output: $out"
+      expected="quillet: $fault
 Try 'quillet --help' for the options it accepts."
-    [ "$err" = "$expected" ] || fail "--frobnicate wrote '$err'"
+      [ "$err" = "$expected" ] || fail "$arguments wrote '$err'"
+    done <<'EOF'
+offscreen|--frobnicate|Unknown option 'frobnicate'.
+|--frobnicate|Unknown option 'frobnicate'.
+|-xz|Unknown options: x, z.
+|--version=2|Unexpected value after '--version'.
+|bond.csv other.csv|Unexpected argument 'other.csv'.
+|-style fusion --frobnicate|Unknown option 'frobnicate'.
+|-platform offscreen --frobnicate|Unknown option 'frobnicate'.
+EOF
+    ;;
+  toolkit-options)
+    # Taken by the application object before the command line is read.
+    check_window_starts "$program" -reverse -style=fusion -qwindowtitle Bond
+    unset QT_QPA_PLATFORM
+    check_window_starts "$program" -platform offscreen
     ;;
   no-arguments)
     check_window_starts "$program"

@@ -77,6 +77,14 @@ case $step in
     for option in "--help" "--version"; do
       grep -qF -- "$option" "$work/page" || fail "the page does not describe $option"
     done
+    # Every option that the page describes (its lines under OPTIONS) is one
+    # that the program answers, without a display.
+    options=$(sed -n '/^OPTIONS/,/^[A-Z]/{/^       -/{s/,/ /g;p}}' "$work/page")
+    unset QT_QPA_PLATFORM
+    for option in $options; do
+      run_program "$prefix/bin/quillet" "$option"
+      [ "$status" -eq 0 ] || fail "the page describes $option, which ends with status $status: $err"
+    done
     ;;
   program)
     check_version "$prefix/bin/quillet" "$version"

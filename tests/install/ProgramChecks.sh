@@ -32,12 +32,12 @@ check_version() {
   [ -z "$err" ] || fail "$1 --version wrote to standard error: $err"
 }
 
-# PROGRAM without arguments opens its window and keeps running until it is
-# ended; it is ended after a few seconds (timeout's status 124), having
-# written nothing to standard error.
+# PROGRAM, without arguments or with those given, opens its window and
+# keeps running until it is ended; it is ended after a few seconds
+# (timeout's status 124), having written nothing to standard error.
 check_window_starts() {
   status=0
-  timeout -s TERM 5 "$1" >"$work/out" 2>"$work/err" || status=$?
-  [ "$status" -eq 124 ] || fail "$1 ended by itself with status $status: $(cat "$work/err")"
-  [ ! -s "$work/err" ] || fail "$1 wrote to standard error: $(cat "$work/err")"
+  timeout -s TERM 5 "$@" >"$work/out" 2>"$work/err" || status=$?
+  [ "$status" -eq 124 ] || fail "$* ended by itself with status $status: $(cat "$work/err")"
+  [ ! -s "$work/err" ] || fail "$* wrote to standard error: $(cat "$work/err")"
 }

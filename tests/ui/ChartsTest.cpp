@@ -4,6 +4,7 @@
 // back, and a failed save that leaves nothing behind.
 
 #include <QDir>
+#include <QFontInfo>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 
 #include "UiTestSupport.h"
 #include "ui/CashFlowChart.h"
+#include "ui/ChartPainting.h"
 #include "ui/PriceYieldChart.h"
 
 using namespace quillet::test;
@@ -197,6 +199,54 @@ class ChartsTest : public QObject {
     QVERIFY(Partial.Curve.front().Yield >= -0.5);
   }
 
+  // Tick labels: the decimals of the step; a scale whose labels would not
+  // fit beside the axis with a power of ten, each still naming its own
+  // tick.
+  void tickLabelsFitBesideTheAxis_data() {
+    QTest::addColumn<double>("Low");
+    QTest::addColumn<double>("High");
+    QTest::addColumn<char>("Separator");
+    QTest::addColumn<QStringList>("Texts");
+    QTest::newRow("yields") << -0.002 << 0.15 << '.' << QStringList{"0.0", "0.1"};
+    QTest::newRow("prices, comma") << 74.0 << 131.0 << ',' << QStringList{"80", "100", "120"};
+    QTest::newRow("negative yields") << -0.0045 << 0.0005 << '.' << QStringList{"-0.004", "-0.002", "0.000"};
+    QTest::newRow("billions") << 0.95e9 << 1.32e9 << '.' << QStringList{"1e+09", "1.2e+09"};
+    QTest::newRow("a yield beyond 1e19") << 1.3e19 << 4.1e19 << '.' << QStringList{"2e+19", "3e+19", "4e+19"};
+    QTest::newRow("millionths, comma") << 7.7e-8 << 1.31e-7 << ',' << QStringList{"8e-08", "1e-07", "1,2e-07"};
+    QTest::newRow("large price, small step") << 1000000.12 << 1000000.38 << '.'
+                                             << QStringList{"1000000.2", "1000000.3"};
+  }
+  void tickLabelsFitBesideTheAxis() {
+    QFETCH(double, Low);
+    QFETCH(double, High);
+    QFETCH(char, Separator);
+    QFETCH(QStringList, Texts);
+    const quillet::ui::TTicks Ticks = quillet::ui::RoundTicks({Low, High}, 3);
+    QStringList Written;
+    for (const double Value : Ticks.Values) Written << quillet::ui::TickText(Value, Ticks.Step, Separator);
+    QCOMPARE(Written, Texts);
+  }
+
+  // In a picture narrower than its axis title the title spreads beyond
+  // the plot area, whole, instead of being cut to the area's width.
+  void axisTitleWiderThanThePlotAreaShowsWhole() {
+    TCashFlowChart Chart;
+    Chart.SetPicture(FlowsOf(ExampleBond(), 0.0742184145, std::nullopt));
+    const QSize Size(220, 300);
+    const QImage Image = Chart.Image(Size, 1.0);
+    QImage Probe(Size, QImage::Format_RGB32);
+    QPainter Painter(&Probe);
+    Painter.setFont(Chart.font());
+    const QRectF Area = quillet::ui::PlotArea(Painter, QRectF(QPointF(0, 0), QSizeF(Size)));
+    const QFontMetricsF Metrics(Chart.font(), &Probe);
+    Painter.end();
+    QVERIFY(Metrics.horizontalAdvance(QStringLiteral("Years from 10/21/2000")) > Area.width());
+    // The title's line, under the tick labels, left of the plot area.
+    const QRect LeftOfArea(0, static_cast<int>(Area.bottom() + Metrics.height() * 1.25), static_cast<int>(Area.left()),
+                           static_cast<int>(Metrics.height()));
+    QVERIFY(PixelsNear(Image.copy(LeftOfArea), Chart.palette().color(QPalette::Text)) > 5);
+  }
+
   // The saved files read back as the picture on screen.
   void savedFilesReadBack() {
     QTemporaryDir Dir;
@@ -229,6 +279,9 @@ class ChartsTest : public QObject {
     const QByteArray Text = File.readAll();
     QVERIFY(Text.contains("<title>Quillet: price-yield curve</title>"));
     QVERIFY(Text.contains(">Yield<") || Text.contains("Yield"));
+    // Its text is as large next to the picture as on screen.
+    const QByteArray FontSize = "font-size=\"" + QByteArray::number(QFontInfo(Chart.font()).pixelSize()) + '"';
+    QVERIFY2(Text.contains(FontSize), FontSize.constData());
 
     // A file that cannot be written: false with a reason, nothing left.
     const QString Nowhere = Dir.filePath(QStringLiteral("missing/curve.png"));

@@ -189,6 +189,20 @@ class ClipboardCommandsTest : public QObject {
       if (I < 3) QVERIFY2(Item.last().size() > 12, qPrintable(Item.last()));  // more digits than shown
     }
   }
+
+  // A price of almost nothing for a payment a century on: the window
+  // shows its figures, though the convexity lies beyond the double range;
+  // Copy Results copies the shown figures all the same.
+  void copyResultsWhereAFurtherMeasureOverflows() {
+    EnterBond(Form, QDate(2000, 1, 1), {{"3/15/2100", "6"}}, QStringLiteral("9.8e-321"));
+    SetSquareM(Form, true);
+    SetPicker(Form, 'h', QDate(2100, 6, 1));
+    Calculate();
+    QTest::keyClick(Form->Edit4, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QStringList Lines = Clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(Lines.size() == 8 && Lines[4].startsWith(QLatin1String("YTM\t")), qPrintable(Clipboard()->text()));
+    QCOMPARE(QString::number(Lines[4].section(QLatin1Char('\t'), 1).toDouble(), 'f', 7), Form->Edit1->text());
+  }
 };
 
 QUILLET_WINDOW_TEST_MAIN(ClipboardCommandsTest)

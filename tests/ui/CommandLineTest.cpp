@@ -8,6 +8,7 @@
 
 using quillet::ui::ParseCommandLine;
 using quillet::ui::TCommandLine;
+using quillet::ui::WithoutToolkitOptions;
 
 class CommandLineTest : public QObject {
   Q_OBJECT
@@ -92,6 +93,30 @@ class CommandLineTest : public QObject {
     QVERIFY(CommandLine.Output.isEmpty());
     QCOMPARE(CommandLine.Errors, QStringLiteral("quillet: ") + Fault +
                                      QStringLiteral("\nTry 'quillet --help' for the options it accepts.\n"));
+  }
+
+  // What the application object may take (Qt 6.4, on X11 and elsewhere),
+  // with its values: the rest is the command line that is read before that
+  // object exists; nothing of ours is ever taken.
+  void theToolkitsOptionsAreLeftToIt_data() {
+    QTest::addColumn<QString>("Arguments");
+    QTest::addColumn<QString>("Left");
+    QTest::newRow("a value after the platform") << "-platform offscreen bond.csv" << "bond.csv";
+    QTest::newRow("two dashes") << "--platform offscreen --reverse bond.csv" << "bond.csv";
+    QTest::newRow("flags") << "-reverse -widgetcount -nograb --frobnicate" << "--frobnicate";
+    QTest::newRow("a value after =") << "-style=fusion --stylesheet=a.qss -v" << "-v";
+    QTest::newRow("X11's, a value like an option") << "-display :1 -title -x -name q -h" << "-h";
+    QTest::newRow("also after --") << "-- -style fusion bond.csv" << "-- bond.csv";
+    QTest::newRow("ours and unknown ones stay")
+        << "--version=2 -platform=offscreen --styles a -xz" << "--version=2 -platform=offscreen --styles a -xz";
+    QTest::newRow("a missing value at the end") << "bond.csv -qwindowgeometry" << "bond.csv";
+  }
+  void theToolkitsOptionsAreLeftToIt() {
+    QFETCH(QString, Arguments);
+    QFETCH(QString, Left);
+    const QString Program = QStringLiteral("quillet");
+    QCOMPARE(WithoutToolkitOptions(QStringList{Program} + Arguments.split(QLatin1Char(' '))),
+             QStringList{Program} + Left.split(QLatin1Char(' ')));
   }
 };
 

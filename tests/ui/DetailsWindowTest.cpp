@@ -177,6 +177,11 @@ class DetailsWindowTest : public QObject {
     QVERIFY(!First->isModal());
     QVERIFY(!First->frameGeometry().intersects(Form->frameGeometry()) ||
             First->width() + Form->frameGeometry().width() > Form->screen()->availableGeometry().width());
+    // The test screen is narrower than the window would like to be: it
+    // fits the screen, as on a small screen or at a large scale.
+    QVERIFY(First->sizeHint().width() > Form->screen()->availableGeometry().width());
+    QVERIFY2(Form->screen()->availableGeometry().contains(First->frameGeometry()),
+             qPrintable(QStringLiteral("%1x%2").arg(First->frameGeometry().width()).arg(First->frameGeometry().height())));
 
     // Through the View menu from the keyboard: Alt+V, then D.
     BackToMain();

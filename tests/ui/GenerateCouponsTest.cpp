@@ -171,6 +171,17 @@ class GenerateCouponsTest : public QObject {
                QCOMPARE(Field<QDateEdit>(Dialog, "FirstCouponDate")->accessibleName(),
                         QStringLiteral("First coupon date"));
                QVERIFY(!Field<QDateEdit>(Dialog, "FirstCouponDate")->isEnabled());
+               // The access keys differ, and leave O and C to OK and Cancel,
+               // which some desktops (GNOME) give those letters.
+               QString Keys = QStringLiteral("oc");
+               auto TakeKey = [&Keys](const QString& Text) {
+                 const QChar Letter = Text.at(Text.indexOf(QLatin1Char('&')) + 1).toLower();
+                 QVERIFY2(!Keys.contains(Letter), qPrintable(Text));
+                 Keys += Letter;
+               };
+               for (QLabel* Label : Dialog->findChildren<QLabel*>())
+                 if (Label->buddy()) TakeKey(Label->text());
+               for (QCheckBox* Tick : Dialog->findChildren<QCheckBox*>()) TakeKey(Tick->text());
 
                auto* List = Field<QComboBox>(Dialog, "CouponsAYear");
                QStringList Leading;
@@ -215,7 +226,7 @@ class GenerateCouponsTest : public QObject {
                // A tick's access key clicks it a moment later, as a button's does.
                PressAlt(Dialog, 'e');
                QTRY_VERIFY(Field<QCheckBox>(Dialog, "EndOfMonth")->isChecked());
-               PressAlt(Dialog, 'c');
+               PressAlt(Dialog, 'd');
                QTRY_VERIFY(Field<QCheckBox>(Dialog, "FirstCouponTick")->isChecked());
                QVERIFY(Field<QDateEdit>(Dialog, "FirstCouponDate")->isEnabled());
                Key(Qt::Key_Tab);

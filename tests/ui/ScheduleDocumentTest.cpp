@@ -243,19 +243,32 @@ class ScheduleDocumentTest : public QObject {
     QVERIFY(!QFile::exists(Path));
   }
 
+  // A drag goes to the control under it that takes drops (the window
+  // where none does); a file dropped on the price field opens too, though
+  // file managers offer its name as text as well.
+  void droppedFileOpens_data() {
+    QTest::addColumn<QString>("Target");
+    QTest::newRow("the window's frame") << "Form8";
+    QTest::newRow("the price") << "Edit4";
+  }
   void droppedFileOpens() {
+    QFETCH(QString, Target);
     const QString Path = PathOf(QStringLiteral("dropped.csv"));
     Write(Path, kExampleFile);
     QMimeData Data;
     Data.setUrls({QUrl::fromLocalFile(Path)});
-    const QPoint At = Form->Bevel2->geometry().center();
+    Data.setText(Path);
+    QWidget* Under = Target == Form->objectName() ? Form.data() : Form->findChild<QWidget*>(Target);
+    QVERIFY(Under && Under->acceptDrops());
+    const QPoint At = Under == Form ? Form->Bevel2->geometry().center() : Under->rect().center();
     QDragEnterEvent Enter(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(Form, &Enter);
+    QCoreApplication::sendEvent(Under, &Enter);
     QVERIFY(Enter.isAccepted());
     QDropEvent Drop(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(Form, &Drop);
+    QCoreApplication::sendEvent(Under, &Drop);
     QVERIFY(Drop.isAccepted());
     QTRY_COMPARE(GridTexts(Form), kExampleRows);
+    QCOMPARE(Form->Edit4->text(), ExamplePrice);
     ExpectTitle(QStringLiteral("dropped.csv"), false);
   }
 

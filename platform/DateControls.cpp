@@ -25,8 +25,8 @@ constexpr qint64 DayZero = 2415019;
 // Qt looks up the arrows of the calendar's month buttons in the icon theme
 // while it builds the calendar: the start-up preload must be done with the
 // icon loader by then.
-QWidget* AfterWindowPreload(QWidget* Parent) {
-  EndWindowPreload();
+QWidget* AfterThemeIconPreload(QWidget* Parent) {
+  EndThemeIconPreload();
   return Parent;
 }
 }  // namespace
@@ -146,7 +146,7 @@ void TDateTimePicker::wheelEvent(QWheelEvent* Event) {
 
 // ---------------------------------------------------------------- calendar
 
-TMonthCalendar::TMonthCalendar(QWidget* Parent) : QCalendarWidget(AfterWindowPreload(Parent)) {
+TMonthCalendar::TMonthCalendar(QWidget* Parent) : QCalendarWidget(AfterThemeIconPreload(Parent)) {
   setSelectionMode(QCalendarWidget::SingleSelection);
   setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
   setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);

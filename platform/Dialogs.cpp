@@ -21,7 +21,7 @@ namespace {
 
 void ShowBox(QMessageBox::Icon Icon, const QString& Title, const QString& Text) {
   // The box's icon comes from the icon theme, like the calendar's arrows.
-  EndWindowPreload();
+  EndThemeIconPreload();
   QPointer<QWidget> Owner = QApplication::activeWindow();
   QMessageBox Box(Owner);
   Box.setIcon(Icon);

@@ -74,6 +74,8 @@ void BeginWindowPreload() {
   });
 }
 
+void EndThemeIconPreload() { ThemeIcons.Finish(); }
+
 void EndWindowPreload() {
   ThemeIcons.Finish();
   SessionBus.Finish();

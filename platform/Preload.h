@@ -29,9 +29,12 @@ void EndFontConfiguration();
 // up the month calendar's arrows in the icon theme, which Qt waits for when
 // it builds the calendar.
 void BeginWindowPreload();
-// Waits for BeginWindowPreload's work. Qt's icon loader serves one thread at
-// a time: whatever may look up theme icons before the main window's calendar
-// is built (the calendar itself, a message box) calls this first.
+// Waits for the icon theme's lookups. Qt's icon loader serves one thread at a
+// time: whatever may look up theme icons before the main window's calendar is
+// built (the calendar itself, a message box) calls this first. The session
+// bus needs no such wait: Qt's connection manager serves every thread.
+void EndThemeIconPreload();
+// Waits for all of BeginWindowPreload's work (when the program ends).
 void EndWindowPreload();
 
 }  // namespace quillet::platform

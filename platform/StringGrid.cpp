@@ -106,7 +106,26 @@ class TGridCellDelegate : public QStyledItemDelegate {
   TStringGrid* FGrid;
 };
 
+// The fixed row or column. The grid sets its thickness (the fixed row's
+// height, the fixed column's width), so the table, which asks for the
+// header's size hint at every change of the rows, the columns or their
+// texts, is answered without measuring the texts of all the sections.
+class TGridHeader : public QHeaderView {
+ public:
+  using QHeaderView::QHeaderView;
+
+  QSize sizeHint() const override {
+    if (orientation() == Qt::Vertical && minimumWidth() == maximumWidth())
+      return {minimumWidth(), defaultSectionSize()};
+    if (orientation() == Qt::Horizontal && minimumHeight() == maximumHeight())
+      return {defaultSectionSize(), minimumHeight()};
+    return QHeaderView::sizeHint();
+  }
+};
+
 TStringGrid::TStringGrid(QWidget* Parent) : QTableWidget(Parent) {
+  setHorizontalHeader(new TGridHeader(Qt::Horizontal, this));
+  setVerticalHeader(new TGridHeader(Qt::Vertical, this));
   QItemSelectionModel* Old = selectionModel();
   setSelectionModel(new TGridSelectionModel(model(), this));
   delete Old;
@@ -142,11 +161,12 @@ TStringGrid::TStringGrid(QWidget* Parent) : QTableWidget(Parent) {
   horizontalHeader()->setStretchLastSection(false);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 
-  // The defaults of a new grid: five columns and five rows.
-  SetColCount(5);
-  SetRowCount(5);
+  // The defaults of a new grid: five columns and five rows, their sizes
+  // (and with them the fixed row's and column's) first.
   SetDefaultColWidth(64);
   SetDefaultRowHeight(24);
+  SetColCount(5);
+  SetRowCount(5);
 }
 
 int TStringGrid::ColCount() const { return columnCount() + 1; }

@@ -27,7 +27,12 @@ std::vector<QImage> ReadIconImages() {
   std::vector<QImage> Images;
   QDirIterator Files(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files,
                      QDirIterator::Subdirectories);
-  while (Files.hasNext()) Images.emplace_back(Files.next(), "PNG");
+  while (Files.hasNext()) {
+    Images.emplace_back(Files.next(), "PNG");
+    // In the form that a pixmap holds, so that making the icon's pixmaps
+    // on the main thread converts nothing.
+    Images.back().convertTo(QImage::Format_ARGB32_Premultiplied);
+  }
   return Images;
 }
 

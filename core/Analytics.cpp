@@ -59,6 +59,20 @@ double TPriceError::operator()(double y) const {
   return static_cast<double>(static_cast<long double>(sum) - FPrice);
 }
 
+namespace {
+
+// The payments' sum at extended precision, in order. Not inlined,
+// so that the running sum stays in a register: in the caller, whose long
+// doubles live across calls, the compiler keeps it in memory and stores and
+// reloads all ten bytes at every step.
+[[gnu::noinline]] long double Total(std::span<const double> Payments) {
+  long double total = 0.0L;
+  for (double payment : Payments) total += payment;
+  return total;
+}
+
+}  // namespace
+
 TYieldSearch SolveYieldInDetail(std::span<const double> Payments, std::span<const TDateTime> Dates,
                                 TDateTime StandDate, double Price, TYearFraction YearFraction, bool Batch,
                                 std::vector<TTimedPayment>* Flows) {
@@ -69,8 +83,7 @@ TYieldSearch SolveYieldInDetail(std::span<const double> Payments, std::span<cons
   if (Flows) Flows->clear();
 
   // Every element counts here, whatever its date.
-  long double total = 0.0L;
-  for (double payment : Payments) total += payment;
+  const long double total = Total(Payments);
   TYieldSearch out;
   if (total < Price) {
     out.Failed = true;

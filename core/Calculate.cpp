@@ -48,14 +48,17 @@ TCalcOutcome Calculate(const TCalcInput& Input, const TFormatSettings& Settings,
   std::vector<double> Payments(N);
 
   // 1. Dates, in row order, each no earlier a day than the one above.
+  double DayAbove = 0.0;  // the day of the row above
   for (std::size_t Row = 1; Row <= N; ++Row) {
     try {
       Dates[Row - 1] = StrToDate(CellText(Input.DateTexts, Row), Settings, Today);
     } catch (const EConvertError&) {
       return Warning("Incorrect data on row " + RowText(Row));
     }
-    if (Row >= 2 && DayOf(Dates[Row - 1]) < DayOf(Dates[Row - 2]))
+    const double Day = DayOf(Dates[Row - 1]);
+    if (Row >= 2 && Day < DayAbove)
       return Warning("Date on row " + RowText(Row) + " should be bigger \rthan previous one !");
+    DayAbove = Day;
   }
 
   // 2. Payments, in row order, each greater than zero. Narrowing a number

@@ -23,6 +23,7 @@
 #include <ql/time/daycounters/actual365fixed.hpp>
 
 #include "core/Calculate.h"
+#include "core/YieldSearch.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ std::vector<TDateTime> LongBondDates() {
   return dates;
 }
 
-// The 200 year fractions that the solve and the duration each take.
+// The 200 year fractions that the solve takes.
 void BM_YearFractions200Rows(benchmark::State& State) {
   const std::vector<TDateTime> dates = LongBondDates();
   for (auto _ : State)
@@ -174,15 +175,19 @@ void BM_Solve200Rows(benchmark::State& State) {
   }
 }
 
+// The duration as Calculate takes it: of the future cash flows that the
+// solve hands back, their year fractions taken once, by the solve.
 void BM_Duration200Rows(benchmark::State& State) {
   const TLongBond bond = LongBond();
   const std::vector<TDateTime> dates = LongBondDates();
-  bool failed = true;
-  const double yield = quillet::SolveYield(bond.Payments, dates, kStand, bond.Price, quillet::YearsByDays, failed);
+  std::vector<quillet::detail::TTimedPayment> flows;
+  const double yield =
+      quillet::detail::SolveYieldInDetail(bond.Payments, dates, kStand, bond.Price, quillet::YearsByDays, true, &flows)
+          .Yield;
   for (auto _ : State) {
     double duration = 0.0, squareM = 0.0;
-    quillet::ComputeDurationAndM2(bond.Payments, dates, kStand, kStand + 14, bond.Price, yield, quillet::YearsByDays,
-                                  duration, squareM);
+    quillet::detail::ComputeDurationAndM2OfFlows(flows, kStand, kStand + 14, bond.Price, yield, quillet::YearsByDays,
+                                                 duration, squareM);
     benchmark::DoNotOptimize(duration);
     benchmark::DoNotOptimize(squareM);
   }
@@ -269,9 +274,9 @@ int main(int argc, char** argv) {
   const double analytics = median("BM_SolveAndDuration200Rows");
   const double quantLib = median("BM_QuantLibYieldAndDuration200Rows");
 
-  // Where Calculate's time on the 200-row bond goes. The solve and the
-  // duration each take the 200 year fractions once; the rest is the checks,
-  // the schedule, the removal of the past and the result texts.
+  // Where Calculate's time on the 200-row bond goes. The solve takes the
+  // 200 year fractions, the duration uses them again; the rest is the
+  // checks, the schedule, the removal of the past and the result texts.
   const double dates = median("BM_DateTexts200Rows"), numbers = median("BM_NumberTexts200Rows");
   const double fractions = median("BM_YearFractions200Rows");
   const double solve = median("BM_Solve200Rows"), duration = median("BM_Duration200Rows");
@@ -283,9 +288,9 @@ int main(int argc, char** argv) {
     line("date texts (200)", dates);
     line("number texts (201)", numbers);
     line("solve (its 200 year fractions included)", solve);
-    line("duration (its 200 year fractions included)", duration);
+    line("duration (of the solve's year fractions)", duration);
     line("rest", calculate - dates - numbers - solve - duration);
-    line("of the solve and duration: year fractions", 2 * fractions);
+    line("of the solve: year fractions", fractions);
   }
   if (calculate > 0.0 && analytics >= 0.0)
     std::printf("share of Calculate beyond the solve: %.1f %%\n", 100.0 * (calculate - analytics) / calculate);

@@ -192,7 +192,13 @@ TDateTime DayValue(unsigned Year, unsigned Month, unsigned Day) {
 bool QuickDate(std::string_view Text, const TFormatSettings& Settings, TDateTime& Value) {
   const char Separator = Settings.DateSeparator;
   if (Text.size() != 10 || Separator == ' ' || IsDigit(Separator)) return false;
-  const TDateOrder Order = DateOrderOf(Settings.ShortDateFormat);
+  const std::string& Format = Settings.ShortDateFormat;
+  // The format's first letter mostly stands first.
+  const char Lead = Format.empty() ? '\0' : static_cast<char>(Format[0] | 0x20);
+  const TDateOrder Order = Lead == 'd'   ? TDateOrder::DMY
+                           : Lead == 'm' ? TDateOrder::MDY
+                           : Lead == 'y' ? TDateOrder::YMD
+                                         : DateOrderOf(Format);
   const bool YearFirst = Order == TDateOrder::YMD;
   // The places of the separators, then those of the year's digits and of
   // the two two-digit numbers.
@@ -553,6 +559,18 @@ long double StrToFloat(std::string_view Text, const TFormatSettings& Settings) {
 }
 
 double StrToDouble(std::string_view Text, const TFormatSettings& Settings) {
+  // Digits alone, at most 15 of them: a whole number below 10^15, exact in
+  // either format, as the grid mostly holds its payments ("3", "106").
+  if (!Text.empty() && Text.size() <= 15) {
+    std::uint64_t Whole = 0;
+    std::size_t I = 0;
+    for (; I < Text.size(); ++I) {
+      const unsigned Digit = static_cast<unsigned>(static_cast<unsigned char>(Text[I])) - '0';
+      if (Digit > 9) break;
+      Whole = Whole * 10 + Digit;
+    }
+    if (I == Text.size()) return static_cast<double>(static_cast<std::int64_t>(Whole));
+  }
   TQuickDecimal Decimal;
   if (!QuickDecimal(Text, Settings.DecimalSeparator, Decimal))
     return NarrowToDouble(detail::StrToFloatInGeneral(Text, Settings));

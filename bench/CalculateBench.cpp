@@ -146,8 +146,8 @@ void BM_NumberTexts200Rows(benchmark::State& State) {
   const TCalcInput input = LongBondInput();
   for (auto _ : State) {
     for (const std::string& text : input.PaymentTexts)
-      benchmark::DoNotOptimize(quillet::NarrowToDouble(quillet::StrToFloat(text, kSettings)));
-    benchmark::DoNotOptimize(quillet::NarrowToDouble(quillet::StrToFloat(input.PriceText, kSettings)));
+      benchmark::DoNotOptimize(quillet::StrToDouble(text, kSettings));
+    benchmark::DoNotOptimize(quillet::StrToDouble(input.PriceText, kSettings));
   }
 }
 

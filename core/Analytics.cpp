@@ -60,11 +60,13 @@ double TPriceError::operator()(double y) const {
 }
 
 TYieldSearch SolveYieldInDetail(std::span<const double> Payments, std::span<const TDateTime> Dates,
-                                TDateTime StandDate, double Price, TYearFraction YearFraction, bool Batch) {
+                                TDateTime StandDate, double Price, TYearFraction YearFraction, bool Batch,
+                                std::vector<TTimedPayment>* Flows) {
   // The floating-point status is clean again on every way out.
   struct TStatusReset {
     ~TStatusReset() { ResetFloatStatus(); }
   } reset;
+  if (Flows) Flows->clear();
 
   // Every element counts here, whatever its date.
   long double total = 0.0L;
@@ -78,7 +80,7 @@ TYieldSearch SolveYieldInDetail(std::span<const double> Payments, std::span<cons
 
   try {
     ClearFloatFaults();
-    const std::vector<TTimedPayment> flows = FutureCashFlows(Payments, Dates, StandDate, YearFraction);
+    std::vector<TTimedPayment> flows = FutureCashFlows(Payments, Dates, StandDate, YearFraction);
     RaiseFloatFaults();
     // At rates too small to discount, each step of the double sum rounds
     // by at most half a unit in the last place of a partial sum, which is
@@ -94,6 +96,7 @@ TYieldSearch SolveYieldInDetail(std::span<const double> Payments, std::span<cons
         static_cast<long double>(kTolerance) +
         0x1p-50L * Price * (static_cast<long double>(flows.size()) + 2.0L + longest);
     out = SearchYield(TPriceError(flows, Price, Batch), zeroRateSlack, restSlack);
+    if (Flows) *Flows = std::move(flows);
   } catch (...) {
     out.Failed = true;
     out.End = TSearchEnd::Fault;
@@ -101,14 +104,15 @@ TYieldSearch SolveYieldInDetail(std::span<const double> Payments, std::span<cons
   return out;
 }
 
-void ComputeDurationAndM2InDetail(std::span<const double> Payments, std::span<const TDateTime> Dates,
-                                  TDateTime StandDate, TDateTime HorizonDate, double Price, double Yield,
-                                  TYearFraction YearFraction, double& Duration, double& M2, bool Batch) {
-  ClearFloatFaults();
+namespace {
+
+// The duration and Square-M of the future cash flows, the fault flags
+// tested at the end (the caller clears them first).
+void DurationAndM2(std::span<const TTimedPayment> flows, TDateTime StandDate, TDateTime HorizonDate, double Price,
+                   double Yield, TYearFraction YearFraction, double& Duration, double& M2, bool Batch) {
   const double horizon = YearFraction(HorizonDate, StandDate);
   // (1 + Yield)^(-t) as e^(-t ln(1 + Yield)), as in the yield search.
   const long double logBase = logl(1.0L + Yield);
-  const std::vector<TTimedPayment> flows = FutureCashFlows(Payments, Dates, StandDate, YearFraction);
   const std::size_t n = flows.size();
   // The discount factors, for the whole schedule at once where that
   // applies, in the second half of the buffer's parts.
@@ -140,6 +144,23 @@ void ComputeDurationAndM2InDetail(std::span<const double> Payments, std::span<co
   Settle(d);
   Settle(m);
   RaiseFloatFaults();
+}
+
+}  // namespace
+
+void ComputeDurationAndM2InDetail(std::span<const double> Payments, std::span<const TDateTime> Dates,
+                                  TDateTime StandDate, TDateTime HorizonDate, double Price, double Yield,
+                                  TYearFraction YearFraction, double& Duration, double& M2, bool Batch) {
+  ClearFloatFaults();
+  const std::vector<TTimedPayment> flows = FutureCashFlows(Payments, Dates, StandDate, YearFraction);
+  DurationAndM2(flows, StandDate, HorizonDate, Price, Yield, YearFraction, Duration, M2, Batch);
+}
+
+void ComputeDurationAndM2OfFlows(std::span<const TTimedPayment> Flows, TDateTime StandDate,
+                                 TDateTime HorizonDate, double Price, double Yield, TYearFraction YearFraction,
+                                 double& Duration, double& M2, bool Batch) {
+  ClearFloatFaults();
+  DurationAndM2(Flows, StandDate, HorizonDate, Price, Yield, YearFraction, Duration, M2, Batch);
 }
 
 }  // namespace detail

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/FloatFaults.h"
+#include "core/YieldSearch.h"
 
 namespace quillet {
 
@@ -60,13 +61,11 @@ TCalcOutcome Calculate(const TCalcInput& Input, const TFormatSettings& Settings,
   // 2. Payments, in row order, each greater than zero. Narrowing a number
   // beyond the double range faults (EOverflow), which passes to the caller.
   for (std::size_t Row = 1; Row <= N; ++Row) {
-    long double Extended;
     try {
-      Extended = StrToFloat(CellText(Input.PaymentTexts, Row), Settings);
+      Payments[Row - 1] = StrToDouble(CellText(Input.PaymentTexts, Row), Settings);
     } catch (const EConvertError&) {
       return Warning("Incorrect data on row " + RowText(Row));
     }
-    Payments[Row - 1] = NarrowToDouble(Extended);
     if (!(Payments[Row - 1] > 0.0))
       return Warning("Value on row " + RowText(Row) + " must be positive !");
   }
@@ -76,13 +75,12 @@ TCalcOutcome Calculate(const TCalcInput& Input, const TFormatSettings& Settings,
     return Warning("For M2 ,Investment Horozon \rmust be bigger than Stand date !");
 
   // 4. Price.
-  long double ExtendedPrice;
+  double Price;
   try {
-    ExtendedPrice = StrToFloat(Input.PriceText, Settings);
+    Price = StrToDouble(Input.PriceText, Settings);
   } catch (const EConvertError&) {
     return Warning("Incorrect Spot Price !");
   }
-  const double Price = NarrowToDouble(ExtendedPrice);
   if (!(Price > 0.0)) return Warning("Spot Price must be positive value !");
 
   // 6. Removal of the past: the cash flows dated on or before the stand
@@ -107,11 +105,13 @@ TCalcOutcome Calculate(const TCalcInput& Input, const TFormatSettings& Settings,
     Trace->HorizonDate = Horizon;
   }
 
-  // 7. Solve.
-  bool Failed = false;
-  const double Yield =
-      SolveYield(Payments, Dates, Input.StandDate, Price, Input.YearFraction, Failed);
-  if (Failed) {
+  // 7. Solve. The future cash flows with their year fractions, as the
+  // solve took them, serve the duration too.
+  std::vector<detail::TTimedPayment> Flows;
+  const detail::TYieldSearch Search =
+      detail::SolveYieldInDetail(Payments, Dates, Input.StandDate, Price, Input.YearFraction, true, &Flows);
+  const double Yield = Search.Yield;
+  if (Search.Failed) {
     TCalcOutcome Outcome;
     Outcome.Kind = coSolveFailed;
     Outcome.YieldText = "Error";
@@ -120,8 +120,8 @@ TCalcOutcome Calculate(const TCalcInput& Input, const TFormatSettings& Settings,
 
   // 9. Duration and Square-M. Faults pass to the caller.
   double Duration = 0.0, M2 = 0.0;
-  ComputeDurationAndM2(Payments, Dates, Input.StandDate, Horizon, Price, Yield, Input.YearFraction,
-                       Duration, M2);
+  detail::ComputeDurationAndM2OfFlows(Flows, Input.StandDate, Horizon, Price, Yield, Input.YearFraction, Duration,
+                                      M2);
   if (Trace) {
     Trace->Yield = Yield;
     Trace->Duration = Duration;

@@ -167,6 +167,54 @@ int WindowedYear(unsigned TwoDigits, int CurrentYear) {
   return Year;
 }
 
+// The whole-day value of a valid date of the years 1 to 9999: the days
+// before its year (365 a year and the leap days), before its month in its
+// year, and its day of the month, counted from 30 December 1899. The same
+// day as EncodeDate's calendar arithmetic.
+TDateTime DayValue(unsigned Year, unsigned Month, unsigned Day) {
+  static constexpr unsigned short kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  const unsigned Before = Year - 1;
+  const bool Leap = Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0);
+  const unsigned Days = Before * 365 + Before / 4 - Before / 100 + Before / 400 + kDaysBefore[Month - 1] +
+                        (Month > 2 && Leap ? 1u : 0u) + Day;
+  // Day 1 (1 January of year 1) is day -693593 of TDateTime.
+  return static_cast<TDateTime>(static_cast<int>(Days) - 693594);
+}
+
+// The quick path of StrToDate, for a date text as a padded format with
+// four-digit years writes it in the format's order: "15.03.2001" where the
+// day or the month comes first, "2001-03-15" where the year does. Ten
+// characters, the separator (neither a blank nor a digit) in its two
+// places, digits in the others, and a valid date of the years 1 to 9999:
+// the general reading gives the same day (a four-digit year needs no
+// current year). It declines every other text, which goes the general way,
+// to be read or rejected there.
+bool QuickDate(std::string_view Text, const TFormatSettings& Settings, TDateTime& Value) {
+  const char Separator = Settings.DateSeparator;
+  if (Text.size() != 10 || Separator == ' ' || IsDigit(Separator)) return false;
+  const TDateOrder Order = DateOrderOf(Settings.ShortDateFormat);
+  const bool YearFirst = Order == TDateOrder::YMD;
+  // The places of the separators, then those of the year's digits and of
+  // the two two-digit numbers.
+  const std::size_t First = YearFirst ? 4 : 2, Second = YearFirst ? 7 : 5;
+  if (Text[First] != Separator || Text[Second] != Separator) return false;
+  const auto D = [&](std::size_t P) { return static_cast<unsigned>(static_cast<unsigned char>(Text[P])) - '0'; };
+  const std::size_t Y = YearFirst ? 0 : 6, A = YearFirst ? 5 : 0, B = YearFirst ? 8 : 3;
+  const unsigned Y0 = D(Y), Y1 = D(Y + 1), Y2 = D(Y + 2), Y3 = D(Y + 3), A0 = D(A), A1 = D(A + 1), B0 = D(B),
+                 B1 = D(B + 1);
+  // A character below '0' wraps around to a large number.
+  if (((Y0 > 9) | (Y1 > 9) | (Y2 > 9) | (Y3 > 9) | (A0 > 9) | (A1 > 9) | (B0 > 9) | (B1 > 9)) != 0) return false;
+  const unsigned Year = Y0 * 1000 + Y1 * 100 + Y2 * 10 + Y3;
+  const unsigned NA = A0 * 10 + A1, NB = B0 * 10 + B1;
+  // Year first: year, month, day; else day-month or month-day.
+  const unsigned Month = Order == TDateOrder::DMY ? NB : NA;
+  const unsigned Day = Order == TDateOrder::DMY ? NA : NB;
+  if (Year < 1 || Month < 1 || Month > 12 || Day < 1 || Day > DaysInMonth(static_cast<int>(Year), Month))
+    return false;
+  Value = DayValue(Year, Month, Day);
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // Numbers
 
@@ -211,6 +259,20 @@ constexpr long double kPowersOfTen[kExactPowers + 1] = {
     1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
     1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 
+// What the quick path of StrToFloat reads: Significand * 10^Power, with a
+// minus sign where Negative; Value() is that number at extended precision.
+struct TQuickDecimal {
+  std::uint64_t Significand = 0;
+  int Power = 0;
+  bool Negative = false;
+
+  long double Value() const {
+    const long double Whole = static_cast<long double>(Significand);
+    const long double Magnitude = Power >= 0 ? Whole * kPowersOfTen[Power] : Whole / kPowersOfTen[-Power];
+    return Negative ? -Magnitude : Magnitude;
+  }
+};
+
 // The quick path of StrToFloat, for the texts that the calculator mostly
 // reads ("106", "98.37", "1.5e3"): at most 19 significant digits, so that
 // the significand W is a whole number below 2^64 and exact at extended
@@ -226,7 +288,8 @@ constexpr long double kPowersOfTen[kExactPowers + 1] = {
 // [E or e [sign] digits][blanks] with at least one digit before the
 // exponent, all of which the general conversion accepts; it declines every
 // other text, which then goes the general way (also to be rejected there).
-bool QuickDecimal(std::string_view Text, char Separator, long double& Value) {
+// The rounding is left to TQuickDecimal::Value().
+bool QuickDecimal(std::string_view Text, char Separator, TQuickDecimal& Decimal) {
   const char* P = Text.data();
   const char* const End = P + Text.size();
   while (P != End && *P == ' ') ++P;
@@ -266,9 +329,9 @@ bool QuickDecimal(std::string_view Text, char Separator, long double& Value) {
 
   const int Power = Exponent - FractionDigits;  // the value is Significand * 10^Power
   if (Power > kExactPowers || Power < -kExactPowers) return false;
-  const long double Whole = static_cast<long double>(Significand);
-  Value = Power >= 0 ? Whole * kPowersOfTen[Power] : Whole / kPowersOfTen[-Power];
-  if (Negative) Value = -Value;
+  Decimal.Significand = Significand;
+  Decimal.Power = Power;
+  Decimal.Negative = Negative;
   return true;
 }
 
@@ -320,7 +383,9 @@ std::string GeneralForm(bool Negative, double Magnitude, char DecimalSeparator) 
 
 }  // namespace
 
-TDateTime StrToDate(std::string_view Text, const TFormatSettings& Settings, TDateTime Today) {
+namespace detail {
+
+TDateTime StrToDateInGeneral(std::string_view Text, const TFormatSettings& Settings, TDateTime Today) {
   unsigned N[3] = {0, 0, 0};
   std::size_t Digits[3] = {0, 0, 0};
   bool Three = true;
@@ -368,6 +433,14 @@ TDateTime StrToDate(std::string_view Text, const TFormatSettings& Settings, TDat
   if (Day > DaysInMonth(Year, Month)) InvalidDate(Text);
   return EncodeDate(std::chrono::year_month_day{std::chrono::year{Year}, std::chrono::month{Month},
                                                 std::chrono::day{Day}});
+}
+
+}  // namespace detail
+
+TDateTime StrToDate(std::string_view Text, const TFormatSettings& Settings, TDateTime Today) {
+  TDateTime Value;
+  if (QuickDate(Text, Settings, Value)) return Value;
+  return detail::StrToDateInGeneral(Text, Settings, Today);
 }
 
 std::string DateToStr(TDateTime Value, const TFormatSettings& Settings) {
@@ -474,9 +547,22 @@ long double StrToFloatInGeneral(std::string_view Text, const TFormatSettings& Se
 }  // namespace detail
 
 long double StrToFloat(std::string_view Text, const TFormatSettings& Settings) {
-  long double Value;
-  if (QuickDecimal(Text, Settings.DecimalSeparator, Value)) return Value;
+  TQuickDecimal Decimal;
+  if (QuickDecimal(Text, Settings.DecimalSeparator, Decimal)) return Decimal.Value();
   return detail::StrToFloatInGeneral(Text, Settings);
+}
+
+double StrToDouble(std::string_view Text, const TFormatSettings& Settings) {
+  TQuickDecimal Decimal;
+  if (!QuickDecimal(Text, Settings.DecimalSeparator, Decimal))
+    return NarrowToDouble(detail::StrToFloatInGeneral(Text, Settings));
+  // A whole number below 2^53 is exact in either format: converted straight
+  // to a double it is the narrowed extended value, without a flag.
+  if (Decimal.Power == 0 && Decimal.Significand <= (std::uint64_t{1} << 53)) {
+    const double Magnitude = static_cast<double>(static_cast<std::int64_t>(Decimal.Significand));
+    return Decimal.Negative ? -Magnitude : Magnitude;
+  }
+  return NarrowToDouble(Decimal.Value());
 }
 
 std::string FormatResult(double Value, const TFormatSettings& Settings) {

@@ -21,6 +21,12 @@ namespace quillet {
 // EConvertError.
 TDateTime StrToDate(std::string_view Text, const TFormatSettings& Settings, TDateTime Today);
 
+namespace detail {
+// StrToDate's general way, which every text that its quick path declines
+// takes: the reference that the quick path must equal.
+TDateTime StrToDateInGeneral(std::string_view Text, const TFormatSettings& Settings, TDateTime Today);
+}  // namespace detail
+
 // A date's whole day as text: day, month and year in the order that
 // StrToDate reads from Settings.ShortDateFormat, each as wide as the format
 // asks (d or dd, M or MM, yy or yyyy), joined by Settings.DateSeparator.
@@ -34,6 +40,12 @@ std::string DateToStr(TDateTime Value, const TFormatSettings& Settings);
 // (1E309) is accepted, and NarrowToDouble faults on it. Throws
 // EConvertError.
 long double StrToFloat(std::string_view Text, const TFormatSettings& Settings);
+
+// NarrowToDouble(StrToFloat(Text, Settings)): the same double, the same
+// rejection (EConvertError) and fault (EOverflow beyond the double range),
+// the same status flags. A whole number below 2^53, exact in both formats,
+// takes no extended arithmetic.
+double StrToDouble(std::string_view Text, const TFormatSettings& Settings);
 
 namespace detail {
 // StrToFloat's general way, which every text that its quick path declines

@@ -85,15 +85,26 @@ class TPriceError {
 };
 
 // SolveYield with the whole account of its search; Batch as for
-// TPriceError.
+// TPriceError. When Flows is given it receives the future cash flows that
+// the search priced, FutureCashFlows of the same arguments (left empty
+// where the search ended before taking them: the total below the price,
+// or a fault while taking them), so that the duration can use them again.
 TYieldSearch SolveYieldInDetail(std::span<const double> Payments, std::span<const TDateTime> Dates,
                                 TDateTime StandDate, double Price, TYearFraction YearFraction,
-                                bool Batch = true);
+                                bool Batch = true, std::vector<TTimedPayment>* Flows = nullptr);
 
 // ComputeDurationAndM2 with the choice of TPriceError's Batch.
 void ComputeDurationAndM2InDetail(std::span<const double> Payments, std::span<const TDateTime> Dates,
                                   TDateTime StandDate, TDateTime HorizonDate, double Price, double Yield,
                                   TYearFraction YearFraction, double& Duration, double& M2, bool Batch);
+
+// ComputeDurationAndM2InDetail of the future cash flows already taken by
+// FutureCashFlows (or handed back by SolveYieldInDetail) from the same
+// schedule, stand date and YearFraction: the same figures and the same
+// faults, without taking the year fractions again.
+void ComputeDurationAndM2OfFlows(std::span<const TTimedPayment> Flows, TDateTime StandDate,
+                                 TDateTime HorizonDate, double Price, double Yield, TYearFraction YearFraction,
+                                 double& Duration, double& M2, bool Batch = true);
 
 // The search: start at 5 %, double (or halve) until PriceError changes
 // sign, then false position, x := a - ((b - a) Fa) / (Fb - Fa), until

@@ -1,6 +1,7 @@
 // Text to date: StrToDate either returns a valid whole day or throws
-// EConvertError, agrees with an independent reading of the date grammar,
-// and DateToStr writes every accepted day so that it reads back the same.
+// EConvertError, reads what its general reading alone reads, agrees with an
+// independent reading of the date grammar, and DateToStr writes every
+// accepted day so that it reads back the same.
 //
 // Input: byte 0 picks the locale settings, bytes 1 and 2 the current year
 // (1601 to 9999); the rest is the date text.
@@ -136,6 +137,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   } catch (const EConvertError&) {
   }
   CheckFloatStatusClean("StrToDate");
+
+  // Its quick path reads what the general reading alone reads.
+  std::optional<double> General;
+  try {
+    General = detail::StrToDateInGeneral(Text, Settings, Today);
+  } catch (const EConvertError&) {
+  }
+  CheckFloatStatusClean("the general reading of a date");
+  if (Got != General)
+    Finding("StrToDate reads otherwise than its general reading",
+            Quoted(Text) + " format " + Quoted(Settings.ShortDateFormat));
 
   const TExpected Expected = ReadDate(Text, Settings, CurrentYear);
   if (Expected.Sure && Got.has_value() != Expected.Value.has_value())

@@ -3,8 +3,9 @@
 // C library's, which its quick path must equal), either returns a value or
 // throws EConvertError, accepts exactly the texts of the number grammar, reads the
 // value that the C library reads from the same digits, NarrowToDouble
-// rounds it or raises the overflow fault, and a narrowed number written as
-// a result text (and in full) reads back within that text's rounding.
+// rounds it or raises the overflow fault, StrToDouble gives what the
+// narrowed StrToFloat gives, and a narrowed number written as a result text
+// (and in full) reads back within that text's rounding.
 //
 // Input: byte 0 picks the locale settings; the rest is the number text.
 
@@ -14,6 +15,7 @@
 #include <locale.h>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/Conversions.h"
 #include "core/Faults.h"
@@ -123,6 +125,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   if (Quick.Flags != General.Flags)
     Finding("StrToFloat raises other status flags than its general conversion",
             Quoted(Text) + ": " + std::to_string(Quick.Flags) + " against " + std::to_string(General.Flags));
+
+  // StrToDouble is the narrowed conversion: the same double, rejection or
+  // fault, and the same status flags.
+  const auto Outcome = [&](auto Convert) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::string What;
+    try {
+      const double Value = Convert();
+      What.assign(reinterpret_cast<const char*>(&Value), sizeof Value);
+    } catch (const EConvertError&) {
+      What = "rejected";
+    } catch (const EOverflow&) {
+      What = "overflow";
+    }
+    const int Flags = std::fetestexcept(FE_ALL_EXCEPT);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    return std::make_pair(What, Flags);
+  };
+  if (Outcome([&] { return StrToDouble(Text, Settings); }) !=
+      Outcome([&] { return NarrowToDouble(StrToFloat(Text, Settings)); }))
+    Finding("StrToDouble gives otherwise than the narrowed StrToFloat", Quoted(Text));
 
   std::feclearexcept(FE_ALL_EXCEPT);
   const std::optional<long double> Got = Convert(Text, Settings);

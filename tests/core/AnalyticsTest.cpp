@@ -657,6 +657,85 @@ TEST(DurationAndM2, PastElementsGetNoWeight) {
   EXPECT_EQ(s.Evaluations, 11);
 }
 
+// The future cash flows that the solve hands back are FutureCashFlows of
+// the schedule, and the duration of them is the duration of the schedule,
+// to the bit: on generated schedules with past elements ahead, both
+// conventions, with and without the batch of exponentials.
+TEST(DurationAndM2, OfTheFlowsHandedBackBySolve) {
+  TScheduleGenerator generator(77);
+  for (int k = 0; k < 60; ++k) {
+    TSchedule s = generator.MakeAny(k % 4 == 3 ? 1e9 : 100.0);
+    s.Payments.insert(s.Payments.begin(), {7.0, 2.5});
+    s.Dates.insert(s.Dates.begin(), {s.StandDate - 200, s.StandDate + 0.5});
+    for (const TYearFraction yf : {YearsByMonths, YearsByDays}) {
+      for (const bool batch : {true, false}) {
+        SCOPED_TRACE(testing::Message() << k << " " << s.Kind << (batch ? " batch" : ""));
+        std::vector<quillet::detail::TTimedPayment> flows;
+        const TYieldSearch handing = SolveYieldInDetail(s.Payments, s.Dates, s.StandDate, s.Price, yf, batch, &flows);
+        const TYieldSearch plain = SolveYieldInDetail(s.Payments, s.Dates, s.StandDate, s.Price, yf, batch);
+        EXPECT_EQ(handing.Evaluations, plain.Evaluations);
+        EXPECT_EQ(handing.End, plain.End);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(handing.Yield), std::bit_cast<std::uint64_t>(plain.Yield));
+        const auto expected = quillet::detail::FutureCashFlows(s.Payments, s.Dates, s.StandDate, yf);
+        ASSERT_EQ(flows.size(), expected.size());
+        for (std::size_t i = 0; i < flows.size(); ++i) {
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(flows[i].Time), std::bit_cast<std::uint64_t>(expected[i].Time));
+          EXPECT_EQ(flows[i].Payment, expected[i].Payment);
+        }
+        const TDateTime horizon = s.StandDate + 14 + generator.Uniform(0, 3000);
+        double d1 = 0.0, m1 = 0.0, d2 = 0.0, m2 = 0.0;
+        quillet::detail::ComputeDurationAndM2InDetail(s.Payments, s.Dates, s.StandDate, horizon, s.Price,
+                                                      plain.Yield, yf, d1, m1, batch);
+        quillet::detail::ComputeDurationAndM2OfFlows(flows, s.StandDate, horizon, s.Price, plain.Yield, yf, d2, m2,
+                                                     batch);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(d1), std::bit_cast<std::uint64_t>(d2));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(m1), std::bit_cast<std::uint64_t>(m2));
+      }
+    }
+  }
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+// A solve that ends before it takes the year fractions hands back none;
+// the duration of given flows faults as the duration of the schedule does.
+TEST(DurationAndM2, OfFlowsEndingsAndFaults) {
+  const TBond bond = ExampleBond();
+  const TYearFraction faulty = [](TDateTime, TDateTime) {
+    volatile double zero = 0.0;
+    return zero / zero;
+  };
+  const struct {
+    const char* Name;
+    double Price;
+    TYearFraction YearFraction;
+    TSearchEnd End;
+  } endings[] = {
+      {"total below the price", 131.0, YearsByMonths, TSearchEnd::TotalBelowPrice},
+      {"a year fraction faults", 98.37, faulty, TSearchEnd::Fault},
+  };
+  for (const auto& c : endings) {
+    SCOPED_TRACE(c.Name);
+    std::vector<quillet::detail::TTimedPayment> flows{{1.0, 1.0}};
+    const TYieldSearch s = SolveYieldInDetail(bond.Payments, bond.Dates, kStand, c.Price, c.YearFraction, true, &flows);
+    EXPECT_TRUE(s.Failed);
+    EXPECT_EQ(s.End, c.End);
+    EXPECT_TRUE(flows.empty());
+    EXPECT_TRUE(FloatStatusClean());
+  }
+  const auto flows = quillet::detail::FutureCashFlows(bond.Payments, bond.Dates, kStand, YearsByMonths);
+  double duration = -1.0, squareM = -1.0;
+  EXPECT_THROW(quillet::detail::ComputeDurationAndM2OfFlows(flows, kStand, kStand + 14, 0.0, 0.07, YearsByMonths,
+                                                            duration, squareM),
+               EZeroDivide);
+  EXPECT_THROW(quillet::detail::ComputeDurationAndM2OfFlows(flows, kStand, kStand + 14, 98.37, 0.07, faulty,
+                                                            duration, squareM),
+               EInvalidOp);
+  std::feraiseexcept(FE_OVERFLOW);
+  EXPECT_NO_THROW(quillet::detail::ComputeDurationAndM2OfFlows(flows, kStand, kStand + 14, 98.37, 0.07,
+                                                               YearsByMonths, duration, squareM));
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
+
 TEST(DurationAndM2, FaultsPassToTheCaller) {
   const TBond bond = ExampleBond();
   double duration = -1.0, squareM = -1.0;

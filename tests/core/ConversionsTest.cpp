@@ -178,6 +178,114 @@ TEST(StrToDate, MessageNamesTheText) {
   }
 }
 
+namespace {
+
+// StrToDate and its general reading alone give the same day, or the same
+// rejection with the same message, for Text.
+testing::AssertionResult SameAsTheGeneralReading(const std::string& Text, const TFormatSettings& Settings,
+                                                 TDateTime Today) {
+  const TConversion Quick = Converted([&] { return StrToDate(Text, Settings, Today); });
+  const TConversion General = Converted([&] { return quillet::detail::StrToDateInGeneral(Text, Settings, Today); });
+  if (Quick == General) return testing::AssertionSuccess();
+  const auto Show = [](const TConversion& C) {
+    if (!C.Accepted) return "rejected (" + C.Message + ")";
+    long double Value;
+    std::memcpy(&Value, C.Bits, sizeof C.Bits);
+    return "day " + std::to_string(static_cast<double>(Value)) + ", flags " + std::to_string(C.Flags);
+  };
+  return testing::AssertionFailure() << "\"" << Text << "\" in \"" << Settings.ShortDateFormat
+                                     << "\": " << Show(Quick) << " against " << Show(General);
+}
+
+const TFormatSettings kMonthFirstPadded{"MM/dd/yyyy", '/', '.'};
+const TFormatSettings kLetterSeparator{"dd.MM.yyyy", 'x', '.'};
+
+}  // namespace
+
+TEST(StrToDate, QuickPathEqualsTheGeneralReading) {
+  const std::vector<std::string> Texts = {
+      // Padded dates of four-digit years, both places of the year.
+      "15.03.2001", "03.15.2001", "2001.03.15", "2001.15.03", "29.02.2000", "29.02.1900", "29.02.2004",
+      "29.02.2001", "28.02.2001", "31.04.2001", "30.04.2001", "31.12.9999", "01.01.0001", "01.01.0000",
+      "00.01.2001", "01.00.2001", "13.13.2001", "32.01.2001", "99.99.9999", "0000.01.01", "2000.02.29",
+      "1900.02.29", "9999.12.31", "0001.01.01",
+      // Near misses of the ten characters: other lengths, blanks, signs,
+      // other characters in the digits' or the separators' places.
+      "1.3.2001", "15.3.2001", "15.03.01", "15.03.20011", " 15.03.2001", "15.03.2001 ", "15.03.2001.",
+      "15 03.2001", "15.03 2001", "15..3.2001", ".15.03.201", "+5.03.2001", "-5.03.2001", "1a.03.2001",
+      "1:.03.2001", "15.03.200/", "15.0\xb9.2001", "15.03/2001", "15x03x2001", "2001x03x15", "2001.03.1 ",
+      "200.103.15", "2001.3.015", std::string("15.03\0.201", 10), "\xef\xbc\x91.03.2001",
+  };
+  for (const TFormatSettings* Settings :
+       {&kGerman, &kAmerican, &kIso, &kBritish, &kNoLetters, &kUpperCase, &kBlank, &kMonthFirstPadded,
+        &kLetterSeparator}) {
+    for (const std::string& Text : Texts) {
+      // As written, and with the settings' separator for the dots.
+      std::string Own = Text;
+      for (char& C : Own) C = C == '.' ? Settings->DateSeparator : C;
+      for (const TDateTime Today : {kToday, Day(9990, 6, 15)}) {
+        EXPECT_TRUE(SameAsTheGeneralReading(Text, *Settings, Today));
+        EXPECT_TRUE(SameAsTheGeneralReading(Own, *Settings, Today));
+      }
+    }
+  }
+}
+
+// Every day of the years 1 to 9999, padded, in the three orders: the quick
+// path reads it as the general reading and EncodeDate give it.
+TEST(StrToDate, QuickPathReadsEveryPaddedDay) {
+  const auto Two = [](unsigned N) { return std::string{static_cast<char>('0' + N / 10), static_cast<char>('0' + N % 10)}; };
+  for (int Y = 1; Y <= 9999; ++Y) {
+    const std::string Year = Two(static_cast<unsigned>(Y / 100)) + Two(static_cast<unsigned>(Y % 100));
+    for (unsigned M = 1; M <= 12; ++M) {
+      const unsigned Last = static_cast<unsigned>(year_month_day_last{year{Y} / month{M} / last}.day());
+      for (unsigned D = 1; D <= Last; ++D) {
+        const TDateTime Expected = Day(Y, M, D);
+        const std::string Texts[3] = {Two(D) + "." + Two(M) + "." + Year, Two(M) + "/" + Two(D) + "/" + Year,
+                                      Year + "-" + Two(M) + "-" + Two(D)};
+        const TFormatSettings* const Settings[3] = {&kGerman, &kMonthFirstPadded, &kIso};
+        for (int K = 0; K < 3; ++K) {
+          const TDateTime Quick = StrToDate(Texts[K], *Settings[K], kToday);
+          if (Quick != Expected || quillet::detail::StrToDateInGeneral(Texts[K], *Settings[K], kToday) != Expected)
+            FAIL() << Texts[K] << " reads as " << Quick << ", expected " << Expected;
+        }
+      }
+    }
+  }
+}
+
+TEST(StrToDate, QuickPathEqualsTheGeneralReadingOnRandomTexts) {
+  std::mt19937_64 Random(2001);
+  auto Draw = [&](int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(Random); };
+  const std::string Alphabet = "0123456789./- x:";
+  const TFormatSettings* const Settings[] = {&kGerman, &kAmerican, &kIso, &kBlank, &kMonthFirstPadded,
+                                             &kLetterSeparator};
+  for (int K = 0; K < 100000; ++K) {
+    const TFormatSettings& S = *Settings[K % 6];
+    std::string Text;
+    if (K % 3 == 0) {
+      // Any short string of a date's characters.
+      const int Length = Draw(8, 12);
+      for (int I = 0; I < Length; ++I) Text += Alphabet[static_cast<std::size_t>(Draw(0, 15))];
+    } else {
+      // Ten characters in one of the two padded shapes, digits anywhere near
+      // a valid date, now and then one character changed.
+      const bool YearFirst = Draw(0, 1) == 1;
+      for (int I = 0; I < 10; ++I) Text += static_cast<char>('0' + Draw(0, 9));
+      const std::size_t First = YearFirst ? 4 : 2;
+      Text[First] = Text[First + 3] = S.DateSeparator;
+      if (Draw(0, 1)) {  // a small month and day
+        const std::size_t A = YearFirst ? 5 : 0, B = YearFirst ? 8 : 3;
+        Text[A] = static_cast<char>('0' + Draw(0, 3));
+        Text[B] = static_cast<char>('0' + Draw(0, 1));
+      }
+      if (Draw(0, 4) == 0) Text[static_cast<std::size_t>(Draw(0, 9))] = Alphabet[static_cast<std::size_t>(Draw(0, 15))];
+    }
+    const TDateTime Today = Day(Draw(1601, 9999), 6, 15);
+    ASSERT_TRUE(SameAsTheGeneralReading(Text, S, Today));
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Date to text
 
@@ -436,6 +544,81 @@ TEST(StrToFloat, QuickPathEqualsTheGeneralConversionOnRandomTexts) {
       for (char& C : Text)
         if (C == '.') C = ',';
     ASSERT_TRUE(SameAsTheGeneralConversion(Text, Settings));
+  }
+}
+
+namespace {
+
+// What a conversion to a double gives: the bits, or the rejection or fault,
+// and the status flags raised meanwhile.
+struct TDoubleOutcome {
+  std::string What;
+  int Flags = 0;
+  bool operator==(const TDoubleOutcome&) const = default;
+};
+
+template <class TConvert>
+TDoubleOutcome DoubleOutcome(TConvert Convert) {
+  TDoubleOutcome Outcome;
+  std::feclearexcept(FE_ALL_EXCEPT);
+  try {
+    char Buffer[40];
+    std::snprintf(Buffer, sizeof Buffer, "%a", Convert());
+    Outcome.What = Buffer;
+  } catch (const EConvertError& Error) {
+    Outcome.What = std::string("rejected: ") + Error.what();
+  } catch (const EOverflow&) {
+    Outcome.What = "overflow";
+  }
+  Outcome.Flags = std::fetestexcept(FE_ALL_EXCEPT);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  return Outcome;
+}
+
+testing::AssertionResult SameAsTheNarrowedConversion(const std::string& Text, const TFormatSettings& Settings) {
+  const TDoubleOutcome Direct = DoubleOutcome([&] { return quillet::StrToDouble(Text, Settings); });
+  const TDoubleOutcome Narrowed = DoubleOutcome([&] { return NarrowToDouble(StrToFloat(Text, Settings)); });
+  if (Direct == Narrowed) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "\"" << Text << "\": " << Direct.What << " flags " << Direct.Flags
+                                     << " against " << Narrowed.What << " flags " << Narrowed.Flags;
+}
+
+}  // namespace
+
+TEST(StrToDouble, IsTheNarrowedConversion) {
+  const std::vector<std::string> Texts = {
+      // Whole numbers, up to and beyond 2^53 and 2^64.
+      "0", "-0", "+0", "3", "103", "-7", "+7", "  42  ", "0003", "4294967296", "9007199254740991",
+      "9007199254740992", "9007199254740993", "-9007199254740993", "18446744073709551615",
+      "18446744073709551616", "99999999999999999999",
+      // Decimals and exponents, the quick path's edges, the double range.
+      "98.37", "87.5", "3.0", "1.", ".5", "1e2", "1e22", "1e27", "1e28", "1e-27", "9007199254740993e0",
+      "1.7976931348623157e308", "1.7976931348623158e308", "-1e309", "1e309", "1e4932", "1e-400",
+      "4.9406564584124654e-324", "2.4703282292062327e-324",
+      // Rejected.
+      "", " ", "-", ".", "1e", "e5", "1..5", "12a", "1E99999", "0x10",
+  };
+  for (const TFormatSettings* Settings : {&kAmerican, &kGerman}) {
+    for (std::string Text : Texts) {
+      if (Settings->DecimalSeparator == ',')
+        for (char& C : Text) C = C == '.' ? ',' : C;
+      EXPECT_TRUE(SameAsTheNarrowedConversion(Text, *Settings));
+    }
+  }
+}
+
+TEST(StrToDouble, IsTheNarrowedConversionOnRandomTexts) {
+  std::mt19937_64 Random(53);
+  auto Draw = [&](int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(Random); };
+  for (int K = 0; K < 100000; ++K) {
+    // Signed whole numbers of up to 20 digits, now and then with decimals
+    // or an exponent.
+    std::string Text = Draw(0, 3) == 0 ? "-" : "";
+    const int Digits = Draw(1, 20);
+    for (int I = 0; I < Digits; ++I) Text += static_cast<char>('0' + Draw(0, 9));
+    if (Draw(0, 4) == 0) Text += "." + std::to_string(Draw(0, 99));
+    if (Draw(0, 4) == 0) Text += "e" + std::to_string(Draw(-30, 300));
+    ASSERT_TRUE(SameAsTheNarrowedConversion(Text, kAmerican));
   }
 }
 

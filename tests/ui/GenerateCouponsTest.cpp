@@ -132,8 +132,6 @@ class GenerateCouponsTest : public QObject {
     QTest::keyClick(Edit, Qt::Key_G);
   }
 
-  void Calculate() { AltKey(Form, 'c'); }
-
  private slots:
   void init() {
     Guard = std::make_unique<TStrayBoxGuard>();
@@ -211,7 +209,7 @@ class GenerateCouponsTest : public QObject {
              });
     QCOMPARE(Form->NEdit1->Value(), 5);
     QCOMPARE(GridFlows(Form), ExampleFlows());
-    Calculate();
+    Calculate(Form);
     QCOMPARE(Results(Form), (QStringList{"0.0742184", "3.8470711", QString()}));
   }
 
@@ -304,7 +302,7 @@ class GenerateCouponsTest : public QObject {
   // Cancel after typing good terms changes nothing, results included.
   void cancelChangesNothing() {
     EnterExampleBond(Form);
-    Calculate();
+    Calculate(Form);
     const QStringList Shown = Results(Form);
     QVERIFY(!Shown.first().isEmpty());
     InDialog([&] { PressCtrlG(); },
@@ -322,7 +320,7 @@ class GenerateCouponsTest : public QObject {
   // them does; rows beyond the new count are emptied.
   void generatingAfterACalculationEmptiesTheResults() {
     EnterExampleBond(Form);
-    Calculate();
+    Calculate(Form);
     QVERIFY(!Results(Form).first().isEmpty());
     InDialog([&] { PressCtrlG(); },
              [&](QDialog* Dialog) {
@@ -336,7 +334,7 @@ class GenerateCouponsTest : public QObject {
       QCOMPARE(Form->StringGrid1->Cells(1, Row), QString());
       QCOMPARE(Form->StringGrid1->Cells(2, Row), QString());
     }
-    Calculate();
+    Calculate(Form);
     QVERIFY(!Results(Form).first().isEmpty());
   }
 };

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 
 #include "BondEntry.h"
@@ -125,12 +124,6 @@ class GenerateCouponsTest : public QObject {
   }
 
   void PressCtrlG() { Key(Qt::Key_G, Qt::ControlModifier); }
-  void ChooseFromMenu() {
-    PressAlt(Form, 'e');
-    QMenu* Edit = quillet::ui::MainMenuOf(*Form)->EditMenu();
-    QTRY_VERIFY(Edit->isVisible());
-    QTest::keyClick(Edit, Qt::Key_G);
-  }
 
  private slots:
   void init() {
@@ -199,7 +192,7 @@ class GenerateCouponsTest : public QObject {
   void generatesTheExampleBond() {
     SetPicker(Form, 's', ExampleStand);
     TypePrice(Form, ExamplePrice);
-    InDialog([&] { ChooseFromMenu(); },
+    InDialog([&] { ChooseFromMenu(Form, 'e', quillet::ui::MainMenuOf(*Form)->EditMenu(), 'g'); },
              [&](QDialog* Dialog) {
                TypeTerms(Dialog, QDate(2005, 3, 15), QStringLiteral("6"), QStringLiteral("1 (annual)"));
                QCOMPARE(Field<QLineEdit>(Dialog, "FaceValue")->text(), QStringLiteral("100"));

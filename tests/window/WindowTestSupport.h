@@ -94,14 +94,18 @@ inline TBoxSeen AnswerBoxes(const std::function<void()>& Action) {
   return Seen;
 }
 
-// The widget that has the keyboard focus, by name ("" when none).
+// One of the window's own controls, by its name: not an inner part of a
+// control (a picker's editor, the calendar's view), which has no name or
+// one that Qt gives, beginning "qt_".
+inline bool IsOwnControl(const QWidget* Widget) {
+  return !Widget->objectName().isEmpty() && !Widget->objectName().startsWith(QLatin1String("qt_"));
+}
+
+// The widget that has the keyboard focus, by name ("" when none); an inner
+// part counts as its control.
 inline QString FocusName() {
   QWidget* Focus = QApplication::focusWidget();
-  // The inner parts of a control (a picker's editor, the calendar's view)
-  // count as the control.
-  while (Focus && Focus->parentWidget() &&
-         (Focus->objectName().isEmpty() || Focus->objectName().startsWith(QLatin1String("qt_"))))
-    Focus = Focus->parentWidget();
+  while (Focus && Focus->parentWidget() && !IsOwnControl(Focus)) Focus = Focus->parentWidget();
   return Focus ? Focus->objectName() : QString();
 }
 

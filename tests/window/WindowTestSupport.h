@@ -129,9 +129,6 @@ inline void PressAlt(QWidget* Window, char Letter) {
   QTest::keyClick(Target, Letter, Qt::AltModifier);
 }
 
-// Types a text into a widget key by key.
-inline void TypeText(QWidget* Control, const QString& Text) { QTest::keyClicks(Control, Text); }
-
 // Shows the control's tooltip as resting the mouse on it does, and returns
 // the tooltip's label (null when the control shows none).
 inline QLabel* ShowToolTipOf(QWidget* Control) {

@@ -29,8 +29,6 @@ using namespace quillet::testing_support;
 
 namespace {
 
-const TFormatSettings& kIso = testing_support::kIsoSettings;
-constexpr int kFaultFlags = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
 // Room for the some 1030 doublings to the end of the double range and the
 // false position after them; a search that goes on past this has lost its
 // way rather than noticed that it cannot get closer.
@@ -38,8 +36,6 @@ constexpr int kEvaluationBound = 5000;
 // Where the search cannot meet its tolerance it has to notice that and end
 // quickly, not run into the bound.
 constexpr int kQuickEnd = 1200;
-
-TDateTime Day(int Y, unsigned M, unsigned D) { return EncodeDate(year{Y} / M / D); }
 
 // One payment of 100 a day after the stand date (1/365 of a year under
 // either convention), at the price at which the yield is Yield:

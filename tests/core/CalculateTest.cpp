@@ -8,15 +8,20 @@
 #include <sstream>
 #include <string>
 
+#include "tests/core/CoreTestSupport.h"
+
 using namespace std::chrono;
 using quillet::Calculate;
-using quillet::EncodeDate;
 using quillet::EOverflow;
 using quillet::TCalcInput;
 using quillet::TCalcOutcome;
 using quillet::TCalcOutcomeKind;
 using quillet::TDateTime;
 using quillet::TFormatSettings;
+using quillet::testing_support::Day;
+using quillet::testing_support::kAmerican;
+using quillet::testing_support::kFaultFlags;
+using quillet::testing_support::kGerman;
 using quillet::YearsByDays;
 using quillet::YearsByMonths;
 
@@ -30,13 +35,7 @@ void PrintTo(TCalcOutcomeKind Kind, std::ostream* Stream) {
 
 namespace {
 
-const TFormatSettings kGerman{"dd.MM.yyyy", '.', ','};
-const TFormatSettings kAmerican{"M/d/yyyy", '/', '.'};
-
-TDateTime Day(int Y, unsigned M, unsigned D) { return EncodeDate(year{Y} / M / D); }
-
 const TDateTime kToday = Day(2024, 6, 15);
-constexpr int kFaultFlags = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
 
 // The example bond: stand date 21 October 2000; 6, 6, 6, 6 and 106 on
 // 15 March 2001 to 2005; price 98.37; typed in a day-month-year locale with a

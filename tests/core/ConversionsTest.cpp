@@ -16,11 +16,11 @@
 
 #include "core/Faults.h"
 #include "tests/core/ConversionOutcome.h"
+#include "tests/core/CoreTestSupport.h"
 
 using namespace std::chrono;
 using quillet::DateToStr;
 using quillet::EConvertError;
-using quillet::EncodeDate;
 using quillet::EOverflow;
 using quillet::FormatResult;
 using quillet::NarrowToDouble;
@@ -29,26 +29,23 @@ using quillet::StrToFloat;
 using quillet::TDateTime;
 using quillet::TFormatSettings;
 using quillet::testing_support::Converted;
+using quillet::testing_support::Day;
+using quillet::testing_support::kAmerican;
+using quillet::testing_support::kFaultFlags;
+using quillet::testing_support::kGerman;
+using quillet::testing_support::kIso;
 using quillet::testing_support::TConversion;
 
 namespace {
 
-const TFormatSettings kGerman{"dd.MM.yyyy", '.', ','};     // day-month-year, decimal comma
-const TFormatSettings kAmerican{"M/d/yyyy", '/', '.'};     // month-day-year
-const TFormatSettings kIso{"yyyy-MM-dd", '-', '.'};        // year-month-day
 const TFormatSettings kBritish{"dd/MM/yyyy", '/', '.'};    // day-month-year with "/"
 const TFormatSettings kNoLetters{"", '/', '.'};            // no d, m or y: month-day-year
 const TFormatSettings kUpperCase{"YYYY.MM.DD", '.', ','};  // letters in either case
 const TFormatSettings kBlank{"dd MM yyyy", ' ', ','};      // the blanks are the separator
 
-TDateTime Day(int Y, unsigned M, unsigned D) { return EncodeDate(year{Y} / M / D); }
-
 // The current date of the date tests: its year gives two-number dates
 // their year and puts two-digit years in 1974..2073.
 const TDateTime kToday = Day(2024, 6, 15);
-
-// The floating-point faults that no conversion may leave behind.
-constexpr int kFaultFlags = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 
 #include "core/CouponSchedule.h"
 #include "core/Conversions.h"
+#include "tests/core/CoreTestSupport.h"
 #include "tests/core/QuantLibDate.h"
 
 using namespace std::chrono;
@@ -20,13 +21,11 @@ using quillet::DecodeDate;
 using quillet::EncodeDate;
 using quillet::TCouponCycle;
 using quillet::TDateTime;
+using quillet::testing_support::Day;
+using quillet::testing_support::kIso;
 using quillet::testing_support::ToQuantLib;
 
 namespace {
-
-const quillet::TFormatSettings kIso{"yyyy-MM-dd", '-', '.'};
-
-TDateTime Day(int Y, unsigned M, unsigned D) { return EncodeDate(year{Y} / M / D); }
 
 std::vector<std::string> Texts(const std::vector<TDateTime>& Dates) {
   std::vector<std::string> Result;

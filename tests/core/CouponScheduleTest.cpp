@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "core/Conversions.h"
+#include "tests/core/CoreTestSupport.h"
 
 using namespace std::chrono;
 using quillet::CouponDateCount;
 using quillet::CouponDates;
 using quillet::DateToStr;
-using quillet::EncodeDate;
 using quillet::PlanCoupons;
 using quillet::TCouponCycle;
 using quillet::TCouponField;
@@ -20,14 +20,12 @@ using quillet::TCouponPlan;
 using quillet::TCouponTerms;
 using quillet::TDateTime;
 using quillet::TFormatSettings;
+using quillet::testing_support::Day;
+using quillet::testing_support::kAmerican;
+using quillet::testing_support::kGerman;
+using quillet::testing_support::kIso;
 
 namespace {
-
-const TFormatSettings kAmerican{"M/d/yyyy", '/', '.'};
-const TFormatSettings kGerman{"dd.MM.yyyy", '.', ','};
-const TFormatSettings kIso{"yyyy-MM-dd", '-', '.'};
-
-TDateTime Day(int Y, unsigned M, unsigned D) { return EncodeDate(year{Y} / M / D); }
 
 std::vector<std::string> IsoTexts(const std::vector<TDateTime>& Dates) {
   std::vector<std::string> Texts;

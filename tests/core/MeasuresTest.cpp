@@ -18,8 +18,11 @@
 using namespace std::chrono;
 using namespace quillet;
 using quillet::testing_support::BondOf;
+using quillet::testing_support::Day;
 using quillet::testing_support::InputOf;
-using quillet::testing_support::kIsoSettings;
+using quillet::testing_support::kFaultFlags;
+using quillet::testing_support::kGerman;
+using quillet::testing_support::kIso;
 using quillet::testing_support::TSchedule;
 using quillet::testing_support::TScheduleGenerator;
 using quillet::testing_support::TScheduleKind;
@@ -32,11 +35,6 @@ void PrintTo(TMeasuresKind Kind, std::ostream* Stream) {
 }  // namespace quillet
 
 namespace {
-
-const TFormatSettings kGerman{"dd.MM.yyyy", '.', ','};
-constexpr int kFaultFlags = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
-
-TDateTime Day(int Y, unsigned M, unsigned D) { return EncodeDate(year{Y} / M / D); }
 
 const TDateTime kToday = Day(2024, 6, 15);
 const TDateTime kStand = Day(2000, 10, 21);
@@ -118,7 +116,7 @@ TEST(Measures, MainWindowFiguresToTheLastBit) {
     }
     for (int k = 0; k < 12; ++k) {
       const TSchedule s = generator.MakeAny();
-      inputs.emplace_back(InputOf(s, convention, k % 2 == 1, s.Dates.back()), kIsoSettings);
+      inputs.emplace_back(InputOf(s, convention, k % 2 == 1, s.Dates.back()), kIso);
     }
   }
   for (const auto& [input, settings] : inputs) {
@@ -213,7 +211,7 @@ TEST(Measures, SingleCashFlowClosedForms) {
     for (TYearFraction convention : {YearsByMonths, YearsByDays}) {
       SCOPED_TRACE(std::string(c.Name) + (convention == YearsByDays ? ", 365 days" : ", 12 months"));
       const TSchedule s = SinglePayment(c.Date, c.Payment, c.Price);
-      const TMeasures m = ComputeMeasures(InputOf(s, convention), kIsoSettings, kToday);
+      const TMeasures m = ComputeMeasures(InputOf(s, convention), kIso, kToday);
       ASSERT_EQ(m.Kind, c.Price < c.Payment ? TMeasuresKind::Computed : TMeasuresKind::NegativeYield);
       const long double t = convention(c.Date, kStand);
       const long double y = powl(static_cast<long double>(c.Payment) / c.Price, 1 / t) - 1;
@@ -298,7 +296,7 @@ TEST(Measures, NegativeYieldsFromJustAboveTheTotalToFarAbove) {
         SCOPED_TRACE(std::string(scheduleName) + ", " + priceName +
                      (convention == YearsByDays ? ", 365 days" : ", 12 months"));
         std::feclearexcept(FE_ALL_EXCEPT);
-        const TMeasures m = ComputeMeasures(InputOf(s, convention), kIsoSettings, kToday);
+        const TMeasures m = ComputeMeasures(InputOf(s, convention), kIso, kToday);
         EXPECT_EQ(std::fetestexcept(kFaultFlags), 0);
         ASSERT_EQ(m.Kind, TMeasuresKind::NegativeYield);
         // The double sum of the present value at 0 may reach a price one
@@ -331,7 +329,7 @@ TEST(Measures, PriceAboveTheTotalWithinRounding) {
   s.Payments.push_back(0.2);
   s.Dates.push_back(Day(2002, 3, 1));
   s.Price = 0.1 + 0.2;  // 0.30000000000000004, above 0.1 + 0.2 summed exactly
-  const TMeasures m = ComputeMeasures(InputOf(s, YearsByDays), kIsoSettings, kToday);
+  const TMeasures m = ComputeMeasures(InputOf(s, YearsByDays), kIso, kToday);
   ASSERT_EQ(m.Kind, TMeasuresKind::NegativeYield);
   EXPECT_EQ(m.Yield, 0.0);
   EXPECT_EQ(m.Explanation,
@@ -366,7 +364,7 @@ TEST(Measures, WhyError) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     std::feclearexcept(FE_ALL_EXCEPT);
-    const TMeasures m = ComputeMeasures(InputOf(c.Schedule, YearsByDays), kIsoSettings, kToday);
+    const TMeasures m = ComputeMeasures(InputOf(c.Schedule, YearsByDays), kIso, kToday);
     EXPECT_EQ(std::fetestexcept(kFaultFlags), 0);
     EXPECT_EQ(m.Kind, TMeasuresKind::Unsolved);
     EXPECT_EQ(m.Explanation, c.Explanation);
@@ -401,8 +399,8 @@ TEST(Measures, MeasureBeyondTheDoubleRangeIsTheOverflowFault) {
   input.YearFraction = YearsByMonths;
   input.SquareMWanted = true;
   input.HorizonDate = kToday;
-  ASSERT_EQ(Calculate(input, kIsoSettings, kToday).Kind, coComputed);
-  EXPECT_THROW(ComputeMeasures(input, kIsoSettings, kToday), EOverflow);
+  ASSERT_EQ(Calculate(input, kIso, kToday).Kind, coComputed);
+  EXPECT_THROW(ComputeMeasures(input, kIso, kToday), EOverflow);
   EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID), 0);
 }
 
@@ -420,7 +418,7 @@ TEST(PriceAtYield, GivesBackThePriceAtTheSolvedYield) {
     const TSchedule s = k % 2 ? generator.Make(kind, 100.0, -0.3, -0.0001) : generator.Make(kind);
     for (TYearFraction convention : {YearsByMonths, YearsByDays}) {
       SCOPED_TRACE(s.Kind + " of " + std::to_string(s.Payments.size()) + " rows, price " + ShortestDecimalText(s.Price));
-      const TMeasures m = ComputeMeasures(InputOf(s, convention), kIsoSettings, kToday);
+      const TMeasures m = ComputeMeasures(InputOf(s, convention), kIso, kToday);
       ASSERT_TRUE(m.Kind == TMeasuresKind::Computed || m.Kind == TMeasuresKind::NegativeYield);
       negative += m.Kind == TMeasuresKind::NegativeYield;
       EXPECT_LE(fabsl(PriceAtYield(m.CashFlows, m.Yield) - static_cast<long double>(s.Price)),
@@ -432,7 +430,7 @@ TEST(PriceAtYield, GivesBackThePriceAtTheSolvedYield) {
 
 TEST(PriceAtYield, FaultsBelowMinusOneAndBeyondTheDoubleRange) {
   const TMeasures m = ComputeMeasures(InputOf(SinglePayment(Day(2030, 10, 21), 100, 50), YearsByMonths),
-                                      kIsoSettings, kToday);
+                                      kIso, kToday);
   ASSERT_EQ(m.CashFlows.size(), 1u);
   EXPECT_THROW(PriceAtYield(m.CashFlows, -1.0), EInvalidOp);
   EXPECT_THROW(PriceAtYield(m.CashFlows, -2.0), EInvalidOp);
@@ -451,16 +449,16 @@ TEST(ReadYieldText, FractionsAndPercentages) {
     const TFormatSettings& Settings;
     double Yield;
   } cases[] = {
-      {"0.08", kIsoSettings, 0.08},           {"0,08", kGerman, 0.08},
-      {"8%", kIsoSettings, 0.08},             {"8 %", kGerman, 0.08},
+      {"0.08", kIso, 0.08},           {"0,08", kGerman, 0.08},
+      {"8%", kIso, 0.08},             {"8 %", kGerman, 0.08},
       {" 8  % ", kGerman, 0.08},              {"8,5 %", kGerman, 0.085},
       {"8\xC2\xA0%", kGerman, 0.08},          {"8\xE2\x80\xAF%", kGerman, 0.08},
-      {"-0,19%", kGerman, -0.0019},           {"+7.42184%", kIsoSettings, 0.0742184},
-      {"8e-2", kIsoSettings, 0.08},           {"8E0%", kIsoSettings, 0.08},
-      {"800e-2%", kIsoSettings, 0.08},        {"0.0742184", kIsoSettings, 0.0742184},
-      {"-0.00194308653", kIsoSettings, -0.00194308653},
-      {"1e300", kIsoSettings, 1e300},         {"0", kIsoSettings, 0.0},
-      {",", kGerman, 0.0},                    {"7%", kIsoSettings, 0.07},
+      {"-0,19%", kGerman, -0.0019},           {"+7.42184%", kIso, 0.0742184},
+      {"8e-2", kIso, 0.08},           {"8E0%", kIso, 0.08},
+      {"800e-2%", kIso, 0.08},        {"0.0742184", kIso, 0.0742184},
+      {"-0.00194308653", kIso, -0.00194308653},
+      {"1e300", kIso, 1e300},         {"0", kIso, 0.0},
+      {",", kGerman, 0.0},                    {"7%", kIso, 0.07},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -476,20 +474,20 @@ TEST(ReadYieldText, ShortestTextsReadBack) {
   std::uniform_real_distribution<double> yields(-1.0, 1.0);
   for (int k = 0; k < 20000; ++k) {
     const double y = k % 2 ? yields(random) : std::ldexp(yields(random), -static_cast<int>(random() % 60));
-    EXPECT_EQ(ReadYieldText(ShortestDecimalText(y), kIsoSettings), y);
+    EXPECT_EQ(ReadYieldText(ShortestDecimalText(y), kIso), y);
     EXPECT_EQ(ReadYieldText(ShortestDecimalText(y, ','), kGerman), y);
   }
-  EXPECT_EQ(ReadYieldText("7.421843185%", kIsoSettings), 0.07421843185);
-  EXPECT_EQ(ReadYieldText("-0.194308653 %", kIsoSettings), -0.00194308653);
+  EXPECT_EQ(ReadYieldText("7.421843185%", kIso), 0.07421843185);
+  EXPECT_EQ(ReadYieldText("-0.194308653 %", kIso), -0.00194308653);
 }
 
 TEST(ReadYieldText, UnreadableTextsSaySo) {
   const struct {
     const char* Text;
     const TFormatSettings& Settings;
-  } cases[] = {{"", kIsoSettings},    {"   ", kIsoSettings},   {"%", kIsoSettings},    {"abc", kIsoSettings},
-               {"0.08", kGerman},     {"8%%", kIsoSettings},  {"8 % 1", kIsoSettings}, {"% 8", kIsoSettings},
-               {"8 p", kIsoSettings}, {"1,000.5", kIsoSettings}, {"0x10", kIsoSettings}, {"inf", kIsoSettings}};
+  } cases[] = {{"", kIso},    {"   ", kIso},   {"%", kIso},    {"abc", kIso},
+               {"0.08", kGerman},     {"8%%", kIso},  {"8 % 1", kIso}, {"% 8", kIso},
+               {"8 p", kIso}, {"1,000.5", kIso}, {"0x10", kIso}, {"inf", kIso}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
     try {
@@ -501,7 +499,7 @@ TEST(ReadYieldText, UnreadableTextsSaySo) {
                 "Type a yield as a fraction, such as " + mark + ", or as a percentage, such as 8%.");
     }
   }
-  EXPECT_THROW(ReadYieldText("1e400", kIsoSettings), EConvertError);
+  EXPECT_THROW(ReadYieldText("1e400", kIso), EConvertError);
 }
 
 TEST(PriceAtYieldText, PricesOrSaysWhatIsWrong) {
@@ -535,20 +533,20 @@ TEST(PriceAtYieldText, PricesOrSaysWhatIsWrong) {
 
   // Beyond the double range: thirty years at -1 + 2^-52.
   const TMeasures far = ComputeMeasures(InputOf(SinglePayment(Day(2030, 10, 21), 100, 50), YearsByMonths),
-                                        kIsoSettings, kToday);
-  const TPriceAtYield huge = PriceAtYieldText(far, ShortestDecimalText(-1 + 0x1p-52), kIsoSettings);
+                                        kIso, kToday);
+  const TPriceAtYield huge = PriceAtYieldText(far, ShortestDecimalText(-1 + 0x1p-52), kIso);
   EXPECT_FALSE(huge.Ok);
   EXPECT_EQ(huge.Message, "The price at this yield is too large to compute.");
 
   // Nothing to price.
-  const TPriceAtYield none = PriceAtYieldText(TMeasures{}, "0.08", kIsoSettings);
+  const TPriceAtYield none = PriceAtYieldText(TMeasures{}, "0.08", kIso);
   EXPECT_FALSE(none.Ok);
   EXPECT_EQ(none.Message, "There are no cash flows to price: calculate first.");
   // A calculation that shows "Error" without a yield has been made.
   const TMeasures unsolved =
-      ComputeMeasures(InputOf(SinglePayment(kStand + 1, 100, 1), YearsByDays), kIsoSettings, kToday);
+      ComputeMeasures(InputOf(SinglePayment(kStand + 1, 100, 1), YearsByDays), kIso, kToday);
   ASSERT_EQ(unsolved.Kind, TMeasuresKind::Unsolved);
-  const TPriceAtYield noYield = PriceAtYieldText(unsolved, "0.08", kIsoSettings);
+  const TPriceAtYield noYield = PriceAtYieldText(unsolved, "0.08", kIso);
   EXPECT_FALSE(noYield.Ok);
   EXPECT_EQ(noYield.Message, "There are no cash flows to price: the calculation found no yield.");
 }

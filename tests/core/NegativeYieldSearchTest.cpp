@@ -38,7 +38,6 @@ std::ostream& operator<<(std::ostream& Stream, TNegativeEnd End) {
 
 namespace {
 
-constexpr int kFaultFlags = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
 // Bracketing takes at most some 55 steps (1 + y halves down to 2^-53), and
 // the guarded false position at least halves the bracket every three.
 constexpr int kQuickEnd = 400;

@@ -144,7 +144,7 @@ void ExpectMeasuresAgree(const TSchedule& s, TYearFraction Convention, const Qua
                          TMeasuresKind Kind) {
   SCOPED_TRACE(Describe(s) + ", " + DayCounter.name());
   const TMeasures m =
-      ComputeMeasures(testing_support::InputOf(s, Convention), testing_support::kIsoSettings, Today());
+      ComputeMeasures(testing_support::InputOf(s, Convention), testing_support::kIso, Today());
   ASSERT_EQ(m.Kind, Kind);
   QuantLib::Leg leg;
   for (std::size_t i = 0; i < s.Payments.size(); ++i)

@@ -8,6 +8,7 @@
 
 #include "core/Conversions.h"
 #include "core/Faults.h"
+#include "tests/core/CoreTestSupport.h"
 
 using namespace std::chrono;
 using quillet::EncodeDate;
@@ -18,16 +19,15 @@ using quillet::TFormatSettings;
 using quillet::TScheduleCells;
 using quillet::TScheduleFile;
 using quillet::WriteScheduleFile;
+using quillet::testing_support::Day;
+using quillet::testing_support::kAmerican;
+using quillet::testing_support::kGerman;
 
 namespace {
 
-const TFormatSettings kAmerican{"M/d/yyyy", '/', '.'};
-const TFormatSettings kGerman{"dd.MM.yyyy", '.', ','};
 const TFormatSettings kSwedish{"yyyy-MM-dd", '-', ','};
 
 const TDateTime kToday = EncodeDate(year{2024} / 6 / 15);
-
-TDateTime Day(int Y, unsigned M, unsigned D) { return EncodeDate(year{Y} / M / D); }
 
 // The example bond as a window in Settings holds it.
 TScheduleFile ExampleIn(const TFormatSettings& Settings) {

@@ -5,18 +5,17 @@
 
 #include "core/Calculate.h"
 #include "core/ShortestText.h"
+#include "tests/core/CoreTestSupport.h"
 #include "tests/core/ScheduleGenerator.h"
 
 namespace quillet::testing_support {
-
-inline const TFormatSettings kIsoSettings{"yyyy-MM-dd", '-', '.'};
 
 inline TCalcInput InputOf(const TSchedule& s, TYearFraction YearFraction, bool SquareMWanted = false,
                           TDateTime HorizonDate = 0.0) {
   TCalcInput input;
   input.Periods = static_cast<int>(s.Payments.size());
   for (std::size_t i = 0; i < s.Payments.size(); ++i) {
-    input.DateTexts.push_back(DateToStr(s.Dates[i], kIsoSettings));
+    input.DateTexts.push_back(DateToStr(s.Dates[i], kIso));
     input.PaymentTexts.push_back(ShortestDecimalText(s.Payments[i]));
   }
   input.StandDate = s.StandDate;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/core/CoreTestSupport.h"
+
 using namespace std::chrono;
 using quillet::EncodeDate;
 using quillet::EScheduleTextError;
@@ -14,11 +16,11 @@ using quillet::TFormatSettings;
 using quillet::TScheduleCells;
 using quillet::TScheduleColumn;
 using quillet::TScheduleReading;
+using quillet::testing_support::kAmerican;
+using quillet::testing_support::kGerman;
 
 namespace {
 
-const TFormatSettings kAmerican{"M/d/yyyy", '/', '.'};
-const TFormatSettings kGerman{"dd.MM.yyyy", '.', ','};
 const TFormatSettings kFrench{"dd/MM/yyyy", '/', ','};
 
 // Two-digit years fall in 1974..2073.

@@ -36,7 +36,7 @@ struct TBond {
     TCalcInput In;
     In.Periods = static_cast<int>(Payments.size());
     for (std::size_t I = 0; I < Payments.size(); ++I) {
-      In.DateTexts.push_back(DateToStr(Dates[I], kIsoSettings));
+      In.DateTexts.push_back(DateToStr(Dates[I], kIso));
       In.PaymentTexts.push_back(Exact(Payments[I]));
     }
     In.StandDate = Stand;

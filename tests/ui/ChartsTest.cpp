@@ -278,7 +278,7 @@ class ChartsTest : public QObject {
     QVERIFY(File.open(QIODevice::ReadOnly));
     const QByteArray Text = File.readAll();
     QVERIFY(Text.contains("<title>Quillet: price-yield curve</title>"));
-    QVERIFY(Text.contains(">Yield<") || Text.contains("Yield"));
+    QVERIFY(Text.contains("Yield"));
     // Its text is as large next to the picture as on screen.
     const QByteArray FontSize = "font-size=\"" + QByteArray::number(QFontInfo(Chart.font()).pixelSize()) + '"';
     QVERIFY2(Text.contains(FontSize), FontSize.constData());

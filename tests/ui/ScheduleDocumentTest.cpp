@@ -273,11 +273,10 @@ class ScheduleDocumentTest : public QObject {
     DisposeWindow(Form);
     const QString Path = PathOf(QStringLiteral("start.csv"));
     Write(Path, kExampleFile);
-    auto* Application = qobject_cast<quillet::platform::TApplication*>(QCoreApplication::instance());
-    Form = Application->CreateForm<TForm8>();
-    quillet::ui::Attach(*Form);
-    quillet::ui::OpenScheduleAtStartUp(*Form, Path);
-    Form->show();
+    Form = ShowMainWindow([&](TForm8& Window) {
+      quillet::ui::Attach(Window);
+      quillet::ui::OpenScheduleAtStartUp(Window, Path);
+    });
     QTRY_COMPARE(GridTexts(Form), kExampleRows);
     ExpectTitle(QStringLiteral("start.csv"), false);
     QCOMPARE(Form->ComboBox1->currentIndex(), 0);

@@ -12,12 +12,7 @@
 namespace quillet::test {
 
 inline QPointer<TForm8> ShowAttachedWindow() {
-  auto* Application = qobject_cast<platform::TApplication*>(QCoreApplication::instance());
-  TForm8* Form = Application ? Application->CreateForm<TForm8>() : new TForm8();
-  ui::Attach(*Form);
-  Form->show();
-  if (!QTest::qWaitForWindowActive(Form)) qWarning("the window did not become active");
-  return Form;
+  return ShowMainWindow([](TForm8& Form) { ui::Attach(Form); });
 }
 
 // Opens a menu of the bar by its access key and chooses the item whose

@@ -41,11 +41,13 @@ inline void PrepareEnvironment() {
 }
 
 // Creates the window as the program does (the main window of the
-// application), shows it and waits until it is active. The window deletes
-// itself when it closes; the QPointer then turns null.
-inline QPointer<TForm8> ShowMainWindow() {
+// application), hands it to Prepare for what the program adds before it
+// shows, shows it and waits until it is active. The window deletes itself
+// when it closes; the QPointer then turns null.
+inline QPointer<TForm8> ShowMainWindow(const std::function<void(TForm8&)>& Prepare = {}) {
   auto* Application = qobject_cast<platform::TApplication*>(QCoreApplication::instance());
   TForm8* Form = Application ? Application->CreateForm<TForm8>() : new TForm8();
+  if (Prepare) Prepare(*Form);
   Form->show();
   if (!QTest::qWaitForWindowActive(Form)) qWarning("the window did not become active");
   return Form;

@@ -22,28 +22,19 @@
 #include "ui/MainMenu.h"
 #include "ui/PriceYieldChart.h"
 #include "ui/Shortcuts.h"
+#include "ui/WindowInputs.h"
 
 namespace quillet::ui {
 
 namespace {
 
 const char* const DetailsName = "DetailsWindow";
-const QString ErrorText = QStringLiteral("Error");
 
 char DecimalSeparator() { return platform::FormatSettings().DecimalSeparator; }
 
 // A figure with every digit that reads back as the same double, in the
 // locale's decimal separator.
 QString Figure(double Value) { return QString::fromStdString(ShortestDecimalText(Value, DecimalSeparator())); }
-
-// The inputs that the main window's results were computed from. Square-M
-// counts only where the main window shows it; behind "Error" it counts
-// while "M2" is ticked, for the negative yield.
-TCalcInput InputOfShownResults(const TForm8& Form) {
-  TCalcInput Input = Form.CalcInput();
-  if (Form.Edit1->Text() != ErrorText) Input.SquareMWanted = !Form.Edit3->Text().isEmpty();
-  return Input;
-}
 
 // A figure field shows its text from the first digit.
 void SetFigure(QLineEdit* Field, const QString& Text) {

@@ -29,6 +29,7 @@ namespace quillet::ui {
 namespace {
 
 const char* const DetailsName = "DetailsWindow";
+const QString NoResultsNote = QStringLiteral("No results: calculate in the main window to see the details.");
 
 char DecimalSeparator() { return platform::FormatSettings().DecimalSeparator; }
 
@@ -186,7 +187,7 @@ void TDetailsWindow::ShowBeside() {
 void TDetailsWindow::Refresh() {
   const QString Shown = FForm.Edit1->Text();
   if (Shown.isEmpty()) {
-    Show(std::nullopt, QStringLiteral("No results: calculate in the main window to see the details."));
+    Show(std::nullopt, NoResultsNote);
     return;
   }
   TCalcInput Input = InputOfShownResults(FForm);
@@ -207,7 +208,7 @@ void TDetailsWindow::Refresh() {
     return;
   }
   if (Figures.Kind == TMeasuresKind::Warning) {
-    Show(std::nullopt, QStringLiteral("No results: calculate in the main window to see the details."));
+    Show(std::nullopt, NoResultsNote);
     return;
   }
   const QString Note = QString::fromStdString(Figures.Explanation);

@@ -215,8 +215,9 @@ void TDetailsWindow::Refresh() {
   Show(std::move(Figures), Note);
 }
 
-void TDetailsWindow::Show(const std::optional<TMeasures>& Measures, const QString& Note) {
-  FMeasures = Measures;
+void TDetailsWindow::Show(std::optional<TMeasures> Figures, const QString& Note) {
+  FMeasures = std::move(Figures);
+  const std::optional<TMeasures>& Measures = FMeasures;
   FNote->setText(Note);
   FNote->setVisible(!Note.isEmpty());
   const bool Solved = Measures && !Measures->CashFlows.empty();

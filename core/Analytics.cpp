@@ -77,9 +77,7 @@ TYieldSearch SolveYieldInDetail(std::span<const double> Payments, std::span<cons
                                 TDateTime StandDate, double Price, TYearFraction YearFraction, bool Batch,
                                 std::vector<TTimedPayment>* Flows) {
   // The floating-point status is clean again on every way out.
-  struct TStatusReset {
-    ~TStatusReset() { ResetFloatStatus(); }
-  } reset;
+  const TFloatStatusReset reset;
   if (Flows) Flows->clear();
 
   // Every element counts here, whatever its date.

@@ -1,6 +1,5 @@
 #include "core/Conversions.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cfenv>
 #include <charconv>
@@ -116,20 +115,6 @@ class TDateScanner {
 // it takes every other text.
 bool QuickDateNumbers(std::string_view Text, char Separator, unsigned (&N)[3], std::size_t (&Digits)[3]) {
   if (Separator == ' ' || IsDigit(Separator)) return false;
-  // Two, two and four digits, as a padded format writes them, by position
-  // and without a branch per character.
-  if (Text.size() == 10 && Text[2] == Separator && Text[5] == Separator) {
-    const auto D = [&](std::size_t P) { return static_cast<unsigned>(static_cast<unsigned char>(Text[P])) - '0'; };
-    const unsigned D0 = D(0), D1 = D(1), D3 = D(3), D4 = D(4), D6 = D(6), D7 = D(7), D8 = D(8), D9 = D(9);
-    if (std::max({D0, D1, D3, D4, D6, D7, D8, D9}) <= 9) {
-      N[0] = D0 * 10 + D1;
-      N[1] = D3 * 10 + D4;
-      N[2] = D6 * 1000 + D7 * 100 + D8 * 10 + D9;
-      Digits[0] = Digits[1] = 2;
-      Digits[2] = 4;
-      return true;
-    }
-  }
   std::size_t P = 0;
   for (int K = 0; K < 3; ++K) {
     if (K > 0) {
@@ -149,12 +134,14 @@ bool QuickDateNumbers(std::string_view Text, char Separator, unsigned (&N)[3], s
   return P == Text.size();
 }
 
+// Whether a year of the Gregorian calendar has a 29 February.
+bool IsLeapYear(unsigned Year) { return Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0); }
+
 // The length of a month (1 to 12) of the Gregorian calendar, from a table
 // in static storage (the calendar types' check builds one on the stack).
-unsigned DaysInMonth(int Year, unsigned Month) {
+unsigned DaysInMonth(unsigned Year, unsigned Month) {
   static constexpr unsigned char kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool Leap = Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0);
-  return kLengths[Month - 1] + (Month == 2 && Leap ? 1u : 0u);
+  return kLengths[Month - 1] + (Month == 2 && IsLeapYear(Year) ? 1u : 0u);
 }
 
 // A year of one or two digits placed in the hundred years from 50 before to
@@ -174,9 +161,8 @@ int WindowedYear(unsigned TwoDigits, int CurrentYear) {
 TDateTime DayValue(unsigned Year, unsigned Month, unsigned Day) {
   static constexpr unsigned short kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
   const unsigned Before = Year - 1;
-  const bool Leap = Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0);
   const unsigned Days = Before * 365 + Before / 4 - Before / 100 + Before / 400 + kDaysBefore[Month - 1] +
-                        (Month > 2 && Leap ? 1u : 0u) + Day;
+                        (Month > 2 && IsLeapYear(Year) ? 1u : 0u) + Day;
   // Day 1 (1 January of year 1) is day -693593 of TDateTime.
   return static_cast<TDateTime>(static_cast<int>(Days) - 693594);
 }
@@ -215,7 +201,7 @@ bool QuickDate(std::string_view Text, const TFormatSettings& Settings, TDateTime
   // Year first: year, month, day; else day-month or month-day.
   const unsigned Month = Order == TDateOrder::DMY ? NB : NA;
   const unsigned Day = Order == TDateOrder::DMY ? NA : NB;
-  if (Year < 1 || Month < 1 || Month > 12 || Day < 1 || Day > DaysInMonth(static_cast<int>(Year), Month))
+  if (Year < 1 || Month < 1 || Month > 12 || Day < 1 || Day > DaysInMonth(Year, Month))
     return false;
   Value = DayValue(Year, Month, Day);
   return true;
@@ -436,7 +422,7 @@ TDateTime StrToDateInGeneral(std::string_view Text, const TFormatSettings& Setti
   }
 
   if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1 || Day > 31) InvalidDate(Text);
-  if (Day > DaysInMonth(Year, Month)) InvalidDate(Text);
+  if (Day > DaysInMonth(static_cast<unsigned>(Year), Month)) InvalidDate(Text);
   return EncodeDate(std::chrono::year_month_day{std::chrono::year{Year}, std::chrono::month{Month},
                                                 std::chrono::day{Day}});
 }

@@ -68,7 +68,7 @@ std::optional<double> ReadNumber(std::string_view Text, const TFormatSettings& S
   }
   Text = Text.substr(First, Text.find_last_not_of(' ') - First + 1);
   try {
-    return NarrowToDouble(StrToFloat(Text, Settings));
+    return StrToDouble(Text, Settings);
   } catch (const EConvertError&) {
     Reason = std::string("Not a number: type digits and \"") + Settings.DecimalSeparator + "\" only, such as 5" +
              Settings.DecimalSeparator + "25.";

@@ -22,6 +22,16 @@ void RaiseFloatFaults();
 // computation leaves behind when it is done with the floating point.
 void ResetFloatStatus();
 
+// Resets the floating-point status (ResetFloatStatus) when it leaves
+// scope, on every way out, a fault passing through included.
+class TFloatStatusReset {
+ public:
+  TFloatStatusReset() = default;
+  ~TFloatStatusReset() { ResetFloatStatus(); }
+  TFloatStatusReset(const TFloatStatusReset&) = delete;
+  TFloatStatusReset& operator=(const TFloatStatusReset&) = delete;
+};
+
 // Makes Value be computed before whatever follows, so that a flag test
 // after it sees the faults of its computation: the compiler may otherwise
 // move arithmetic, which it takes to have no side effects, past the test.

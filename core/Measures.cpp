@@ -14,14 +14,6 @@ namespace quillet {
 
 namespace {
 
-// Leaves the floating-point status clean however the computation ends.
-struct TCleanFloatStatus {
-  TCleanFloatStatus() { ClearFloatFaults(); }
-  ~TCleanFloatStatus() { ResetFloatStatus(); }
-  TCleanFloatStatus(const TCleanFloatStatus&) = delete;
-  TCleanFloatStatus& operator=(const TCleanFloatStatus&) = delete;
-};
-
 const char* const kNegativeYield =
     "The yield is negative: the price is above the total of the future payments, which the main window "
     "shows as \"Error\".";
@@ -149,7 +141,7 @@ bool NearestDouble(std::string_view Text, char DecimalSeparator, bool Percent, d
 }  // namespace
 
 TMeasures ComputeMeasures(const TCalcInput& Input, const TFormatSettings& Settings, TDateTime Today) {
-  const TCleanFloatStatus clean;
+  const TFloatStatusReset reset;
   TCalcTrace trace;
   const TCalcOutcome outcome = Calculate(Input, Settings, Today, &trace);
   TMeasures out;
@@ -210,7 +202,7 @@ TMeasures ComputeMeasures(const TCalcInput& Input, const TFormatSettings& Settin
 
 double PriceAtYield(std::span<const TCashFlowDetail> CashFlows, double Yield) {
   if (!(Yield > -1.0)) throw EInvalidOp();
-  const TCleanFloatStatus clean;
+  const TFloatStatusReset reset;
   std::vector<detail::TTimedPayment> flows;
   flows.reserve(CashFlows.size());
   for (const TCashFlowDetail& flow : CashFlows) flows.push_back({flow.Time, flow.Payment});

@@ -59,9 +59,7 @@ struct TNegativeSearch {
 // The floating-point status is reset on return.
 template <class TError>
 TNegativeSearch SearchNegativeYield(const TError& PriceError, long double Tolerance = kTolerance) {
-  struct TStatusReset {
-    ~TStatusReset() { ResetFloatStatus(); }
-  } reset;
+  const TFloatStatusReset reset;
   TNegativeSearch out;
 
   // An error beyond the double range counts as +infinity; a NaN is a fault.

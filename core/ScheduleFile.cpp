@@ -48,7 +48,7 @@ std::string Line(std::string_view Key, std::string_view Value) {
 std::string AmountForFile(const std::string& Text, const TFormatSettings& Settings, const std::string& What) {
   double Value = 0.0;
   try {
-    Value = NarrowToDouble(StrToFloat(Text, Settings));
+    Value = StrToDouble(Text, Settings);
   } catch (const EConvertError&) {
     throw EConvertError(What + " " + QuotedForMessage(Text) + " cannot be read as a number.");
   } catch (const EMathError&) {

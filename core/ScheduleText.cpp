@@ -167,7 +167,7 @@ std::optional<std::string> PointAmount(std::string_view Text, const TFormatSetti
   }
   // Within the range of a double, read as Calculate reads it.
   try {
-    NarrowToDouble(StrToFloat(*Plain, TFormatSettings{"", '/', '.'}));
+    StrToDouble(*Plain, TFormatSettings{"", '/', '.'});
   } catch (const EConvertError&) {
     Fault = TAmountFault::TooLarge;
     return std::nullopt;

@@ -30,7 +30,7 @@ namespace {
 
 bool CellReadsBack(const std::string& Text, double Value) {
   static const TFormatSettings Point{"", '/', '.'};
-  return NarrowToDouble(StrToFloat(Text, Point)) == Value;
+  return StrToDouble(Text, Point) == Value;
 }
 
 // Value in fixed notation rounded to Digits significant digits, with no

@@ -18,11 +18,6 @@ class ClipboardCommandsTest : public QObject {
   quillet::ui::TMainMenu* Menu() const { return quillet::ui::MainMenuOf(*Form); }
   static QClipboard* Clipboard() { return QGuiApplication::clipboard(); }
 
-  void Calculate() {
-    AltKey(Form, 'c');
-    QVERIFY(!Form->Edit1->text().isEmpty());
-  }
-
   // Ctrl+V in the grid, on its cell (ACol, ARow), no editor open.
   void PasteAt(int ACol, int ARow, const QString& Text) {
     Clipboard()->setText(Text);
@@ -57,7 +52,7 @@ class ClipboardCommandsTest : public QObject {
                                            "3/15/2005|106"}));
     SetPicker(Form, 's', ExampleStand);
     TypePrice(Form, ExamplePrice);
-    Calculate();
+    Calculate(Form);
     QCOMPARE(Results(Form), (QStringList{"0.0742184", "3.8470711", QString()}));
   }
 
@@ -96,7 +91,7 @@ class ClipboardCommandsTest : public QObject {
     QFETCH(QString, Text);
     QFETCH(QString, Where);
     EnterExampleBond(Form);
-    Calculate();
+    Calculate(Form);
     const QStringList Before = GridTexts(Form);
     const QStringList ResultsBefore = Results(Form);
     Clipboard()->setText(Text);
@@ -111,12 +106,12 @@ class ClipboardCommandsTest : public QObject {
 
   void pasteAfterCalculationEmptiesTheResults() {
     EnterExampleBond(Form);
-    Calculate();
+    Calculate(Form);
     PasteAt(2, 5, QStringLiteral("107"));
     QCOMPARE(Form->StringGrid1->Cells(2, 5), QStringLiteral("107"));
     QCOMPARE(Results(Form), (QStringList{QString(), QString(), QString()}));
     // Pasting the same text again is no change: nothing else happens.
-    Calculate();
+    Calculate(Form);
     PasteAt(2, 5, QStringLiteral("107"));
     QVERIFY(!Form->Edit1->text().isEmpty());
   }
@@ -170,7 +165,7 @@ class ClipboardCommandsTest : public QObject {
     QTest::keyClick(Form->Edit4, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(Clipboard()->text(), QStringLiteral("Stand date\t2000-10-21\nHorizon\t2003-10-21\nPrice\t98.37\n"
                                                  "Year\t12 months\nResults\tnone: not calculated\nH\t3\n"));
-    Calculate();
+    Calculate(Form);
     ChooseFromMenu(Form, 'e', Menu()->EditMenu(), 'r');
     QTRY_VERIFY(Clipboard()->text().contains(QStringLiteral("YTM")));
     const QStringList Lines = Clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -197,7 +192,7 @@ class ClipboardCommandsTest : public QObject {
     EnterBond(Form, QDate(2000, 1, 1), {{"3/15/2100", "6"}}, QStringLiteral("9.8e-321"));
     SetSquareM(Form, true);
     SetPicker(Form, 'h', QDate(2100, 6, 1));
-    Calculate();
+    Calculate(Form);
     QTest::keyClick(Form->Edit4, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     const QStringList Lines = Clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY2(Lines.size() == 8 && Lines[4].startsWith(QLatin1String("YTM\t")), qPrintable(Clipboard()->text()));

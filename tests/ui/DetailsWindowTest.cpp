@@ -51,11 +51,6 @@ class DetailsWindowTest : public QObject {
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form.data()));
   }
 
-  void Calculate() {
-    AltKey(Form, 'c');
-    QVERIFY(!Form->Edit1->text().isEmpty());
-  }
-
   // The text of a figure field: the number alone, in its shortest text
   // that reads back as the same double; its value.
   static double FigureOf(const QLineEdit* Field) {
@@ -225,7 +220,7 @@ class DetailsWindowTest : public QObject {
     BackToMain();
     EnterExampleBond(Form);
     ChooseYear(Form, Convention);
-    Calculate();
+    Calculate(Form);
 
     // The main window's figures, every digit of them.
     CompareFigure("YieldField", Form->Edit1->text().toDouble(), 5e-8);
@@ -274,7 +269,7 @@ class DetailsWindowTest : public QObject {
     EnterExampleBond(Form);
     SetSquareM(Form, true);
     SetPicker(Form, 'h', ExampleHorizon);
-    Calculate();
+    Calculate(Form);
     PressCtrlD();
     CompareFigure("SquareMField", Form->Edit3->text().toDouble(), 5e-8);
     QVERIFY(Details()->findChild<quillet::ui::TCashFlowChart*>()->Picture()->Horizon);
@@ -298,7 +293,7 @@ class DetailsWindowTest : public QObject {
   void anInputChangeEmptiesBoth() {
     QFETCH(int, What);
     EnterExampleBond(Form);
-    Calculate();
+    Calculate(Form);
     PressCtrlD();
     QVERIFY(!Field("YieldField")->text().isEmpty());
     BackToMain();
@@ -314,7 +309,7 @@ class DetailsWindowTest : public QObject {
     QVERIFY(Note().contains(QStringLiteral("calculate")));
     // The next calculation fills it again.
     if (What == 2) EnterExampleBond(Form);
-    Calculate();
+    Calculate(Form);
     QVERIFY(!Field("YieldField")->text().isEmpty());
   }
 
@@ -322,7 +317,7 @@ class DetailsWindowTest : public QObject {
   // cannot be read is answered beside the field.
   void pricesATypedYield() {
     EnterExampleBond(Form);
-    Calculate();
+    Calculate(Form);
     PressCtrlD();
     QLineEdit* AtYield = Field("AtYieldEdit");
     QLineEdit* Price = Field("PriceAtYieldField");
@@ -374,7 +369,7 @@ class DetailsWindowTest : public QObject {
     EnterBond(Form, ExampleStand, ExampleFlows(), QStringLiteral("131"));
     SetSquareM(Form, true);
     SetPicker(Form, 'h', ExampleHorizon);
-    Calculate();
+    Calculate(Form);
     QCOMPARE(Form->Edit1->text(), QStringLiteral("Error"));
     CompareFigure("YieldField", -0.00194308653, 5e-12);
     QVERIFY(Note().contains(QStringLiteral("negative")));
@@ -393,7 +388,7 @@ class DetailsWindowTest : public QObject {
   // through the save dialog; the files read back.
   void picturesAreCopiedAndSaved() {
     EnterExampleBond(Form);
-    Calculate();
+    Calculate(Form);
     PressCtrlD();
     QTemporaryDir Dir;
     QVERIFY(Dir.isValid());
@@ -432,7 +427,7 @@ class DetailsWindowTest : public QObject {
     PressCtrlD();
     BackToMain();
     EnterBond(Form, ExampleStand, {{"10/22/2000", "106"}}, QStringLiteral("1"));
-    Calculate();
+    Calculate(Form);
     QCOMPARE(Form->Edit1->text(), QStringLiteral("Error"));
     QVERIFY2(Note().endsWith(QLatin1Char('.')), qPrintable(Note()));
     QVERIFY2(Note().contains(QStringLiteral("price")), qPrintable(Note()));

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 
 #include "BondEntry.h"
@@ -125,14 +124,6 @@ class GenerateCouponsTest : public QObject {
   }
 
   void PressCtrlG() { Key(Qt::Key_G, Qt::ControlModifier); }
-  void ChooseFromMenu() {
-    PressAlt(Form, 'e');
-    QMenu* Edit = quillet::ui::MainMenuOf(*Form)->EditMenu();
-    QTRY_VERIFY(Edit->isVisible());
-    QTest::keyClick(Edit, Qt::Key_G);
-  }
-
-  void Calculate() { AltKey(Form, 'c'); }
 
  private slots:
   void init() {
@@ -201,7 +192,7 @@ class GenerateCouponsTest : public QObject {
   void generatesTheExampleBond() {
     SetPicker(Form, 's', ExampleStand);
     TypePrice(Form, ExamplePrice);
-    InDialog([&] { ChooseFromMenu(); },
+    InDialog([&] { ChooseFromMenu(Form, 'e', quillet::ui::MainMenuOf(*Form)->EditMenu(), 'g'); },
              [&](QDialog* Dialog) {
                TypeTerms(Dialog, QDate(2005, 3, 15), QStringLiteral("6"), QStringLiteral("1 (annual)"));
                QCOMPARE(Field<QLineEdit>(Dialog, "FaceValue")->text(), QStringLiteral("100"));
@@ -211,7 +202,7 @@ class GenerateCouponsTest : public QObject {
              });
     QCOMPARE(Form->NEdit1->Value(), 5);
     QCOMPARE(GridFlows(Form), ExampleFlows());
-    Calculate();
+    Calculate(Form);
     QCOMPARE(Results(Form), (QStringList{"0.0742184", "3.8470711", QString()}));
   }
 
@@ -304,7 +295,7 @@ class GenerateCouponsTest : public QObject {
   // Cancel after typing good terms changes nothing, results included.
   void cancelChangesNothing() {
     EnterExampleBond(Form);
-    Calculate();
+    Calculate(Form);
     const QStringList Shown = Results(Form);
     QVERIFY(!Shown.first().isEmpty());
     InDialog([&] { PressCtrlG(); },
@@ -322,7 +313,7 @@ class GenerateCouponsTest : public QObject {
   // them does; rows beyond the new count are emptied.
   void generatingAfterACalculationEmptiesTheResults() {
     EnterExampleBond(Form);
-    Calculate();
+    Calculate(Form);
     QVERIFY(!Results(Form).first().isEmpty());
     InDialog([&] { PressCtrlG(); },
              [&](QDialog* Dialog) {
@@ -336,7 +327,7 @@ class GenerateCouponsTest : public QObject {
       QCOMPARE(Form->StringGrid1->Cells(1, Row), QString());
       QCOMPARE(Form->StringGrid1->Cells(2, Row), QString());
     }
-    Calculate();
+    Calculate(Form);
     QVERIFY(!Results(Form).first().isEmpty());
   }
 };

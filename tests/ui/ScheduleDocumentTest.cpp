@@ -47,17 +47,12 @@ class ScheduleDocumentTest : public QObject {
   quillet::ui::TScheduleDocument* Document() const { return quillet::ui::ScheduleDocumentOf(*Form); }
   QString PathOf(const QString& Name) const { return Folder->filePath(Name); }
 
-  void Calculate() {
-    AltKey(Form, 'c');
-    QVERIFY(!Form->Edit1->text().isEmpty());
-  }
-
   // The example bond with Square-M over three years, calculated.
   void EnterAndCalculate() {
     EnterExampleBond(Form);
     SetSquareM(Form, true);
     SetPicker(Form, 'h', ExampleHorizon);
-    Calculate();
+    Calculate(Form);
     QCOMPARE(Results(Form), (QStringList{"0.0742184", "3.8470711", "2.1097447"}));
   }
 
@@ -123,7 +118,7 @@ class ScheduleDocumentTest : public QObject {
     QCOMPARE(Form->DateTimePicker2->date(), ExampleHorizon);
     QCOMPARE(Form->Edit5->text(), QStringLiteral("3.0000000"));
     ExpectTitle(QStringLiteral("bond.csv"), false);
-    Calculate();
+    Calculate(Form);
     QCOMPARE(Results(Form), (QStringList{"0.0742184", "3.8470711", "2.1097447"}));
 
     // Save Schedule As… asks every time, also with a file.
@@ -286,7 +281,7 @@ class ScheduleDocumentTest : public QObject {
     QTRY_COMPARE(GridTexts(Form), kExampleRows);
     ExpectTitle(QStringLiteral("start.csv"), false);
     QCOMPARE(Form->ComboBox1->currentIndex(), 0);
-    Calculate();
+    Calculate(Form);
     QCOMPARE(Results(Form), (QStringList{"0.0742184", "3.8470711", "2.1097447"}));
   }
 };

@@ -1,12 +1,10 @@
 #pragma once
 // What the tests of the schedule commands share: the window as the
-// program makes it with a bond typed in, the menus driven by their access
-// keys, the file dialog answered by typing a path, and the buttons of a
-// question chosen by their text.
+// program makes it with a bond typed in, the file dialog answered by typing
+// a path, and the buttons of a question chosen by their text.
 
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QMenu>
 
 #include "BondEntry.h"
 #include "UiTestSupport.h"
@@ -29,14 +27,6 @@ inline void PressExit(TForm8* Form) {
   const QPointer<QAbstractButton> Exit = Form->Button2;
   PressAlt(Form, 'x');
   QTRY_VERIFY(!Exit || !Exit->isDown());
-}
-
-// Opens a menu of the bar by its access key and chooses the item whose
-// access key is Item, as a person does with the keyboard.
-inline void ChooseFromMenu(TForm8* Form, char MenuKey, QMenu* Menu, char Item) {
-  PressAlt(Form, MenuKey);
-  QTRY_VERIFY(Menu->isVisible());
-  QTest::keyClick(Menu, Item);
 }
 
 // Runs Action and answers the file dialog that it opens with Path in the

@@ -1,6 +1,9 @@
 #pragma once
 // What the tests of ui/ share beyond the window tests' support: the main
-// window as the program makes it, with everything that Attach adds.
+// window as the program makes it, with everything that Attach adds, and its
+// menus driven from the keyboard.
+
+#include <QMenu>
 
 #include "WindowTestSupport.h"
 #include "ui/Attach.h"
@@ -15,6 +18,14 @@ inline QPointer<TForm8> ShowAttachedWindow() {
   Form->show();
   if (!QTest::qWaitForWindowActive(Form)) qWarning("the window did not become active");
   return Form;
+}
+
+// Opens a menu of the bar by its access key and chooses the item whose
+// access key is Item, as a person does with the keyboard.
+inline void ChooseFromMenu(TForm8* Form, char MenuKey, QMenu* Menu, char Item) {
+  PressAlt(Form, MenuKey);
+  QTRY_VERIFY(Menu->isVisible());
+  QTest::keyClick(Menu, Item);
 }
 
 }  // namespace quillet::test

@@ -53,6 +53,13 @@ inline void AltKey(TForm8* Form, char Letter) {
 
 inline void Click(QWidget* Control) { QTest::mouseClick(Control, Qt::LeftButton); }
 
+// Presses Calculate by its access key, Alt+C; the yield field then shows
+// a figure or "Error".
+inline void Calculate(TForm8* Form) {
+  AltKey(Form, 'c');
+  QVERIFY(!Form->Edit1->text().isEmpty());
+}
+
 // Sets the focused picker to Date from the keyboard: Home goes to the first
 // field, and each field (month, day and year in this locale) is stepped with
 // Up and Down, Right moving on to the next field. A day that the month

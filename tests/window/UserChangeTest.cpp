@@ -12,11 +12,6 @@ class UserChangeTest : public QObject {
   QPointer<TForm8> Form;
   std::unique_ptr<TStrayBoxGuard> Guard;
 
-  void Calculate() {
-    AltKey(Form, 'c');
-    QVERIFY(!Form->Edit1->text().isEmpty());
-  }
-
  private slots:
   void init() {
     Guard = std::make_unique<TStrayBoxGuard>();
@@ -45,7 +40,7 @@ class UserChangeTest : public QObject {
     EnterExampleBond(Form);
     SetSquareM(Form, true);
     SetPicker(Form, 'h', ExampleHorizon);
-    Calculate();
+    Calculate(Form);
     TForm8::TInputChange Change;
     switch (What) {
       case 0: Change.Cells = {{2, 5, QStringLiteral("107")}}; break;
@@ -63,7 +58,7 @@ class UserChangeTest : public QObject {
   // The same values again change nothing, so the results stay.
   void unchangedValuesKeepTheResults() {
     EnterExampleBond(Form);
-    Calculate();
+    Calculate(Form);
     const QStringList Shown = Results(Form);
     TForm8::TInputChange Same;
     Same.Periods = 5;
@@ -96,7 +91,7 @@ class UserChangeTest : public QObject {
     QCOMPARE(Form->StringGrid1->RowCount(), 6);
     QCOMPARE(Form->ComboBox1->currentText(), QStringLiteral("365 days"));
     QCOMPARE(Form->Edit5->text(), QStringLiteral("3.0000000"));
-    Calculate();
+    Calculate(Form);
     QCOMPARE(Results(Form), (QStringList{"0.0742321", "3.8462896", "2.1109094"}));
 
     // Fewer periods empty the rows that leave, as stepping the count down does.

@@ -13,6 +13,7 @@
 #include "platform/Controls.h"
 
 using quillet::platform::Hint;
+using quillet::test::IsOwnControl;
 using quillet::test::ShowMainWindow;
 
 namespace {
@@ -168,7 +169,7 @@ class WindowLayoutTest : public QObject {
     const auto Children = Form->findChildren<QWidget*>();
     int Named = 0;
     for (QWidget* C : Children) {
-      if (C->objectName().isEmpty() || C->objectName().startsWith(QLatin1String("qt_"))) continue;
+      if (!IsOwnControl(C)) continue;
       if (!C->parentWidget() || (C->parentWidget() != Form && !C->parentWidget()->inherits("QGroupBox")))
         continue;
       QVERIFY2(!C->accessibleName().isEmpty(), qPrintable(C->objectName()));
@@ -183,7 +184,7 @@ class WindowLayoutTest : public QObject {
     // names a drop-down list by its current item and ties its label to it.)
     QMap<QString, QString> Owner;
     for (QWidget* C : Form->findChildren<QWidget*>()) {
-      if (C->objectName().isEmpty() || C->objectName().startsWith(QLatin1String("qt_"))) continue;
+      if (!IsOwnControl(C)) continue;
       if (qobject_cast<QLabel*>(C) || qobject_cast<QGroupBox*>(C)) continue;
       QAccessibleInterface* Accessible = QAccessible::queryAccessibleInterface(C);
       QVERIFY2(Accessible, qPrintable(C->objectName()));
@@ -204,7 +205,7 @@ class WindowLayoutTest : public QObject {
     const auto Labels = Form->findChildren<QLabel*>();
     int Checked = 0;
     for (QLabel* Label : Labels) {
-      if (Label->objectName().isEmpty() || Label->objectName().startsWith(QLatin1String("qt_"))) continue;
+      if (!IsOwnControl(Label)) continue;
       ++Checked;
       QString Shown = Label->text().remove(QLatin1Char('&'));
       while (Shown.endsWith(QLatin1Char(' '))) Shown.chop(1);
@@ -212,7 +213,7 @@ class WindowLayoutTest : public QObject {
       for (QWidget* Other : Label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (Other == Label || qobject_cast<quillet::platform::TBevel*>(Other))
           continue;  // the bevels frame the controls
-        if (Other->objectName().isEmpty() || Other->objectName().startsWith(QLatin1String("qt_"))) continue;
+        if (!IsOwnControl(Other)) continue;
         QVERIFY2(!Label->geometry().intersects(Other->geometry()),
                  qPrintable(Label->objectName() + " covers " + Other->objectName()));
       }

@@ -94,14 +94,18 @@ inline TBoxSeen AnswerBoxes(const std::function<void()>& Action) {
   return Seen;
 }
 
-// The widget that has the keyboard focus, by name ("" when none).
+// One of the window's own controls, by its name: not an inner part of a
+// control (a picker's editor, the calendar's view), which has no name or
+// one that Qt gives, beginning "qt_".
+inline bool IsOwnControl(const QWidget* Widget) {
+  return !Widget->objectName().isEmpty() && !Widget->objectName().startsWith(QLatin1String("qt_"));
+}
+
+// The widget that has the keyboard focus, by name ("" when none); an inner
+// part counts as its control.
 inline QString FocusName() {
   QWidget* Focus = QApplication::focusWidget();
-  // The inner parts of a control (a picker's editor, the calendar's view)
-  // count as the control.
-  while (Focus && Focus->parentWidget() &&
-         (Focus->objectName().isEmpty() || Focus->objectName().startsWith(QLatin1String("qt_"))))
-    Focus = Focus->parentWidget();
+  while (Focus && Focus->parentWidget() && !IsOwnControl(Focus)) Focus = Focus->parentWidget();
   return Focus ? Focus->objectName() : QString();
 }
 
@@ -124,9 +128,6 @@ inline void PressAlt(QWidget* Window, char Letter) {
   QWidget* Target = QApplication::focusWidget() ? QApplication::focusWidget() : Window;
   QTest::keyClick(Target, Letter, Qt::AltModifier);
 }
-
-// Types a text into a widget key by key.
-inline void TypeText(QWidget* Control, const QString& Text) { QTest::keyClicks(Control, Text); }
 
 // Shows the control's tooltip as resting the mouse on it does, and returns
 // the tooltip's label (null when the control shows none).

@@ -118,7 +118,12 @@ void BM_CalculateExampleBond(benchmark::State& State) { RunCalculate(State, Exam
 void BM_Calculate200Rows(benchmark::State& State) { RunCalculate(State, LongBondInput()); }
 void BM_Calculate285Evaluations(benchmark::State& State) { RunCalculate(State, HugeYield()); }
 
-std::vector<TDateTime> LongBondDates();
+// The 200-row bond's dates as the solve takes them.
+std::vector<TDateTime> LongBondDates() {
+  std::vector<TDateTime> dates;
+  for (const year_month_day& d : LongBond().Dates) dates.push_back(quillet::EncodeDate(d));
+  return dates;
+}
 
 // The analytics alone on the 200-row bond, without the texts.
 void BM_SolveAndDuration200Rows(benchmark::State& State) {
@@ -150,12 +155,6 @@ void BM_NumberTexts200Rows(benchmark::State& State) {
       benchmark::DoNotOptimize(quillet::StrToDouble(text, kSettings));
     benchmark::DoNotOptimize(quillet::StrToDouble(input.PriceText, kSettings));
   }
-}
-
-std::vector<TDateTime> LongBondDates() {
-  std::vector<TDateTime> dates;
-  for (const year_month_day& d : LongBond().Dates) dates.push_back(quillet::EncodeDate(d));
-  return dates;
 }
 
 // The 200 year fractions that the solve takes.
@@ -218,21 +217,23 @@ void BM_QuantLibYieldAndDuration200Rows(benchmark::State& State) {
   }
 }
 
-// Five repetitions each, reported as mean, median and spread: the ratio is
-// taken from the medians, which a busy machine disturbs least.
-BENCHMARK(BM_CalculateExampleBond)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Calculate200Rows)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Calculate285Evaluations)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SolveAndDuration200Rows)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_DateTexts200Rows)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_NumberTexts200Rows)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_YearFractions200Rows)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Solve200Rows)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Duration200Rows)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_QuantLibYieldAndDuration200Rows)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+// Five repetitions each, in microseconds, reported as mean, median and
+// spread: the ratio is taken from the medians, which a busy machine disturbs
+// least.
+void FiveRepetitions(benchmark::internal::Benchmark* Benchmark) {
+  Benchmark->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_CalculateExampleBond)->Apply(FiveRepetitions);
+BENCHMARK(BM_Calculate200Rows)->Apply(FiveRepetitions);
+BENCHMARK(BM_Calculate285Evaluations)->Apply(FiveRepetitions);
+BENCHMARK(BM_SolveAndDuration200Rows)->Apply(FiveRepetitions);
+BENCHMARK(BM_DateTexts200Rows)->Apply(FiveRepetitions);
+BENCHMARK(BM_NumberTexts200Rows)->Apply(FiveRepetitions);
+BENCHMARK(BM_YearFractions200Rows)->Apply(FiveRepetitions);
+BENCHMARK(BM_Solve200Rows)->Apply(FiveRepetitions);
+BENCHMARK(BM_Duration200Rows)->Apply(FiveRepetitions);
+BENCHMARK(BM_QuantLibYieldAndDuration200Rows)->Apply(FiveRepetitions);
 
 // The console report, keeping each benchmark's median time per iteration.
 class TKeepingReporter : public benchmark::ConsoleReporter {

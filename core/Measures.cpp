@@ -59,10 +59,10 @@ void Weigh(const TCalcTrace& Trace, const TCalcInput& Input, double Yield, doubl
   // e^(-t ln(1 + y)), the share being its weight.
   const long double base = 1.0L + Yield;
   const long double logBase = logl(base);
-  const double standDay = DayOf(Input.StandDate);
   long double convexity = 0.0L;
+  // Calculate has already left out the cash flows on or before the stand
+  // date: every one in the trace is a future one.
   for (std::size_t i = 0; i < Trace.Payments.size(); ++i) {
-    if (!(DayOf(Trace.Dates[i]) > standDay)) continue;
     TCashFlowDetail flow;
     flow.Row = Trace.FirstRow + static_cast<int>(i);
     flow.Date = Trace.Dates[i];

@@ -69,14 +69,10 @@ void TForm::SetTabOrder(std::initializer_list<QWidget*> Controls) {
   }
 }
 
-void TForm::SetClientSize(int Width, int Height) {
-  const QMargins Frame = contentsMargins();
-  resize(Width + Frame.left() + Frame.right(), Height + Frame.top() + Frame.bottom());
-}
+void TForm::SetClientSize(int Width, int Height) { resize(QSize(Width, Height).grownBy(contentsMargins())); }
 
 void TForm::SetMinClientSize(int Width, int Height) {
-  const QMargins Frame = contentsMargins();
-  setMinimumSize(Width + Frame.left() + Frame.right(), Height + Frame.top() + Frame.bottom());
+  setMinimumSize(QSize(Width, Height).grownBy(contentsMargins()));
 }
 
 void TForm::SetMenuBar(QMenuBar* Bar) {
@@ -231,9 +227,8 @@ void TLabel::FitCaption() {
   while (!Shown.isEmpty() && Shown.back().isSpace()) Shown.chop(1);
   const int Flags = Qt::AlignLeft | Qt::AlignTop | (buddy() ? Qt::TextShowMnemonic : 0);
   const QRect Room = fontMetrics().boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), Flags, Shown);
-  const QMargins Margins = contentsMargins();
-  resize(Room.width() + 2 * margin() + Margins.left() + Margins.right(),
-         std::max(Room.height(), fontMetrics().height()) + 2 * margin() + Margins.top() + Margins.bottom());
+  const QSize Text(Room.width(), std::max(Room.height(), fontMetrics().height()));
+  resize(Text.grownBy(contentsMargins()) + 2 * QSize(margin(), margin()));
 }
 
 // ---------------------------------------------------------------- TCheckBox

@@ -439,9 +439,9 @@ bool TStringGrid::OnFixedColumnBorder(QObject* Watched, const QPoint& Position) 
 }
 
 bool TStringGrid::eventFilter(QObject* Watched, QEvent* Event) {
-  auto* Widget = qobject_cast<QWidget*>(Watched);
-  if (!Widget || (Watched != horizontalHeader()->viewport() && Watched != FCornerButton))
+  if (Watched != horizontalHeader()->viewport() && Watched != FCornerButton)
     return QTableWidget::eventFilter(Watched, Event);
+  auto* Widget = static_cast<QWidget*>(Watched);
   switch (Event->type()) {
     case QEvent::MouseButtonPress: {
       const auto* Mouse = static_cast<QMouseEvent*>(Event);

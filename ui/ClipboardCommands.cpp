@@ -18,6 +18,7 @@
 #include "platform/Locale.h"
 #include "ui/MainMenu.h"
 #include "ui/Shortcuts.h"
+#include "ui/WindowInputs.h"
 
 namespace quillet::ui {
 
@@ -126,7 +127,7 @@ void TClipboardCommands::CopyResults() {
   Table.HorizonDate = FForm.DateTimePicker2->DateTime();
   Table.PriceText = ToStd(FForm.Edit4->Text());
   Table.Convention = ToStd(FForm.ComboBox1->currentText());
-  const TCalcInput Input = FForm.CalcInput();
+  const TCalcInput Input = InputOfShownResults(FForm);
   Table.Horizon = Input.YearFraction(Table.HorizonDate, Table.StandDate);
 
   const QString Yield = FForm.Edit1->Text();
@@ -135,16 +136,14 @@ void TClipboardCommands::CopyResults() {
   } else if (!Yield.isEmpty()) {
     // The figures in full: the shown ones come from these inputs, which no
     // one has changed since (a change empties them), so the same
-    // calculation gives them again. Square-M counts when it is shown.
-    TCalcInput Shown = Input;
-    Shown.SquareMWanted = !FForm.Edit3->Text().isEmpty();
+    // calculation gives them again, Square-M where it is shown.
     TCalcTrace Trace;
-    if (Calculate(Shown, Settings, Today(), &Trace).Kind == coComputed) {
+    if (Calculate(Input, Settings, Today(), &Trace).Kind == coComputed) {
       Table.Shown = TResultsShown::rsComputed;
       Table.Price = Trace.Price;
       Table.Yield = Trace.Yield;
       Table.Duration = Trace.Duration;
-      if (Shown.SquareMWanted) Table.SquareM = Trace.M2;
+      if (Input.SquareMWanted) Table.SquareM = Trace.M2;
     }
   }
   QGuiApplication::clipboard()->setText(FromStd(WriteResultsTable(Table, Settings.DecimalSeparator)));

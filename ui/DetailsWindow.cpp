@@ -22,28 +22,20 @@
 #include "ui/MainMenu.h"
 #include "ui/PriceYieldChart.h"
 #include "ui/Shortcuts.h"
+#include "ui/WindowInputs.h"
 
 namespace quillet::ui {
 
 namespace {
 
 const char* const DetailsName = "DetailsWindow";
-const QString ErrorText = QStringLiteral("Error");
+const QString NoResultsNote = QStringLiteral("No results: calculate in the main window to see the details.");
 
 char DecimalSeparator() { return platform::FormatSettings().DecimalSeparator; }
 
 // A figure with every digit that reads back as the same double, in the
 // locale's decimal separator.
 QString Figure(double Value) { return QString::fromStdString(ShortestDecimalText(Value, DecimalSeparator())); }
-
-// The inputs that the main window's results were computed from. Square-M
-// counts only where the main window shows it; behind "Error" it counts
-// while "M2" is ticked, for the negative yield.
-TCalcInput InputOfShownResults(const TForm8& Form) {
-  TCalcInput Input = Form.CalcInput();
-  if (Form.Edit1->Text() != ErrorText) Input.SquareMWanted = !Form.Edit3->Text().isEmpty();
-  return Input;
-}
 
 // A figure field shows its text from the first digit.
 void SetFigure(QLineEdit* Field, const QString& Text) {
@@ -195,7 +187,7 @@ void TDetailsWindow::ShowBeside() {
 void TDetailsWindow::Refresh() {
   const QString Shown = FForm.Edit1->Text();
   if (Shown.isEmpty()) {
-    Show(std::nullopt, QStringLiteral("No results: calculate in the main window to see the details."));
+    Show(std::nullopt, NoResultsNote);
     return;
   }
   TCalcInput Input = InputOfShownResults(FForm);
@@ -216,15 +208,16 @@ void TDetailsWindow::Refresh() {
     return;
   }
   if (Figures.Kind == TMeasuresKind::Warning) {
-    Show(std::nullopt, QStringLiteral("No results: calculate in the main window to see the details."));
+    Show(std::nullopt, NoResultsNote);
     return;
   }
   const QString Note = QString::fromStdString(Figures.Explanation);
   Show(std::move(Figures), Note);
 }
 
-void TDetailsWindow::Show(const std::optional<TMeasures>& Measures, const QString& Note) {
-  FMeasures = Measures;
+void TDetailsWindow::Show(std::optional<TMeasures> Figures, const QString& Note) {
+  FMeasures = std::move(Figures);
+  const std::optional<TMeasures>& Measures = FMeasures;
   FNote->setText(Note);
   FNote->setVisible(!Note.isEmpty());
   const bool Solved = Measures && !Measures->CashFlows.empty();

@@ -46,7 +46,7 @@ class TDetailsWindow : public QWidget {
  private:
   void CreateControls();
   QLineEdit* AddFigure(QFormLayout* Layout, const QString& Label, const char* Name);
-  void Show(const std::optional<TMeasures>& Measures, const QString& Note);
+  void Show(std::optional<TMeasures> Figures, const QString& Note);
   void ShowPriceAtYield();
 
   TForm8& FForm;

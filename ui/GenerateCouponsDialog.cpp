@@ -110,7 +110,6 @@ void TGenerateCouponsDialog::CreateFields() {
   FRowCount->setObjectName(QStringLiteral("RowCount"));
   FRowCount->setWordWrap(true);
   Grid->addWidget(FRowCount, Row++, 0, 1, 3);
-  FReasons[TCouponField::Rows] = FRowCount;
 
   FButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   Grid->addWidget(FButtons, Row++, 0, 1, 3);
@@ -166,7 +165,6 @@ TCouponTerms TGenerateCouponsDialog::Terms() const {
 void TGenerateCouponsDialog::Recheck() {
   FPlan = PlanCoupons(Terms(), platform::FormatSettings());
   for (const auto& [Field, Reason] : FReasons) {
-    if (Field == TCouponField::Rows) continue;
     const QString Text = FromStd(FPlan.ReasonFor(Field));
     Reason->setText(Text);
     FFields[Field]->setAccessibleDescription(Text);

@@ -37,4 +37,10 @@ TForm8::TInputChange InputChangeFor(const TScheduleFile& File) {
   return Change;
 }
 
+TCalcInput InputOfShownResults(const TForm8& Form) {
+  TCalcInput Input = Form.CalcInput();
+  if (Form.Edit1->Text() != QLatin1String("Error")) Input.SquareMWanted = !Form.Edit3->Text().isEmpty();
+  return Input;
+}
+
 }  // namespace quillet::ui

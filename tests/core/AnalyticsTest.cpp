@@ -16,6 +16,7 @@
 #include "core/ExtendedExp.h"
 #include "core/Faults.h"
 #include "core/YieldSearch.h"
+#include "tests/core/CoreTestSupport.h"
 #include "tests/core/ScheduleGenerator.h"
 
 using namespace std::chrono;
@@ -24,6 +25,7 @@ using quillet::detail::SearchYield;
 using quillet::detail::SolveYieldInDetail;
 using quillet::detail::TSearchEnd;
 using quillet::detail::TYieldSearch;
+using quillet::testing_support::kFaultFlags;
 using quillet::testing_support::TSchedule;
 using quillet::testing_support::TScheduleGenerator;
 using quillet::testing_support::TScheduleKind;
@@ -312,7 +314,7 @@ TEST(SolveYield, YearFractionFaultFailsTheSolve) {
 
 TEST(SolveYield, FlagsRaisedBeforeTheCallDoNotFailIt) {
   const TBond bond = ExampleBond();
-  std::feraiseexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);
+  std::feraiseexcept(kFaultFlags);
   bool failed = true;
   const double yield = SolveYield(bond.Payments, bond.Dates, kStand, 98.37, YearsByMonths, failed);
   EXPECT_TRUE(FloatStatusClean());
@@ -496,7 +498,7 @@ TEST(PresentValue, BatchOfExponentials) {
     const std::size_t count = 1 + k % times.size();  // every remainder of four
     quillet::detail::ExpBatch(times.data(), count, scale, hi.data(), lo.data());
     const double sum = quillet::detail::SumDiscounted(times.data(), payments.data(), count, scale);
-    ASSERT_FALSE(std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID));
+    ASSERT_FALSE(std::fetestexcept(kFaultFlags));
     double expected = 0.0;
     for (std::size_t i = 0; i < count; ++i) {
       const long double value = static_cast<long double>(hi[i]) + lo[i];
@@ -526,7 +528,7 @@ TDefinedSum DefinedSum(const std::vector<double>& Times, const std::vector<doubl
     volatile double step = static_cast<double>(out.Sum + Payments[i] / (static_cast<long double>(hi[i]) + lo[i]));
     out.Sum = step;
   }
-  out.Faults = std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);
+  out.Faults = std::fetestexcept(kFaultFlags);
   std::feclearexcept(FE_ALL_EXCEPT);
   return out;
 }
@@ -577,7 +579,7 @@ TEST(PresentValue, DiscountedSumIsTheDefinedOne) {
     const TDefinedSum expected = DefinedSum(times, payments, scale);
     std::feclearexcept(FE_ALL_EXCEPT);
     const double got = quillet::detail::SumDiscounted(times.data(), payments.data(), count, scale);
-    const int faults = std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);
+    const int faults = std::fetestexcept(kFaultFlags);
     std::feclearexcept(FE_ALL_EXCEPT);
     SCOPED_TRACE(testing::Message() << "schedule " << k << ", kind " << kind << ", " << count << " rows");
     ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(expected.Sum));

@@ -476,7 +476,7 @@ TEST(Calculate, SameInputsGiveTheSameOutcome) {
 TEST(Calculate, StaleFloatingPointFlagsDoNotDisturbIt) {
   // Flags raised by earlier work (the window's) make no fault of their own.
   TCalcInput Input = ExampleBond();
-  std::feraiseexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);
+  std::feraiseexcept(kFaultFlags);
   const TCalcOutcome Outcome = Press(Input);
   EXPECT_EQ(std::fetestexcept(kFaultFlags), 0);
   EXPECT_EQ(Outcome.Kind, TCalcOutcomeKind::coComputed) << Describe(Outcome);

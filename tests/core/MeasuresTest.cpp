@@ -401,7 +401,7 @@ TEST(Measures, MeasureBeyondTheDoubleRangeIsTheOverflowFault) {
   input.HorizonDate = kToday;
   ASSERT_EQ(Calculate(input, kIso, kToday).Kind, coComputed);
   EXPECT_THROW(ComputeMeasures(input, kIso, kToday), EOverflow);
-  EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID), 0);
+  EXPECT_EQ(std::fetestexcept(kFaultFlags), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -451,14 +451,14 @@ TEST(ReadYieldText, FractionsAndPercentages) {
   } cases[] = {
       {"0.08", kIso, 0.08},           {"0,08", kGerman, 0.08},
       {"8%", kIso, 0.08},             {"8 %", kGerman, 0.08},
-      {" 8  % ", kGerman, 0.08},              {"8,5 %", kGerman, 0.085},
-      {"8\xC2\xA0%", kGerman, 0.08},          {"8\xE2\x80\xAF%", kGerman, 0.08},
-      {"-0,19%", kGerman, -0.0019},           {"+7.42184%", kIso, 0.0742184},
+      {" 8  % ", kGerman, 0.08},      {"8,5 %", kGerman, 0.085},
+      {"8\xC2\xA0%", kGerman, 0.08},  {"8\xE2\x80\xAF%", kGerman, 0.08},
+      {"-0,19%", kGerman, -0.0019},   {"+7.42184%", kIso, 0.0742184},
       {"8e-2", kIso, 0.08},           {"8E0%", kIso, 0.08},
       {"800e-2%", kIso, 0.08},        {"0.0742184", kIso, 0.0742184},
       {"-0.00194308653", kIso, -0.00194308653},
       {"1e300", kIso, 1e300},         {"0", kIso, 0.0},
-      {",", kGerman, 0.0},                    {"7%", kIso, 0.07},
+      {",", kGerman, 0.0},            {"7%", kIso, 0.07},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -485,8 +485,8 @@ TEST(ReadYieldText, UnreadableTextsSaySo) {
   const struct {
     const char* Text;
     const TFormatSettings& Settings;
-  } cases[] = {{"", kIso},    {"   ", kIso},   {"%", kIso},    {"abc", kIso},
-               {"0.08", kGerman},     {"8%%", kIso},  {"8 % 1", kIso}, {"% 8", kIso},
+  } cases[] = {{"", kIso}, {"   ", kIso}, {"%", kIso}, {"abc", kIso},
+               {"0.08", kGerman}, {"8%%", kIso}, {"8 % 1", kIso}, {"% 8", kIso},
                {"8 p", kIso}, {"1,000.5", kIso}, {"0x10", kIso}, {"inf", kIso}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);

@@ -37,9 +37,7 @@ class DetailsWindowTest : public QObject {
 
   // Ctrl+D pressed where the focus is, as a person does.
   void PressCtrlD() {
-    QWidget* Focus = QApplication::focusWidget();
-    QVERIFY(Focus);
-    QTest::keyClick(Focus, Qt::Key_D, Qt::ControlModifier);
+    Key(Qt::Key_D, Qt::ControlModifier);
     QVERIFY(Details());
     QTRY_VERIFY(Details()->isVisible());
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Details()));

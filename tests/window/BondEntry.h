@@ -26,21 +26,6 @@ inline std::vector<std::pair<QString, QString>> ExampleFlows() {
   return {{"3/15/2001", "6"}, {"3/15/2002", "6"}, {"3/15/2003", "6"}, {"3/15/2004", "6"}, {"3/15/2005", "106"}};
 }
 
-// Keys go where a person's keys go: to the widget with the focus.
-inline void Key(Qt::Key K, Qt::KeyboardModifiers M = Qt::NoModifier) {
-  QWidget* Focus = QApplication::focusWidget();
-  QVERIFY(Focus);
-  QTest::keyClick(Focus, K, M);
-}
-
-inline void Type(const QString& Text) {
-  for (QChar C : Text) {
-    QWidget* Focus = QApplication::focusWidget();
-    QVERIFY(Focus);
-    QTest::keyClicks(Focus, QString(C));
-  }
-}
-
 // Alt with a letter. A button pressed by its access key clicks a moment
 // later (it shows itself pressed first), so this waits until it is up again;
 // a modal box that the click opens is answered inside that wait.

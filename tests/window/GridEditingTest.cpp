@@ -21,7 +21,9 @@
 using quillet::platform::FormatSettings;
 using quillet::platform::TStringGrid;
 using quillet::test::FocusName;
+using quillet::test::Key;
 using quillet::test::ShowMainWindow;
+using quillet::test::Type;
 
 namespace {
 
@@ -55,12 +57,6 @@ class GridEditingTest : public QObject {
     return Form->Edit1->text() + '|' + Form->Edit2->text() + '|' + Form->Edit3->text();
   }
 
-  static void Key(Qt::Key K, Qt::KeyboardModifiers M = Qt::NoModifier) {
-    QTest::keyClick(QApplication::focusWidget(), K, M);
-  }
-  static void Type(const QString& Text) {
-    for (QChar C : Text) QTest::keyClicks(QApplication::focusWidget(), QString(C));
-  }
   void ClickCell(int ACol, int ARow) const {
     const QRect Cell = Grid()->visualRect(Grid()->model()->index(ARow - 1, ACol - 1));
     QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, Cell.center());

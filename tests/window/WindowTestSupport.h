@@ -125,6 +125,21 @@ inline QStringList TabWalk(int Count, bool Backward = false) {
   return Visited;
 }
 
+// Keys go where a person's keys go: to the widget with the focus.
+inline void Key(Qt::Key K, Qt::KeyboardModifiers M = Qt::NoModifier) {
+  QWidget* Focus = QApplication::focusWidget();
+  QVERIFY(Focus);
+  QTest::keyClick(Focus, K, M);
+}
+
+inline void Type(const QString& Text) {
+  for (QChar C : Text) {
+    QWidget* Focus = QApplication::focusWidget();
+    QVERIFY(Focus);
+    QTest::keyClicks(Focus, QString(C));
+  }
+}
+
 // Alt with a letter, pressed on the window as a person would.
 inline void PressAlt(QWidget* Window, char Letter) {
   QWidget* Target = QApplication::focusWidget() ? QApplication::focusWidget() : Window;

@@ -7,7 +7,7 @@
 #include "ui/Attach.h"
 #include "ui/CommandLine.h"
 #include "ui/DesktopIdentity.h"
-#include "ui/ScheduleDocument.h"
+#include "ui/schedules/ScheduleDocument.h"
 
 int main(int argc, char** argv) {
   quillet::ui::SetApplicationNameAndVersion();

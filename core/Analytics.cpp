@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/BatchExp.h"
-#include "core/ExtendedExp.h"
+#include "core/fast/BatchExp.h"
+#include "core/fast/ExtendedExp.h"
 #include "core/FloatFaults.h"
 #include "core/YieldSearch.h"
 

@@ -1,11 +1,11 @@
 #include "ui/Attach.h"
 
 #include "Unit8.h"
-#include "ui/ClipboardCommands.h"
-#include "ui/DetailsWindow.h"
-#include "ui/GenerateCouponsDialog.h"
+#include "ui/schedules/ClipboardCommands.h"
+#include "ui/details/DetailsWindow.h"
+#include "ui/schedules/GenerateCouponsDialog.h"
 #include "ui/MainMenu.h"
-#include "ui/ScheduleDocument.h"
+#include "ui/schedules/ScheduleDocument.h"
 
 namespace quillet::ui {
 

@@ -4,7 +4,7 @@
 // schedule file and the Details window.
 
 #include "Unit8.h"
-#include "core/ScheduleFile.h"
+#include "core/schedules/ScheduleFile.h"
 
 namespace quillet::ui {
 

@@ -12,8 +12,8 @@
 #include <ostream>
 #include <vector>
 
-#include "core/BatchExp.h"
-#include "core/ExtendedExp.h"
+#include "core/fast/BatchExp.h"
+#include "core/fast/ExtendedExp.h"
 #include "core/Faults.h"
 #include "core/YieldSearch.h"
 #include "tests/core/CoreTestSupport.h"

@@ -15,7 +15,7 @@
 #include <ql/time/daycounters/actual365fixed.hpp>
 
 #include "core/Analytics.h"
-#include "core/Measures.h"
+#include "core/measures/Measures.h"
 #include "core/YieldSearch.h"
 #include "tests/core/QuantLibDate.h"
 #include "tests/core/ScheduleGenerator.h"

@@ -1,0 +1,34 @@
+#include "core/schedules/ResultsTable.h"
+
+#include "core/schedules/ScheduleText.h"
+#include "core/schedules/ShortestText.h"
+
+namespace quillet {
+
+
+std::string WriteResultsTable(const TResultsTable& Table, char DecimalSeparator) {
+  std::string Text;
+  auto Item = [&Text](const char* Label, const std::string& Value) { Text += std::string(Label) + "\t" + Value + "\n"; };
+  auto Number = [DecimalSeparator](double Value) { return ShortestDecimalText(Value, DecimalSeparator); };
+  Item("Stand date", IsoDateText(Table.StandDate));
+  Item("Horizon", IsoDateText(Table.HorizonDate));
+  Item("Price", Table.Price ? Number(*Table.Price) : Table.PriceText);
+  Item("Year", Table.Convention);
+  switch (Table.Shown) {
+    case TResultsShown::rsNone:
+      Item("Results", "none: not calculated");
+      break;
+    case TResultsShown::rsError:
+      Item("YTM", "Error");
+      break;
+    case TResultsShown::rsComputed:
+      Item("YTM", Number(Table.Yield));
+      Item("D1", Number(Table.Duration));
+      if (Table.SquareM) Item("M2", Number(*Table.SquareM));
+      break;
+  }
+  Item("H", Number(Table.Horizon));
+  return Text;
+}
+
+}  // namespace quillet

@@ -1,0 +1,68 @@
+#pragma once
+// The schedule file: a bond's inputs as CSV that a spreadsheet opens as a
+// table of two columns, UTF-8, with ISO 8601 dates and a point as the
+// decimal mark whatever the locale:
+//
+//   Stand date,2000-10-21
+//   Horizon,2003-10-21
+//   Price,98.37
+//   Year,12 months
+//   M2,no
+//   Date,Payment
+//   2001-03-15,6
+//   ...
+//
+// Lines before the header "Date,Payment" whose first cell names an input
+// ("Stand date", "Horizon", "Price", "Year" with "12 months" or "365 days",
+// "M2" with "yes" or "no"; any case) give that input; every one of them
+// may be left out, and an input left out stays as the window has it. From
+// the first other line on the file is a schedule text as ScheduleText.h
+// reads it (header, tabs or semicolons, the locale's dates and amounts),
+// except that a comma always separates cells and every line needs a date
+// and a payment.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/DateTime.h"
+#include "core/schedules/ScheduleText.h"
+
+namespace quillet {
+
+// A schedule file is never longer than this; a longer file is no schedule.
+inline constexpr std::size_t MaxScheduleFileBytes = 1024 * 1024;
+
+// The list texts of the year conventions, by their index in the list.
+inline constexpr const char* ConventionTexts[2] = {"12 months", "365 days"};
+
+// A bond's inputs. The cells and the price are texts in the window's
+// locale form (what the grid and the price field hold).
+struct TScheduleFile {
+  std::optional<TDateTime> StandDate;
+  std::optional<TDateTime> HorizonDate;
+  std::optional<std::string> Price;  // may be empty, as the field may be
+  std::optional<int> Convention;     // 0 "12 months", 1 "365 days"
+  std::optional<bool> SquareM;
+  std::vector<TScheduleCells> Rows;  // both cells of every row set
+  bool operator==(const TScheduleFile&) const = default;
+};
+
+// The file's text for Inputs, every input that is set written before the
+// rows. A cell or a price that Calculate cannot read by Settings throws
+// EConvertError with a sentence that names the row and the cell, or the
+// price. Amounts keep their digits as typed.
+std::string WriteScheduleFile(const TScheduleFile& Inputs, const TFormatSettings& Settings, TDateTime Today);
+
+// Reads a file's bytes: a file longer than MaxScheduleFileBytes, one that
+// is not UTF-8 text (UTF-16, a NUL byte, a byte sequence that is no
+// character),
+// one without cash flows, or a line that cannot be read throws
+// EScheduleTextError with the file's line (0 for the file as a whole).
+// Every row has both cells, in Settings' form. A leading byte-order mark
+// is skipped.
+TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Settings, TDateTime Today);
+
+}  // namespace quillet

@@ -1,0 +1,48 @@
+#include "core/schedules/ResultsTable.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono;
+using quillet::EncodeDate;
+using quillet::TResultsShown;
+using quillet::TResultsTable;
+
+namespace {
+
+TResultsTable Example() {
+  TResultsTable Table;
+  Table.StandDate = EncodeDate(year{2000} / 10 / 21) + 0.75;  // the time of day is no part of it
+  Table.HorizonDate = EncodeDate(year{2003} / 10 / 21);
+  Table.PriceText = "98,37";
+  Table.Convention = "12 months";
+  Table.Horizon = 3.0;
+  return Table;
+}
+
+}  // namespace
+
+TEST(WriteResultsTable, LabelsTabAndEveryDigitOfEachFigure) {
+  TResultsTable Table = Example();
+  Table.Shown = TResultsShown::rsComputed;
+  Table.Price = 98.37;
+  Table.Yield = 0.07421843185;
+  Table.Duration = 1.0 / 3.0;
+  EXPECT_EQ(quillet::WriteResultsTable(Table, '.'),
+            "Stand date\t2000-10-21\nHorizon\t2003-10-21\nPrice\t98.37\nYear\t12 months\n"
+            "YTM\t0.07421843185\nD1\t0.3333333333333333\nH\t3\n");
+  Table.SquareM = 2.5e-7;
+  Table.Horizon = -1.25;
+  EXPECT_EQ(quillet::WriteResultsTable(Table, ','),
+            "Stand date\t2000-10-21\nHorizon\t2003-10-21\nPrice\t98,37\nYear\t12 months\n"
+            "YTM\t0,07421843185\nD1\t0,3333333333333333\nM2\t0,00000025\nH\t-1,25\n");
+}
+
+TEST(WriteResultsTable, SaysWhenThereAreNoResults) {
+  TResultsTable Table = Example();
+  EXPECT_EQ(quillet::WriteResultsTable(Table, ','),
+            "Stand date\t2000-10-21\nHorizon\t2003-10-21\nPrice\t98,37\nYear\t12 months\n"
+            "Results\tnone: not calculated\nH\t3\n");
+  Table.Shown = TResultsShown::rsError;
+  EXPECT_EQ(quillet::WriteResultsTable(Table, '.'),
+            "Stand date\t2000-10-21\nHorizon\t2003-10-21\nPrice\t98,37\nYear\t12 months\nYTM\tError\nH\t3\n");
+}

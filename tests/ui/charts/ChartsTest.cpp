@@ -1,0 +1,296 @@
+// The pictures of the Details window drawn offscreen: at two sizes and two
+// scales, in a light and a dark palette, with and without a calculation;
+// the range of the price-yield curve; the saved PNG and SVG files read
+// back, and a failed save that leaves nothing behind.
+
+#include <QDir>
+#include <QFontInfo>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "UiTestSupport.h"
+#include "ui/details/CashFlowChart.h"
+#include "ui/charts/ChartPainting.h"
+#include "ui/details/PriceYieldChart.h"
+
+using namespace quillet::test;
+using quillet::ui::TCashFlowChart;
+using quillet::ui::TCashFlowPicture;
+using quillet::ui::TPriceYieldChart;
+using quillet::ui::TPriceYieldPicture;
+
+Q_DECLARE_METATYPE(std::optional<TPriceYieldPicture>)
+Q_DECLARE_METATYPE(std::optional<TCashFlowPicture>)
+
+namespace {
+
+// Payments at times in years, priced at annual compounding: the closed
+// form the curve is drawn from.
+struct TBond {
+  std::vector<double> Times;
+  std::vector<double> Payments;
+  double PriceAt(double Yield) const {
+    if (!(Yield > -1)) throw std::domain_error("no price at -100 % or below");
+    double Price = 0.0;
+    for (std::size_t K = 0; K < Times.size(); ++K) Price += Payments[K] * std::pow(1 + Yield, -Times[K]);
+    return Price;
+  }
+};
+
+TBond ExampleBond() {
+  const double First = 0.40022831050228311;  // 21 October 2000 to 15 March 2001, "12 months"
+  return {{First, First + 1, First + 2, First + 3, First + 4}, {6, 6, 6, 6, 106}};
+}
+
+TBond LongBond() {  // 200 quarterly payments of 1 and 100 at the end
+  TBond Bond;
+  for (int K = 1; K <= 200; ++K) {
+    Bond.Times.push_back(K / 4.0);
+    Bond.Payments.push_back(K == 200 ? 101 : 1);
+  }
+  return Bond;
+}
+
+TPriceYieldPicture CurveOf(const TBond& Bond, double Yield) {
+  return quillet::ui::PriceYieldPicture(
+      Yield, Bond.PriceAt(Yield), [&Bond](double Y) { return Bond.PriceAt(Y); }, '.');
+}
+
+TCashFlowPicture FlowsOf(const TBond& Bond, double Yield, std::optional<double> Horizon) {
+  TCashFlowPicture Picture;
+  const double Price = Bond.PriceAt(Yield);
+  double Duration = 0.0;
+  for (std::size_t K = 0; K < Bond.Times.size(); ++K) {
+    const double Present = Bond.Payments[K] * std::pow(1 + Yield, -Bond.Times[K]);
+    Picture.Bars.push_back({Bond.Times[K], Bond.Payments[K], Present});
+    Duration += Bond.Times[K] * Present / Price;
+  }
+  Picture.Duration = Duration;
+  Picture.Horizon = Horizon;
+  Picture.StandDate = QStringLiteral("10/21/2000");
+  return Picture;
+}
+
+QPalette DarkPalette() {
+  QPalette Dark;
+  Dark.setColor(QPalette::Base, QColor(30, 30, 30));
+  Dark.setColor(QPalette::Window, QColor(45, 45, 45));
+  Dark.setColor(QPalette::AlternateBase, QColor(55, 55, 60));
+  Dark.setColor(QPalette::Text, QColor(235, 235, 235));
+  Dark.setColor(QPalette::Mid, QColor(110, 110, 110));
+  Dark.setColor(QPalette::Highlight, QColor(60, 140, 230));
+  Dark.setColor(QPalette::Link, QColor(250, 170, 60));
+  return Dark;
+}
+
+// How many pixels of the image are near Colour.
+int PixelsNear(const QImage& Image, const QColor& Colour) {
+  int Count = 0;
+  const QImage Plain = Image.convertToFormat(QImage::Format_RGB32);
+  for (int Y = 0; Y < Plain.height(); ++Y) {
+    const auto* Line = reinterpret_cast<const QRgb*>(Plain.constScanLine(Y));
+    for (int X = 0; X < Plain.width(); ++X)
+      if (std::abs(qRed(Line[X]) - Colour.red()) + std::abs(qGreen(Line[X]) - Colour.green()) +
+              std::abs(qBlue(Line[X]) - Colour.blue()) <
+          40)
+        ++Count;
+  }
+  return Count;
+}
+
+}  // namespace
+
+class ChartsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  // Both pictures in the palette given, at a size and scale; each must
+  // show its background, text and (with a picture) its accent colour.
+  void CheckRendered(QWidget& Chart, QSize Size, qreal Scale, bool WithPicture) {
+    auto& View = static_cast<quillet::ui::TChartView&>(Chart);
+    const QImage Image = View.Image(Size, Scale);
+    QCOMPARE(Image.size(), Size * Scale);
+    QCOMPARE(Image.devicePixelRatio(), Scale);
+    const QPalette Palette = Chart.palette();
+    const int All = Image.width() * Image.height();
+    const int Background = PixelsNear(Image, Palette.color(QPalette::Base));
+    QVERIFY2(Background > All / 3, "mostly background");
+    QVERIFY2(PixelsNear(Image, Palette.color(QPalette::Text)) > 0, "some text");
+    // The accent colour, or the bars' fill of it over the background.
+    const QColor Accent = Palette.color(QPalette::Highlight);
+    const QColor Base = Palette.color(QPalette::Base);
+    const QColor Fill((Accent.red() * 45 + Base.red() * 55) / 100, (Accent.green() * 45 + Base.green() * 55) / 100,
+                      (Accent.blue() * 45 + Base.blue() * 55) / 100);
+    if (WithPicture)
+      QVERIFY2(PixelsNear(Image, Accent) + PixelsNear(Image, Fill) > Scale * Scale * 50, "the curve or bars");
+    // The corner is the background of the picture, not of the image.
+    QCOMPARE(Image.pixelColor(0, 0).rgb(), Palette.color(QPalette::Base).rgb());
+  }
+
+ private slots:
+  void rendersAtTwoSizesAndTwoScales_data() {
+    QTest::addColumn<std::optional<TPriceYieldPicture>>("Curve");
+    QTest::addColumn<std::optional<TCashFlowPicture>>("Flows");
+    QTest::addColumn<bool>("Dark");
+    const TBond Example = ExampleBond();
+    // At 131 the example bond's yield is negative.
+    QTest::newRow("example") << std::optional(CurveOf(Example, 0.0742184145)) << std::optional(FlowsOf(Example, 0.0742184145, 3.0)) << false;
+    QTest::newRow("example, dark") << std::optional(CurveOf(Example, 0.0742184145)) << std::optional(FlowsOf(Example, 0.0742184145, 3.0)) << true;
+    QTest::newRow("negative yield") << std::optional(CurveOf(Example, -0.00194308653)) << std::optional(FlowsOf(Example, -0.00194308653, std::nullopt)) << false;
+    QTest::newRow("200 flows") << std::optional(CurveOf(LongBond(), 0.035)) << std::optional(FlowsOf(LongBond(), 0.035, 70.0)) << true;
+    QTest::newRow("one flow") << std::optional(CurveOf(TBond{{0.5}, {100}}, 2.5)) << std::optional(FlowsOf(TBond{{0.5}, {100}}, 2.5, std::nullopt)) << false;
+    QTest::newRow("nothing") << std::optional<TPriceYieldPicture>() << std::optional<TCashFlowPicture>() << true;
+  }
+  void rendersAtTwoSizesAndTwoScales() {
+    QFETCH(std::optional<TPriceYieldPicture>, Curve);
+    QFETCH(std::optional<TCashFlowPicture>, Flows);
+    QFETCH(bool, Dark);
+    TPriceYieldChart CurveChart;
+    TCashFlowChart FlowChart;
+    if (Dark) {
+      CurveChart.setPalette(DarkPalette());
+      FlowChart.setPalette(DarkPalette());
+    }
+    CurveChart.SetPicture(Curve);
+    FlowChart.SetPicture(Flows);
+    for (const QSize Size : {QSize(420, 260), QSize(1000, 640)})
+      for (const qreal Scale : {1.0, 2.0}) {
+        const QByteArray Where = QByteArray::number(Size.width()) + " at " + QByteArray::number(Scale);
+        CheckRendered(CurveChart, Size, Scale, Curve.has_value());
+        if (QTest::currentTestFailed()) QFAIL("price-yield curve " + Where);
+        CheckRendered(FlowChart, Size, Scale, Flows.has_value());
+        if (QTest::currentTestFailed()) QFAIL("cash flows " + Where);
+      }
+    // Too small for a plot area: drawn without a fault.
+    CurveChart.Image(QSize(20, 10), 1.0);
+    FlowChart.Image(QSize(20, 10), 2.0);
+  }
+
+  // The curve spans the solved yield, stays above -100 %, reaches zero
+  // from a negative yield and leaves out the yields it cannot price.
+  void curveLiesAroundTheYield_data() {
+    QTest::addColumn<double>("Yield");
+    QTest::newRow("7 %") << 0.0742184145;
+    QTest::newRow("-0.19 %") << -0.00194308653;
+    QTest::newRow("-90 %") << -0.9;
+    QTest::newRow("250 %") << 2.5;
+  }
+  void curveLiesAroundTheYield() {
+    QFETCH(double, Yield);
+    const TBond Bond = ExampleBond();
+    const TPriceYieldPicture Picture = CurveOf(Bond, Yield);
+    QVERIFY(Picture.Curve.size() > 50);
+    QVERIFY(Picture.Curve.front().Yield < Yield && Yield < Picture.Curve.back().Yield);
+    QVERIFY(Picture.Curve.front().Yield > -1);
+    if (Yield < 0) QVERIFY(Picture.Curve.back().Yield > 0);
+    for (const auto& Point : Picture.Curve) QCOMPARE(Point.Price, Bond.PriceAt(Point.Yield));
+
+    // Yields below -50 % cannot be priced here: they are left out.
+    const TPriceYieldPicture Partial = quillet::ui::PriceYieldPicture(
+        -0.45, 1.0,
+        [](double Y) {
+          if (Y < -0.5) throw std::overflow_error("beyond range");
+          return 1.0 / (1 + Y);
+        },
+        '.');
+    QVERIFY(!Partial.Curve.empty());
+    QVERIFY(Partial.Curve.front().Yield >= -0.5);
+  }
+
+  // Tick labels: the decimals of the step; a scale whose labels would not
+  // fit beside the axis with a power of ten, each still naming its own
+  // tick.
+  void tickLabelsFitBesideTheAxis_data() {
+    QTest::addColumn<double>("Low");
+    QTest::addColumn<double>("High");
+    QTest::addColumn<char>("Separator");
+    QTest::addColumn<QStringList>("Texts");
+    QTest::newRow("yields") << -0.002 << 0.15 << '.' << QStringList{"0.0", "0.1"};
+    QTest::newRow("prices, comma") << 74.0 << 131.0 << ',' << QStringList{"80", "100", "120"};
+    QTest::newRow("negative yields") << -0.0045 << 0.0005 << '.' << QStringList{"-0.004", "-0.002", "0.000"};
+    QTest::newRow("billions") << 0.95e9 << 1.32e9 << '.' << QStringList{"1e+09", "1.2e+09"};
+    QTest::newRow("a yield beyond 1e19") << 1.3e19 << 4.1e19 << '.' << QStringList{"2e+19", "3e+19", "4e+19"};
+    QTest::newRow("millionths, comma") << 7.7e-8 << 1.31e-7 << ',' << QStringList{"8e-08", "1e-07", "1,2e-07"};
+    QTest::newRow("large price, small step") << 1000000.12 << 1000000.38 << '.'
+                                             << QStringList{"1000000.2", "1000000.3"};
+  }
+  void tickLabelsFitBesideTheAxis() {
+    QFETCH(double, Low);
+    QFETCH(double, High);
+    QFETCH(char, Separator);
+    QFETCH(QStringList, Texts);
+    const quillet::ui::TTicks Ticks = quillet::ui::RoundTicks({Low, High}, 3);
+    QStringList Written;
+    for (const double Value : Ticks.Values) Written << quillet::ui::TickText(Value, Ticks.Step, Separator);
+    QCOMPARE(Written, Texts);
+  }
+
+  // In a picture narrower than its axis title the title spreads beyond
+  // the plot area, whole, instead of being cut to the area's width.
+  void axisTitleWiderThanThePlotAreaShowsWhole() {
+    TCashFlowChart Chart;
+    Chart.SetPicture(FlowsOf(ExampleBond(), 0.0742184145, std::nullopt));
+    const QSize Size(220, 300);
+    const QImage Image = Chart.Image(Size, 1.0);
+    QImage Probe(Size, QImage::Format_RGB32);
+    QPainter Painter(&Probe);
+    Painter.setFont(Chart.font());
+    const QRectF Area = quillet::ui::PlotArea(Painter, QRectF(QPointF(0, 0), QSizeF(Size)));
+    const QFontMetricsF Metrics(Chart.font(), &Probe);
+    Painter.end();
+    QVERIFY(Metrics.horizontalAdvance(QStringLiteral("Years from 10/21/2000")) > Area.width());
+    // The title's line, under the tick labels, left of the plot area.
+    const QRect LeftOfArea(0, static_cast<int>(Area.bottom() + Metrics.height() * 1.25), static_cast<int>(Area.left()),
+                           static_cast<int>(Metrics.height()));
+    QVERIFY(PixelsNear(Image.copy(LeftOfArea), Chart.palette().color(QPalette::Text)) > 5);
+  }
+
+  // The saved files read back as the picture on screen.
+  void savedFilesReadBack() {
+    QTemporaryDir Dir;
+    QVERIFY(Dir.isValid());
+    TPriceYieldChart Chart;
+    Chart.resize(500, 300);
+    Chart.SetPicture(CurveOf(ExampleBond(), 0.0742184145));
+    QString Error;
+
+    const QString Png = Dir.filePath(QStringLiteral("curve.png"));
+    QVERIFY2(Chart.SavePng(Png, Error), qPrintable(Error));
+    const QImage Read(Png);
+    QCOMPARE(Read.size(), QSize(500, 300) * Chart.devicePixelRatioF());
+    QCOMPARE(Read.convertToFormat(QImage::Format_RGB32), Chart.Image().convertToFormat(QImage::Format_RGB32));
+
+    const QString Svg = Dir.filePath(QStringLiteral("curve.svg"));
+    QVERIFY2(Chart.SaveSvg(Svg, Error), qPrintable(Error));
+    QSvgRenderer Renderer(Svg);
+    QVERIFY(Renderer.isValid());
+    QCOMPARE(Renderer.viewBoxF(), QRectF(0, 0, 500, 300));
+    QImage Drawn(500, 300, QImage::Format_RGB32);
+    Drawn.fill(Qt::black);
+    QPainter Painter(&Drawn);
+    Renderer.render(&Painter);
+    Painter.end();
+    QVERIFY(PixelsNear(Drawn, Chart.palette().color(QPalette::Base)) > 500 * 300 / 3);
+    QVERIFY(PixelsNear(Drawn, Chart.palette().color(QPalette::Highlight)) > 50);
+    QFile File(Svg);
+    QVERIFY(File.open(QIODevice::ReadOnly));
+    const QByteArray Text = File.readAll();
+    QVERIFY(Text.contains("<title>Quillet: price-yield curve</title>"));
+    QVERIFY(Text.contains("Yield"));
+    // Its text is as large next to the picture as on screen.
+    const QByteArray FontSize = "font-size=\"" + QByteArray::number(QFontInfo(Chart.font()).pixelSize()) + '"';
+    QVERIFY2(Text.contains(FontSize), FontSize.constData());
+
+    // A file that cannot be written: false with a reason, nothing left.
+    const QString Nowhere = Dir.filePath(QStringLiteral("missing/curve.png"));
+    QVERIFY(!Chart.SavePng(Nowhere, Error));
+    QVERIFY(!Error.isEmpty());
+    QVERIFY(!Chart.SaveSvg(Dir.filePath(QStringLiteral("missing/curve.svg")), Error));
+    QCOMPARE(QDir(Dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 2);
+  }
+};
+
+QUILLET_WINDOW_TEST_MAIN(ChartsTest)
+#include "ChartsTest.moc"

@@ -1,0 +1,438 @@
+// The Details window driven through the real menu bar and the real main
+// window: it opens once beside the main window, follows its results, shows
+// every figure with every digit, prices a typed yield and shows the
+// negative yield behind "Error".
+
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMenu>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QMenuBar>
+#include <QTableWidget>
+#include <cmath>
+
+#include "BondEntry.h"
+#include "UiTestSupport.h"
+#include "core/schedules/ShortestText.h"
+#include "ui/details/CashFlowChart.h"
+#include "ui/details/DetailsWindow.h"
+#include "ui/details/PriceYieldChart.h"
+
+using namespace quillet::test;
+using quillet::ui::TDetailsWindow;
+
+class DetailsWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QPointer<TForm8> Form;
+  std::unique_ptr<TStrayBoxGuard> Guard;
+
+  TDetailsWindow* Details() const { return quillet::ui::DetailsWindowOf(*Form); }
+  QLineEdit* Field(const char* Name) const { return Details()->findChild<QLineEdit*>(QLatin1String(Name)); }
+  QTableWidget* Table() const { return Details()->findChild<QTableWidget*>(QStringLiteral("CashFlowTable")); }
+  QString Note() const { return Details()->findChild<QLabel*>(QStringLiteral("NoteLabel"))->text(); }
+
+  // Ctrl+D pressed where the focus is, as a person does.
+  void PressCtrlD() {
+    Key(Qt::Key_D, Qt::ControlModifier);
+    QVERIFY(Details());
+    QTRY_VERIFY(Details()->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Details()));
+  }
+
+  // The main window active again, with the focus where it was.
+  void BackToMain() {
+    Form->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form.data()));
+  }
+
+  // The text of a figure field: the number alone, in its shortest text
+  // that reads back as the same double; its value.
+  static double FigureOf(const QLineEdit* Field) {
+    const QString Text = Field->text();
+    bool Ok = false;
+    const double Value = Text.toDouble(&Ok);
+    if (!Ok) qWarning("not a number: %s", qPrintable(Text));
+    if (QString::fromStdString(quillet::ShortestDecimalText(Value)) != Text)
+      qWarning("not the shortest text: %s", qPrintable(Text));
+    return Ok ? Value : std::nan("");
+  }
+
+  void CompareFigure(const char* Name, double Expected, double Tolerance) {
+    QLineEdit* F = Field(Name);
+    QVERIFY2(F, Name);
+    QVERIFY(F->isReadOnly());
+    const double Value = FigureOf(F);
+    QVERIFY2(std::abs(Value - Expected) <= Tolerance,
+             qPrintable(QStringLiteral("%1: %2, expected %3").arg(Name, F->text()).arg(Expected, 0, 'g', 12)));
+    QCOMPARE(QString::fromStdString(quillet::ShortestDecimalText(Value)), F->text());
+  }
+
+  // Runs Action while a timer takes Steps one after another, each when
+  // it can (it returns true once done): for the popup menus and modal
+  // dialogs that Action opens in loops of their own. A step's keys go
+  // from the event loop, so that a dialog that they open leaves the
+  // timer free to take the next step.
+  static void WhileRunning(const std::function<void()>& Action, std::vector<std::function<bool()>> Steps) {
+    std::size_t Next = 0;
+    QTimer Watch;
+    Watch.setInterval(20);
+    QElapsedTimer Clock;
+    Clock.start();
+    QObject::connect(&Watch, &QTimer::timeout, [&] {
+      if (Next < Steps.size() && Steps[Next]()) ++Next;
+      // A step that never comes fails the test instead of holding it.
+      if (Clock.elapsed() > 10000) {
+        if (auto* Popup = QApplication::activePopupWidget()) Popup->close();
+        if (auto* Modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) Modal->reject();
+      }
+    });
+    Watch.start();
+    Action();
+    Watch.stop();
+    QCOMPARE(Next, Steps.size());
+  }
+
+  // The context menu opened from the keyboard on a picture.
+  static void OpenContextMenu(QWidget* Picture) {
+    const QPoint Centre = Picture->rect().center();
+    QContextMenuEvent Event(QContextMenuEvent::Keyboard, Centre, Picture->mapToGlobal(Centre));
+    QCoreApplication::sendEvent(Picture, &Event);
+  }
+
+  // A step that chooses a command of the open context menu by its key.
+  static std::function<bool()> ChooseInMenu(Qt::Key Key) {
+    return [Key] {
+      auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!Menu || !Menu->isVisible()) return false;
+      QTimer::singleShot(0, Menu, [Menu, Key] { QTest::keyClick(Menu, Key); });
+      return true;
+    };
+  }
+
+  // The steps that go to a folder in the save dialog, type a file name
+  // and click Save once the dialog, having looked the name up, offers to
+  // save it.
+  static std::vector<std::function<bool()>> SaveAsIn(const QString& Folder, const QString& FileName) {
+    auto Dialog = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
+    auto SaveButton = [](QFileDialog* Shown) -> QAbstractButton* {
+      auto* Buttons = Shown->findChild<QDialogButtonBox*>();
+      for (QAbstractButton* Button : Buttons->buttons())
+        if (Buttons->buttonRole(Button) == QDialogButtonBox::AcceptRole) return Button;
+      return nullptr;
+    };
+    auto Type = [Dialog, Folder, FileName] {
+      QFileDialog* Shown = Dialog();
+      if (!Shown || !Shown->isVisible()) return false;
+      Shown->setDirectory(Folder);
+      auto* Name = Shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (!Name) return false;
+      Name->selectAll();
+      QTest::keyClicks(Name, FileName);
+      return true;
+    };
+    auto Click = [Dialog, SaveButton] {
+      QFileDialog* Shown = Dialog();
+      QAbstractButton* Save = Shown ? SaveButton(Shown) : nullptr;
+      if (!Save || Save->text() != QStringLiteral("&Save") || !Save->isEnabled()) return false;
+      QTimer::singleShot(0, Save, [Save] { QTest::mouseClick(Save, Qt::LeftButton); });
+      return true;
+    };
+    return {Type, Click};
+  }
+
+  QStringList FigureTexts() const {
+    QStringList Texts;
+    for (const char* Name : {"YieldField", "DurationField", "SquareMField", "ModifiedDurationField",
+                             "ConvexityField", "DV01Field"})
+      Texts << Field(Name)->text();
+    return Texts;
+  }
+
+ private slots:
+  void init() {
+    Guard = std::make_unique<TStrayBoxGuard>();
+    Form = ShowAttachedWindow();
+  }
+  void cleanup() { EndWindowTest(Form, *Guard); }
+
+  // Ctrl+D and View > Details… open one window, titled, beside the main
+  // window; asking again raises the same one.
+  void opensOneWindowFromTheMenu() {
+    QVERIFY(!Details());
+    PressCtrlD();
+    QPointer<TDetailsWindow> First = Details();
+    QCOMPARE(First->windowTitle(), QStringLiteral("Details - Quillet"));
+    QVERIFY(First->isWindow());
+    QVERIFY(!First->isModal());
+    QVERIFY(!First->frameGeometry().intersects(Form->frameGeometry()) ||
+            First->width() + Form->frameGeometry().width() > Form->screen()->availableGeometry().width());
+    // The test screen is narrower than the window would like to be: it
+    // fits the screen, as on a small screen or at a large scale.
+    QVERIFY(First->sizeHint().width() > Form->screen()->availableGeometry().width());
+    QVERIFY2(Form->screen()->availableGeometry().contains(First->frameGeometry()),
+             qPrintable(QStringLiteral("%1x%2").arg(First->frameGeometry().width()).arg(First->frameGeometry().height())));
+
+    // Through the View menu from the keyboard: Alt+V, then D.
+    BackToMain();
+    PressAlt(Form, 'v');
+    QMenu* View = Form->findChild<QMenu*>(QStringLiteral("ViewMenu"));
+    QVERIFY(View);
+    QTRY_VERIFY(View->isVisible());
+    QCOMPARE(View->actions().first()->text(), QStringLiteral("&Details…"));
+    QTest::keyClick(View, Qt::Key_D);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(First.data()));
+    QCOMPARE(Form->findChildren<TDetailsWindow*>().size(), 1);
+    QCOMPARE(Details(), First.data());
+
+    // Closed, it opens again where it was.
+    const QPoint Where = First->pos();
+    First->close();
+    QVERIFY(!First->isVisible());
+    BackToMain();
+    PressCtrlD();
+    QCOMPARE(Details(), First.data());
+    QCOMPARE(First->pos(), Where);
+  }
+
+  // The figures of the example bond under both conventions, against the
+  // main window and the published measures.
+  void showsTheFiguresOfACalculation_data() {
+    QTest::addColumn<QString>("Convention");
+    QTest::addColumn<double>("Modified");
+    QTest::addColumn<double>("Convexity");
+    QTest::addColumn<double>("DV01");
+    QTest::newRow("12 months") << "12 months" << 3.58127459 << 17.3658528 << 0.0352289982;
+    QTest::newRow("365 days") << "365 days" << 3.58050158 << 17.3616801 << 0.0352213940;
+  }
+  void showsTheFiguresOfACalculation() {
+    QFETCH(QString, Convention);
+    QFETCH(double, Modified);
+    QFETCH(double, Convexity);
+    QFETCH(double, DV01);
+    PressCtrlD();
+    QVERIFY(Note().contains(QStringLiteral("calculate")));
+    BackToMain();
+    EnterExampleBond(Form);
+    ChooseYear(Form, Convention);
+    Calculate(Form);
+
+    // The main window's figures, every digit of them.
+    CompareFigure("YieldField", Form->Edit1->text().toDouble(), 5e-8);
+    CompareFigure("DurationField", Form->Edit2->text().toDouble(), 5e-8);
+    QVERIFY(Field("YieldField")->text().size() > 10);
+    QCOMPARE(Field("SquareMField")->text(), QString());  // "M2" unticked
+    CompareFigure("ModifiedDurationField", Modified, 5e-9);
+    CompareFigure("ConvexityField", Convexity, 5e-8);
+    CompareFigure("DV01Field", DV01, 5e-11);
+    QCOMPARE(Note(), QString());
+
+    // The table: a row per future cash flow.
+    QTableWidget* Flows = Table();
+    QCOMPARE(Flows->accessibleName(), QStringLiteral("Cash flows"));
+    QCOMPARE(Flows->rowCount(), 5);
+    QCOMPARE(Flows->columnCount(), 7);
+    QCOMPARE(Flows->item(0, 0)->text(), QStringLiteral("1"));
+    QCOMPARE(Flows->item(4, 1)->text(), QStringLiteral("3/15/2005"));
+    QCOMPARE(Flows->item(4, 3)->text(), QStringLiteral("106"));
+    double Shares = 0.0;
+    for (int Row = 0; Row < 5; ++Row) Shares += Flows->item(Row, 6)->text().toDouble();
+    QVERIFY(std::abs(Shares - 1.0) < 1e-9);
+
+    // The pictures have the calculation.
+    QVERIFY(Details()->findChild<quillet::ui::TPriceYieldChart*>()->Picture());
+    QVERIFY(Details()->findChild<quillet::ui::TCashFlowChart*>()->Picture());
+  }
+
+  // Each figure field is known by its label's text.
+  void fieldsAreNamedByTheirLabels() {
+    PressCtrlD();
+    const QList<QLabel*> Labels = Details()->findChildren<QLabel*>();
+    QStringList Named;
+    for (QLabel* Label : Labels) {
+      if (!Label->buddy()) continue;
+      QCOMPARE(Label->buddy()->accessibleName(), Label->text().remove(QLatin1Char('&')));
+      Named << Label->buddy()->accessibleName();
+    }
+    for (const char* Name : {"Yield", "Macaulay duration", "Square-M", "Modified duration", "Convexity", "DV01",
+                                "At yield", "Price at yield"})
+      QVERIFY2(Named.contains(Name), qPrintable(Name));
+  }
+
+  // Square-M shows only with "M2" ticked, as in the main window.
+  void squareMFollowsTheBox() {
+    EnterExampleBond(Form);
+    SetSquareM(Form, true);
+    SetPicker(Form, 'h', ExampleHorizon);
+    Calculate(Form);
+    PressCtrlD();
+    CompareFigure("SquareMField", Form->Edit3->text().toDouble(), 5e-8);
+    QVERIFY(Details()->findChild<quillet::ui::TCashFlowChart*>()->Picture()->Horizon);
+    const QString Yield = Field("YieldField")->text();
+
+    BackToMain();
+    SetSquareM(Form, false);
+    QCOMPARE(Form->Edit3->text(), QString());
+    QCOMPARE(Field("SquareMField")->text(), QString());
+    QCOMPARE(Field("YieldField")->text(), Yield);
+    QVERIFY(!Details()->findChild<quillet::ui::TCashFlowChart*>()->Picture()->Horizon);
+  }
+
+  // Whatever empties the main window's results empties the Details window.
+  void anInputChangeEmptiesBoth_data() {
+    QTest::addColumn<int>("What");
+    QTest::newRow("price") << 0;
+    QTest::newRow("convention") << 1;
+    QTest::newRow("New") << 2;
+  }
+  void anInputChangeEmptiesBoth() {
+    QFETCH(int, What);
+    EnterExampleBond(Form);
+    Calculate(Form);
+    PressCtrlD();
+    QVERIFY(!Field("YieldField")->text().isEmpty());
+    BackToMain();
+    switch (What) {
+      case 0: TypePrice(Form, QStringLiteral("98.5")); break;
+      case 1: ChooseYear(Form, QStringLiteral("365 days")); break;
+      case 2: AltKey(Form, 'n'); break;
+    }
+    QCOMPARE(Results(Form), QStringList({QString(), QString(), QString()}));
+    QCOMPARE(FigureTexts(), QStringList(6, QString()));
+    QCOMPARE(Table()->rowCount(), 0);
+    QVERIFY(!Details()->findChild<quillet::ui::TPriceYieldChart*>()->Picture());
+    QVERIFY(Note().contains(QStringLiteral("calculate")));
+    // The next calculation fills it again.
+    if (What == 2) EnterExampleBond(Form);
+    Calculate(Form);
+    QVERIFY(!Field("YieldField")->text().isEmpty());
+  }
+
+  // The price at a yield typed as a fraction or with a % sign; a text that
+  // cannot be read is answered beside the field.
+  void pricesATypedYield() {
+    EnterExampleBond(Form);
+    Calculate(Form);
+    PressCtrlD();
+    QLineEdit* AtYield = Field("AtYieldEdit");
+    QLineEdit* Price = Field("PriceAtYieldField");
+    auto* Message = Details()->findChild<QLabel*>(QStringLiteral("AtYieldMessage"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    QVERIFY(AtYield->hasFocus());
+    QTest::keyClicks(AtYield, QStringLiteral("0.08"));
+    CompareFigure("PriceAtYieldField", 96.3614375, 5e-8);
+    QVERIFY(Message->isHidden());
+    const QString AtEight = Price->text();
+
+    AtYield->selectAll();
+    QTest::keyClicks(AtYield, QStringLiteral("8 %"));
+    QCOMPARE(Price->text(), AtEight);
+
+    // At the solved yield the price comes back.
+    AtYield->selectAll();
+    QTest::keyClicks(AtYield, Field("YieldField")->text());
+    CompareFigure("PriceAtYieldField", 98.37, 1e-9);
+
+    AtYield->selectAll();
+    QTest::keyClicks(AtYield, QStringLiteral("eight"));
+    QCOMPARE(Price->text(), QString());
+    QVERIFY(Message->isVisible());
+    QVERIFY(!Message->text().isEmpty());
+    QCOMPARE(AtYield->accessibleDescription(), Message->text());
+
+    AtYield->selectAll();
+    QTest::keyClicks(AtYield, QStringLiteral("-100%"));
+    QCOMPARE(Price->text(), QString());
+    QVERIFY(Message->text().contains(QStringLiteral("-1")));
+
+    // Without a calculation there is nothing to price.
+    AtYield->selectAll();
+    QTest::keyClicks(AtYield, QStringLiteral("0.08"));
+    QVERIFY(!Price->text().isEmpty());
+    BackToMain();
+    TypePrice(Form, QStringLiteral("98"));
+    QCOMPARE(Price->text(), QString());
+    QVERIFY(Message->isVisible());
+    QCOMPARE(AtYield->text(), QStringLiteral("0.08"));
+  }
+
+  // A price above the total of the payments: "Error" in the main window,
+  // the negative yield and its measures in the Details window.
+  void showsTheNegativeYieldBehindError() {
+    PressCtrlD();
+    BackToMain();
+    EnterBond(Form, ExampleStand, ExampleFlows(), QStringLiteral("131"));
+    SetSquareM(Form, true);
+    SetPicker(Form, 'h', ExampleHorizon);
+    Calculate(Form);
+    QCOMPARE(Form->Edit1->text(), QStringLiteral("Error"));
+    CompareFigure("YieldField", -0.00194308653, 5e-12);
+    QVERIFY(Note().contains(QStringLiteral("negative")));
+    QVERIFY(FigureOf(Field("DurationField")) > 0);
+    QVERIFY(FigureOf(Field("ModifiedDurationField")) > FigureOf(Field("DurationField")));
+    QVERIFY(!Field("SquareMField")->text().isEmpty());
+    QCOMPARE(Table()->rowCount(), 5);
+    // The present values exceed the payments.
+    QVERIFY(Table()->item(0, 5)->text().toDouble() > 6);
+    const auto& Curve = Details()->findChild<quillet::ui::TPriceYieldChart*>()->Picture()->Curve;
+    QVERIFY(Curve.front().Yield < -0.00194308653);
+    QVERIFY(Curve.back().Yield > 0);
+  }
+
+  // Each picture's context menu copies it and saves it as PNG and SVG,
+  // through the save dialog; the files read back.
+  void picturesAreCopiedAndSaved() {
+    EnterExampleBond(Form);
+    Calculate(Form);
+    PressCtrlD();
+    QTemporaryDir Dir;
+    QVERIFY(Dir.isValid());
+    auto* Curve = Details()->findChild<quillet::ui::TPriceYieldChart*>();
+    auto* Flows = Details()->findChild<quillet::ui::TCashFlowChart*>();
+    QVERIFY(Curve->width() > 100 && Flows->width() > 100);
+
+    QGuiApplication::clipboard()->clear();
+    WhileRunning([&] { OpenContextMenu(Flows); }, {ChooseInMenu(Qt::Key_C)});
+    const QImage Copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(Copied.size(), Flows->size() * Flows->devicePixelRatioF());
+    // Ctrl+C on the picture with the focus copies it too.
+    QGuiApplication::clipboard()->clear();
+    Curve->setFocus();
+    QTest::keyClick(Curve, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), Curve->size() * Curve->devicePixelRatioF());
+
+    const QString Png = Dir.filePath(QStringLiteral("flows.png"));
+    std::vector<std::function<bool()>> Steps = SaveAsIn(Dir.path(), QStringLiteral("flows.png"));
+    Steps.insert(Steps.begin(), ChooseInMenu(Qt::Key_P));
+    WhileRunning([&] { OpenContextMenu(Flows); }, Steps);
+    QCOMPARE(QImage(Png).size(), Flows->size() * Flows->devicePixelRatioF());
+
+    // The suffix comes with the type.
+    Steps = SaveAsIn(Dir.path(), QStringLiteral("curve"));
+    Steps.insert(Steps.begin(), ChooseInMenu(Qt::Key_S));
+    WhileRunning([&] { OpenContextMenu(Curve); }, Steps);
+    QSvgRenderer Svg(Dir.filePath(QStringLiteral("curve.svg")));
+    QVERIFY(Svg.isValid());
+    QCOMPARE(Svg.viewBox().size(), Curve->size());
+  }
+
+  // Any other "Error" is explained in a sentence, with no figures: here
+  // 106 due tomorrow at a price of 1, whose yield is beyond any double.
+  void explainsAnErrorWithoutYield() {
+    PressCtrlD();
+    BackToMain();
+    EnterBond(Form, ExampleStand, {{"10/22/2000", "106"}}, QStringLiteral("1"));
+    Calculate(Form);
+    QCOMPARE(Form->Edit1->text(), QStringLiteral("Error"));
+    QVERIFY2(Note().endsWith(QLatin1Char('.')), qPrintable(Note()));
+    QVERIFY2(Note().contains(QStringLiteral("price")), qPrintable(Note()));
+    QCOMPARE(FigureTexts(), QStringList(6, QString()));
+    QCOMPARE(Table()->rowCount(), 0);
+  }
+};
+
+QUILLET_WINDOW_TEST_MAIN(DetailsWindowTest)
+#include "DetailsWindowTest.moc"

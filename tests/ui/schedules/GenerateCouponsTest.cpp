@@ -1,0 +1,336 @@
+// Edit > Generate Coupons…: the dialog driven with keys and clicks through
+// the real menu and shortcut, and the grid that it fills.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "BondEntry.h"
+#include "UiTestSupport.h"
+#include "ui/schedules/GenerateCouponsDialog.h"
+
+using namespace quillet::test;
+using quillet::ui::TGenerateCouponsDialog;
+
+namespace {
+
+using TFlows = std::vector<std::pair<QString, QString>>;
+
+template <class T>
+T* Field(QWidget* Dialog, const char* Name) {
+  T* Found = Dialog->findChild<T*>(QLatin1String(Name));
+  if (!Found) qWarning("no field %s", Name);
+  return Found;
+}
+
+QPushButton* OkButton(QWidget* Dialog) {
+  return Dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+}
+
+QString Reason(QWidget* Dialog, const char* FieldName) {
+  return Field<QLabel>(Dialog, (QByteArray(FieldName) + "Reason").constData())->text();
+}
+
+QString RowCount(QWidget* Dialog) { return Field<QLabel>(Dialog, "RowCount")->text(); }
+
+// Replaces a line edit's text as a person does: select all, type.
+void Retype(QLineEdit* Edit, const QString& Text) {
+  QVERIFY(Edit->hasFocus());
+  QTest::keyClick(Edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(Edit, Qt::Key_Delete);
+  if (!Text.isEmpty()) QTest::keyClicks(Edit, Text);
+  QCOMPARE(Edit->text(), Text);
+}
+
+// Chooses the frequency from the list with the keyboard.
+void ChooseCouponsAYear(QWidget* Dialog, const QString& Item) {
+  auto* List = Field<QComboBox>(Dialog, "CouponsAYear");
+  PressAlt(Dialog, 'y');
+  QVERIFY(List->hasFocus());
+  const int Target = List->findText(Item);
+  QVERIFY(Target >= 0);
+  while (List->currentIndex() != Target)
+    QTest::keyClick(List, List->currentIndex() < Target ? Qt::Key_Down : Qt::Key_Up);
+}
+
+// The terms typed into the dialog: maturity, rate and frequency.
+void TypeTerms(QWidget* Dialog, QDate Maturity, const QString& Rate, const QString& PerYear) {
+  PressAlt(Dialog, 'm');
+  StepPicker(Field<QDateEdit>(Dialog, "MaturityDate"), Maturity);
+  PressAlt(Dialog, 'r');
+  Retype(Field<QLineEdit>(Dialog, "CouponRate"), Rate);
+  ChooseCouponsAYear(Dialog, PerYear);
+}
+
+TFlows GridFlows(const TForm8* Form) {
+  TFlows Flows;
+  for (int Row = 1; Row <= Form->NEdit1->Value(); ++Row)
+    Flows.push_back({Form->StringGrid1->Cells(1, Row), Form->StringGrid1->Cells(2, Row)});
+  return Flows;
+}
+
+}  // namespace
+
+class GenerateCouponsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QPointer<TForm8> Form;
+  std::unique_ptr<TStrayBoxGuard> Guard;
+
+  QAction* GenerateAction() const {
+    return quillet::ui::MainMenuOf(*Form)->EditMenu()->findChild<QAction*>(QStringLiteral("GenerateCouponsAction"));
+  }
+
+  // Opens the dialog with Open (a key, or the menu) and runs Steps in it
+  // while it is shown; Steps ends it with OK or Cancel. A dialog that Steps
+  // leaves open is cancelled and fails the test. The window is active
+  // again afterwards, as the desktop makes it.
+  void InDialog(const std::function<void()>& Open, const std::function<void(QDialog*)>& Steps) {
+    bool Ran = false, LeftOpen = false;
+    QTimer Watch;
+    Watch.setInterval(20);
+    connect(&Watch, &QTimer::timeout, this, [&] {
+      auto* Dialog = qobject_cast<TGenerateCouponsDialog*>(QApplication::activeModalWidget());
+      if (Ran || !Dialog || !Dialog->isVisible()) return;
+      Ran = true;
+      Watch.stop();
+      // Under load the offscreen platform delivers activations late, and a
+      // late one can hand the window back the activation that the dialog
+      // took, which no desktop does while a modal dialog is open.
+      for (int Try = 0; Try < 3; ++Try) {
+        QTest::qWait(50);
+        if (Dialog->isActiveWindow()) break;
+        Dialog->activateWindow();
+      }
+      if (!Dialog->isActiveWindow()) qWarning("the dialog did not become active");
+      Steps(Dialog);
+      if (Dialog->isVisible()) {
+        LeftOpen = true;
+        Dialog->reject();
+      }
+    });
+    Watch.start();
+    Open();
+    Watch.stop();
+    QVERIFY2(Ran, "the dialog did not open");
+    QVERIFY2(!LeftOpen, "the dialog stayed open");
+    if (!Form->isActiveWindow()) {
+      Form->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(Form));
+    }
+  }
+
+  void PressCtrlG() { Key(Qt::Key_G, Qt::ControlModifier); }
+
+ private slots:
+  void init() {
+    Guard = std::make_unique<TStrayBoxGuard>();
+    Form = ShowAttachedWindow();
+  }
+  void cleanup() { EndWindowTest(Form, *Guard); }
+
+  void editMenuEndsWithTheCommand() {
+    const QList<QAction*> Actions = quillet::ui::MainMenuOf(*Form)->EditMenu()->actions();
+    QVERIFY(Actions.size() >= 2);
+    QCOMPARE(Actions.last(), GenerateAction());
+    QVERIFY(Actions.at(Actions.size() - 2)->isSeparator());
+    QCOMPARE(GenerateAction()->text(), QStringLiteral("&Generate Coupons\u2026"));
+    QCOMPARE(GenerateAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+  }
+
+  // Each field is known by its label, which takes the focus to it; the
+  // dialog opens with the face at 100 and the rate still to be typed.
+  void fieldsAreKnownByTheirLabels() {
+    Form->Edit4->setFocus();
+    InDialog([&] { PressCtrlG(); },
+             [&](QDialog* Dialog) {
+               const QStringList Expected{"Maturity date", "Coupon rate (% a year)", "Coupons a year",
+                                          "Face value"};
+               QStringList Labelled;
+               for (QLabel* Label : Dialog->findChildren<QLabel*>()) {
+                 if (!Label->buddy()) continue;
+                 Labelled << Label->buddy()->accessibleName();
+                 QCOMPARE(Label->buddy()->accessibleName(), Label->text().remove(QLatin1Char('&')));
+               }
+               QCOMPARE(Labelled, Expected);
+               QCOMPARE(Field<QCheckBox>(Dialog, "EndOfMonth")->accessibleName(), QStringLiteral("End of month"));
+               QCOMPARE(Field<QCheckBox>(Dialog, "FirstCouponTick")->accessibleName(),
+                        QStringLiteral("First coupon date"));
+               QCOMPARE(Field<QDateEdit>(Dialog, "FirstCouponDate")->accessibleName(),
+                        QStringLiteral("First coupon date"));
+               QVERIFY(!Field<QDateEdit>(Dialog, "FirstCouponDate")->isEnabled());
+               // The access keys differ, and leave O and C to OK and Cancel,
+               // which some desktops (GNOME) give those letters.
+               QString Keys = QStringLiteral("oc");
+               auto TakeKey = [&Keys](const QString& Text) {
+                 const QChar Letter = Text.at(Text.indexOf(QLatin1Char('&')) + 1).toLower();
+                 QVERIFY2(!Keys.contains(Letter), qPrintable(Text));
+                 Keys += Letter;
+               };
+               for (QLabel* Label : Dialog->findChildren<QLabel*>())
+                 if (Label->buddy()) TakeKey(Label->text());
+               for (QCheckBox* Tick : Dialog->findChildren<QCheckBox*>()) TakeKey(Tick->text());
+
+               auto* List = Field<QComboBox>(Dialog, "CouponsAYear");
+               QStringList Leading;
+               for (int I = 0; I < List->count(); ++I) Leading << List->itemText(I).section(QLatin1Char(' '), 0, 0);
+               QCOMPARE(Leading, (QStringList{"1", "2", "4", "12"}));
+
+               QCOMPARE(Field<QLineEdit>(Dialog, "FaceValue")->text(), QStringLiteral("100"));
+               QCOMPARE(Reason(Dialog, "CouponRate"), QStringLiteral("Type the coupon rate."));
+               QCOMPARE(Field<QLineEdit>(Dialog, "CouponRate")->accessibleDescription(),
+                        QStringLiteral("Type the coupon rate."));
+               QVERIFY(!OkButton(Dialog)->isEnabled());
+               QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+             });
+  }
+
+  // The example bond generated through the menu, then calculated.
+  void generatesTheExampleBond() {
+    SetPicker(Form, 's', ExampleStand);
+    TypePrice(Form, ExamplePrice);
+    InDialog([&] { ChooseFromMenu(Form, 'e', quillet::ui::MainMenuOf(*Form)->EditMenu(), 'g'); },
+             [&](QDialog* Dialog) {
+               TypeTerms(Dialog, QDate(2005, 3, 15), QStringLiteral("6"), QStringLiteral("1 (annual)"));
+               QCOMPARE(Field<QLineEdit>(Dialog, "FaceValue")->text(), QStringLiteral("100"));
+               QCOMPARE(RowCount(Dialog), QStringLiteral("5 rows"));
+               QVERIFY(OkButton(Dialog)->isEnabled());
+               Key(Qt::Key_Return);  // OK is the default button
+             });
+    QCOMPARE(Form->NEdit1->Value(), 5);
+    QCOMPARE(GridFlows(Form), ExampleFlows());
+    Calculate(Form);
+    QCOMPARE(Results(Form), (QStringList{"0.0742184", "3.8470711", QString()}));
+  }
+
+  // End of month and an odd first coupon, ticked with their access keys;
+  // payments with decimals are written in full.
+  void endOfMonthAndAnOddFirstCoupon() {
+    SetPicker(Form, 's', ExampleStand);
+    InDialog([&] { PressCtrlG(); },
+             [&](QDialog* Dialog) {
+               TypeTerms(Dialog, QDate(2005, 2, 28), QStringLiteral("5.25"), QStringLiteral("2 (semiannual)"));
+               QCOMPARE(RowCount(Dialog), QStringLiteral("9 rows"));
+               // A tick's access key clicks it a moment later, as a button's does.
+               PressAlt(Dialog, 'e');
+               QTRY_VERIFY(Field<QCheckBox>(Dialog, "EndOfMonth")->isChecked());
+               PressAlt(Dialog, 'd');
+               QTRY_VERIFY(Field<QCheckBox>(Dialog, "FirstCouponTick")->isChecked());
+               QVERIFY(Field<QDateEdit>(Dialog, "FirstCouponDate")->isEnabled());
+               Key(Qt::Key_Tab);
+               StepPicker(Field<QDateEdit>(Dialog, "FirstCouponDate"), QDate(2003, 12, 15));
+               QCOMPARE(RowCount(Dialog), QStringLiteral("4 rows"));
+               QTest::mouseClick(OkButton(Dialog), Qt::LeftButton);
+             });
+    QCOMPARE(GridFlows(Form), (TFlows{{"12/15/2003", "2.625"},
+                                      {"2/29/2004", "2.625"},
+                                      {"8/31/2004", "2.625"},
+                                      {"2/28/2005", "102.625"}}));
+  }
+
+  // A wrong field says why beside it and keeps OK disabled until it is
+  // right; Escape then leaves the window as it was.
+  void wrongFieldsKeepOkDisabled() {
+    SetPicker(Form, 's', ExampleStand);
+    InDialog([&] { PressCtrlG(); },
+             [&](QDialog* Dialog) {
+               TypeTerms(Dialog, QDate(2005, 3, 15), QStringLiteral("-1"), QStringLiteral("1 (annual)"));
+               QCOMPARE(Reason(Dialog, "CouponRate"), QStringLiteral("The rate cannot be below zero."));
+               QVERIFY(!OkButton(Dialog)->isEnabled());
+               PressAlt(Dialog, 'r');
+               Retype(Field<QLineEdit>(Dialog, "CouponRate"), QStringLiteral("6%"));
+               QCOMPARE(Reason(Dialog, "CouponRate"),
+                        QStringLiteral("Not a number: type digits and \".\" only, such as 5.25."));
+               QVERIFY(!OkButton(Dialog)->isEnabled());
+               Retype(Field<QLineEdit>(Dialog, "CouponRate"), QStringLiteral("6"));
+               QCOMPARE(Reason(Dialog, "CouponRate"), QString());
+               QVERIFY(OkButton(Dialog)->isEnabled());
+
+               PressAlt(Dialog, 'f');
+               Retype(Field<QLineEdit>(Dialog, "FaceValue"), QString());
+               QCOMPARE(Reason(Dialog, "FaceValue"), QStringLiteral("Type the face value."));
+               QVERIFY(!OkButton(Dialog)->isEnabled());
+               QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("100"));
+               QVERIFY(OkButton(Dialog)->isEnabled());
+
+               PressAlt(Dialog, 'm');
+               StepPicker(Field<QDateEdit>(Dialog, "MaturityDate"), ExampleStand);
+               QCOMPARE(Reason(Dialog, "MaturityDate"),
+                        QStringLiteral("The maturity must be after the stand date, 10/21/2000."));
+               QCOMPARE(RowCount(Dialog), QStringLiteral("0 rows"));
+               QVERIFY(!OkButton(Dialog)->isEnabled());
+
+               StepPicker(Field<QDateEdit>(Dialog, "MaturityDate"), QDate(2017, 7, 15));
+               ChooseCouponsAYear(Dialog, QStringLiteral("12 (monthly)"));
+               QCOMPARE(RowCount(Dialog), QStringLiteral("201 rows. The grid holds at most 200 rows."));
+               QVERIFY(!OkButton(Dialog)->isEnabled());
+               Key(Qt::Key_Return);  // a disabled OK is not pressed
+               QVERIFY(Dialog->isVisible());
+               Key(Qt::Key_Escape);
+             });
+    QCOMPARE(Form->NEdit1->Value(), 1);
+    QCOMPARE(GridFlows(Form), (TFlows{{QString(), QString()}}));
+  }
+
+  // Ctrl+G while a cell is being typed: the typed text goes into its cell
+  // as the editor closes, and the generated rows then replace it.
+  void generatingWhileACellIsTyped() {
+    SetPicker(Form, 's', ExampleStand);
+    ClickCell(Form, 1, 1);
+    Type(QStringLiteral("1/2/2003"));
+    QVERIFY(Form->StringGrid1->EditorOpen());
+    InDialog([&] { PressCtrlG(); },
+             [&](QDialog* Dialog) {
+               TypeTerms(Dialog, QDate(2005, 3, 15), QStringLiteral("6"), QStringLiteral("1 (annual)"));
+               Key(Qt::Key_Return);
+             });
+    QCOMPARE(GridFlows(Form), ExampleFlows());
+    ClickCell(Form, 2, 2);
+    QCOMPARE(GridFlows(Form), ExampleFlows());
+  }
+
+  // Cancel after typing good terms changes nothing, results included.
+  void cancelChangesNothing() {
+    EnterExampleBond(Form);
+    Calculate(Form);
+    const QStringList Shown = Results(Form);
+    QVERIFY(!Shown.first().isEmpty());
+    InDialog([&] { PressCtrlG(); },
+             [&](QDialog* Dialog) {
+               TypeTerms(Dialog, QDate(2003, 3, 15), QStringLiteral("5"), QStringLiteral("2 (semiannual)"));
+               QVERIFY(OkButton(Dialog)->isEnabled());
+               QTest::mouseClick(Dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+                                 Qt::LeftButton);
+             });
+    QCOMPARE(GridFlows(Form), ExampleFlows());
+    QCOMPARE(Results(Form), Shown);
+  }
+
+  // After a calculation the generated rows empty the results, as typing
+  // them does; rows beyond the new count are emptied.
+  void generatingAfterACalculationEmptiesTheResults() {
+    EnterExampleBond(Form);
+    Calculate(Form);
+    QVERIFY(!Results(Form).first().isEmpty());
+    InDialog([&] { PressCtrlG(); },
+             [&](QDialog* Dialog) {
+               TypeTerms(Dialog, QDate(2002, 3, 15), QStringLiteral("5"), QStringLiteral("2 (semiannual)"));
+               Key(Qt::Key_Return);
+             });
+    QCOMPARE(Results(Form), (QStringList{QString(), QString(), QString()}));
+    QVERIFY(!TForm8Probe::IsNew(Form));
+    QCOMPARE(GridFlows(Form), (TFlows{{"3/15/2001", "2.5"}, {"9/15/2001", "2.5"}, {"3/15/2002", "102.5"}}));
+    for (int Row = 4; Row <= 5; ++Row) {
+      QCOMPARE(Form->StringGrid1->Cells(1, Row), QString());
+      QCOMPARE(Form->StringGrid1->Cells(2, Row), QString());
+    }
+    Calculate(Form);
+    QVERIFY(!Results(Form).first().isEmpty());
+  }
+};
+
+QUILLET_WINDOW_TEST_MAIN(GenerateCouponsTest)
+#include "GenerateCouponsTest.moc"

@@ -1,0 +1,78 @@
+#pragma once
+// The Details window: every figure of the main window's last calculation
+// with every digit, the measures beyond it (modified duration, convexity,
+// DV01), the cash flows as a table and as a picture, the price-yield
+// curve, the price at a yield that the user types, the negative yield of a
+// price above the total of the payments, and why a calculation shows
+// "Error". It follows the main window: whatever empties the main window's
+// results empties it too.
+
+#include <QWidget>
+#include <optional>
+
+#include "core/measures/Measures.h"
+
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+class TForm8;
+
+namespace quillet::ui {
+
+class TPriceYieldChart;
+class TCashFlowChart;
+
+class TDetailsWindow : public QWidget {
+  Q_OBJECT
+ public:
+  // A window of its own, owned by the main window; it shows the figures of
+  // the main window's results as they are now.
+  explicit TDetailsWindow(TForm8& Form);
+
+  // Shows the window (beside the main window the first time) or raises
+  // it, and makes it active.
+  void ShowBeside();
+
+  // The figures as the main window's results stand now: recomputed from
+  // its inputs while it shows results or "Error", empty while it does not.
+  void Refresh();
+
+  // The figures shown, when there are any.
+  const std::optional<TMeasures>& Measures() const { return FMeasures; }
+
+  QSize sizeHint() const override { return {1140, 680}; }
+
+ private:
+  void CreateControls();
+  QLineEdit* AddFigure(QFormLayout* Layout, const QString& Label, const char* Name);
+  void Show(std::optional<TMeasures> Figures, const QString& Note);
+  void ShowPriceAtYield();
+
+  TForm8& FForm;
+  std::optional<TMeasures> FMeasures;
+  bool FPlaced = false;
+
+  QLabel* FNote = nullptr;
+  QLineEdit* FYield = nullptr;
+  QLineEdit* FDuration = nullptr;
+  QLineEdit* FSquareM = nullptr;
+  QLineEdit* FModified = nullptr;
+  QLineEdit* FConvexity = nullptr;
+  QLineEdit* FDV01 = nullptr;
+  QLineEdit* FAtYield = nullptr;
+  QLineEdit* FPriceAtYield = nullptr;
+  QLabel* FAtYieldMessage = nullptr;
+  QTableWidget* FTable = nullptr;
+  TPriceYieldChart* FCurve = nullptr;
+  TCashFlowChart* FFlows = nullptr;
+};
+
+// Adds View > Details… (Ctrl+D) to the main window's menu bar; the window
+// is made when it is first asked for.
+void AttachDetails(TForm8& Form);
+
+// The Details window of Form, once it has been opened.
+TDetailsWindow* DetailsWindowOf(const TForm8& Form);
+
+}  // namespace quillet::ui

@@ -43,6 +43,22 @@ QString DraggedFile(const QMimeData* Data) {
   return Url.isLocalFile() ? Url.toLocalFile() : QString();
 }
 
+// Writes Text into File and flushes it. QSaveFile keeps the text in its
+// buffer, and commit() ignores a flush that fails (on a full disk, say)
+// and then puts the short temporary file in the old one's place; so the
+// flush is checked here, before commit(). A short write is no fault yet:
+// the flush goes on while it gets anything written, and the write that
+// then fails leaves the system's reason in File.errorString().
+bool WriteWhole(QSaveFile& File, const std::string& Text) {
+  if (File.write(Text.data(), static_cast<qint64>(Text.size())) != static_cast<qint64>(Text.size())) return false;
+  for (qint64 Left = File.bytesToWrite(); !File.flush();) {
+    const qint64 Now = File.bytesToWrite();
+    if (Now >= Left) return false;
+    Left = Now;
+  }
+  return true;
+}
+
 }  // namespace
 
 TScheduleDocument::TScheduleDocument(TForm8& Form, TMainMenu& Menu)
@@ -186,7 +202,11 @@ bool TScheduleDocument::SaveTo(const QString& Path) {
   }
   QSaveFile File(Path);
   if (!File.open(QIODevice::WriteOnly)) return Refuse(File.errorString() + QLatin1Char('.'));
-  File.write(Text.data(), static_cast<qint64>(Text.size()));
+  if (!WriteWhole(File, Text)) {
+    const QString Why = File.errorString();
+    File.cancelWriting();
+    return Refuse(Why + QLatin1Char('.'));
+  }
   if (!File.commit()) return Refuse(File.errorString() + QLatin1Char('.'));
   SetFile(QFileInfo(Path).absoluteFilePath());
   return true;

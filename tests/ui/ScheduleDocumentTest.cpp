@@ -6,8 +6,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "ScheduleTestSupport.h"
 #include "ui/ScheduleDocument.h"
@@ -31,6 +34,21 @@ void Write(const QString& Path, const QByteArray& Bytes) {
   QFile File(Path);
   QVERIFY(File.open(QIODevice::WriteOnly));
   File.write(Bytes);
+}
+
+// The test program runs again as a child whose files cannot grow past a
+// limit, as on a full disk: these name the limit and the file to save over.
+const char* const kSizeLimitVariable = "QUILLET_TEST_FILE_SIZE_LIMIT";
+const char* const kOldFileVariable = "QUILLET_TEST_OLD_FILE";
+
+// From here on, a write past Bytes in a file fails with EFBIG ("File too
+// large") instead of ending the process with SIGXFSZ.
+void LimitFileSize(rlim_t Bytes) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit Limit{};
+  QCOMPARE(getrlimit(RLIMIT_FSIZE, &Limit), 0);
+  Limit.rlim_cur = Bytes;
+  QCOMPARE(setrlimit(RLIMIT_FSIZE, &Limit), 0);
 }
 
 }  // namespace
@@ -236,6 +254,59 @@ class ScheduleDocumentTest : public QObject {
     QCOMPARE(Seen.Text, QStringLiteral("The schedule is not saved in bond.csv; the inputs stay as they are.\n"
                                        "Row 3: the date \"3/35/2003\" cannot be read as a date."));
     QVERIFY(!QFile::exists(Path));
+  }
+
+  // Save Schedule As… over a file where writing fails part way (here a
+  // file-size limit; a full disk fails the same way) says why, keeps the
+  // old file whole and the inputs marked as unsaved, and leaves no
+  // temporary file. The test program runs itself again as the child that
+  // the limit holds, for this function and row.
+  void writeFailureKeepsTheOldFile_data() {
+    QTest::addColumn<int>("Limit");
+    QTest::newRow("nothing can be written") << 0;
+    QTest::newRow("cut within a line") << 100;
+  }
+  void writeFailureKeepsTheOldFile() {
+    QFETCH(int, Limit);
+    if (qEnvironmentVariableIsSet(kSizeLimitVariable)) {
+      const QString Old = qEnvironmentVariable(kOldFileVariable);
+      QVERIFY(Document()->OpenFile(Old));
+      TypePrice(Form, QStringLiteral("97"));
+      ExpectTitle(QStringLiteral("old.csv"), true);
+      LimitFileSize(qEnvironmentVariableIntValue(kSizeLimitVariable));
+      TBoxSeen Seen;
+      const QString Title = AnswerFileDialog(Form, Old, [&] {
+        Seen = AnswerWith(Form, QStringLiteral("OK"), [&] { Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); });
+      });
+      QCOMPARE(Title, QStringLiteral("Save Schedule As"));
+      QCOMPARE(Seen.Title, QStringLiteral("Warning"));
+      QCOMPARE(Seen.Text, QStringLiteral("The schedule is not saved in old.csv; the inputs stay as they are.\n"
+                                         "File too large.\n"));
+      QCOMPARE(Form->Edit4->text(), QStringLiteral("97"));
+      ExpectTitle(QStringLiteral("old.csv"), true);
+      return;
+    }
+    const QString Old = PathOf(QStringLiteral("old.csv"));
+    Write(Old, kExampleFile);
+    QVERIFY(Limit < kExampleFile.size());
+    QProcess Child;
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert(kSizeLimitVariable, QString::number(Limit));
+    Environment.insert(kOldFileVariable, Old);
+    // The toolkit's own settings and caches, which the limit would cut too,
+    // are the child's own.
+    Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), PathOf(QStringLiteral("config")));
+    Environment.insert(QStringLiteral("XDG_CACHE_HOME"), PathOf(QStringLiteral("cache")));
+    Child.setProcessEnvironment(Environment);
+    Child.setProcessChannelMode(QProcess::MergedChannels);
+    Child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("%1:%2").arg(QTest::currentTestFunction(), QTest::currentDataTag())});
+    QVERIFY(Child.waitForFinished(120000));
+    QCOMPARE(Contents(Old), kExampleFile);
+    QCOMPARE(QDir(Folder->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.csv"});
+    const QByteArray Report = Child.readAll();
+    QVERIFY2(Child.exitStatus() == QProcess::NormalExit && Child.exitCode() == 0, Report.constData());
+    QVERIFY2(Report.contains("PASS   : ScheduleDocumentTest::writeFailureKeepsTheOldFile"), Report.constData());
   }
 
   // A drag goes to the control under it that takes drops (the window

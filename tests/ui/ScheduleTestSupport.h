@@ -54,7 +54,9 @@ inline QString AnswerFileDialog(TForm8* Form, const QString& Path, const std::fu
     if (!Name) return;
     Name->setFocus();
     Name->setText(Path);
-    QTest::keyClick(Name, Qt::Key_Return);
+    // Enter once this turn is over: the question that it may bring runs
+    // its own loop, in which this watch has to answer it.
+    QTimer::singleShot(0, Name, [Name] { QTest::keyClick(Name, Qt::Key_Return); });
   });
   Watch.start();
   Action();

@@ -14,6 +14,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 #include "Unit8.h"
 #include "core/Faults.h"
@@ -41,6 +44,16 @@ QString DraggedFile(const QMimeData* Data) {
   if (!Data || !Data->hasUrls() || Data->urls().size() != 1) return {};
   const QUrl Url = Data->urls().first();
   return Url.isLocalFile() ? Url.toLocalFile() : QString();
+}
+
+// Why the file at Path is not found: that it does not exist, or the
+// system's reason where something else stands in the way (a loop of
+// symbolic links, a folder that may not be searched).
+QString WhyNotFound(const QString& Path) {
+  struct stat Status {};
+  if (::stat(QFile::encodeName(Path).constData(), &Status) != 0 && errno != ENOENT)
+    return QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('.');
+  return QStringLiteral("The file does not exist.");
 }
 
 // Writes Text into File and flushes it. QSaveFile keeps the text in its
@@ -159,7 +172,7 @@ bool TScheduleDocument::OpenFile(const QString& Path) {
   };
   // The size first: a file of many megabytes is never read.
   const QFileInfo Info(Path);
-  if (!Info.exists()) return Refuse(QStringLiteral("The file does not exist."));
+  if (!Info.exists()) return Refuse(WhyNotFound(Path));
   if (!Info.isFile()) return Refuse(QStringLiteral("It is not a file."));
   if (Info.size() > static_cast<qint64>(MaxScheduleFileBytes))
     return Refuse(QStringLiteral("The file is too large to be a schedule (more than 1 MiB)."));

@@ -234,6 +234,31 @@ class ScheduleDocumentTest : public QObject {
     QCOMPARE(Form->windowTitle(), QStringLiteral("Quillet 1.02"));
   }
 
+  // A file that cannot be reached is refused with the system's reason
+  // where it is not simply missing.
+  void unreachableFilesSayWhy_data() {
+    QTest::addColumn<QString>("Name");
+    QTest::addColumn<QString>("Why");
+    QTest::newRow("missing") << "missing.csv" << "The file does not exist.";
+    QTest::newRow("dangling link") << "dangling.csv" << "The file does not exist.";
+    QTest::newRow("loop of links") << "loop1.csv" << "Too many levels of symbolic links.";
+    QTest::newRow("under a file") << "plain.csv/bond.csv" << "Not a directory.";
+    QTest::newRow("a folder") << "folder.csv" << "It is not a file.";
+  }
+  void unreachableFilesSayWhy() {
+    QFETCH(QString, Name);
+    QFETCH(QString, Why);
+    QVERIFY(QFile::link(PathOf(QStringLiteral("missing.csv")), PathOf(QStringLiteral("dangling.csv"))));
+    QVERIFY(QFile::link(PathOf(QStringLiteral("loop2.csv")), PathOf(QStringLiteral("loop1.csv"))));
+    QVERIFY(QFile::link(PathOf(QStringLiteral("loop1.csv")), PathOf(QStringLiteral("loop2.csv"))));
+    Write(PathOf(QStringLiteral("plain.csv")), kExampleFile);
+    QVERIFY(QDir(Folder->path()).mkdir(QStringLiteral("folder.csv")));
+    EnterAndCalculate();
+    const TBoxSeen Seen = Answer(Form, [&] { QVERIFY(!Document()->OpenFile(PathOf(Name))); });
+    QCOMPARE(Seen.Text, QFileInfo(Name).fileName() + " cannot be opened; nothing was changed.\n" + Why);
+    QCOMPARE(GridTexts(Form), kExampleRows);
+  }
+
   // A save that fails says why and keeps the inputs and the mark; a
   // schedule that could not be opened again is not saved.
   void failedSavesKeepTheInputs() {

@@ -46,6 +46,14 @@ QString DraggedFile(const QMimeData* Data) {
   return Url.isLocalFile() ? Url.toLocalFile() : QString();
 }
 
+// Where the file dialog opens before a file is open or saved: the
+// documents folder where it exists, else the home folder (a folder that
+// does not exist would be taken for a file name).
+QString FirstFolder() {
+  const QString Documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return !Documents.isEmpty() && QFileInfo(Documents).isDir() ? Documents : QDir::homePath();
+}
+
 // Why the file at Path is not found: that it does not exist, or the
 // system's reason where something else stands in the way (a loop of
 // symbolic links, a folder that may not be searched).
@@ -142,16 +150,14 @@ void TScheduleDocument::ShowTitle() {
 }
 
 QString TScheduleDocument::AskForPath(bool ForSaving) {
-  const QString Folder = FPath.isEmpty()
-                             ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                             : QFileInfo(FPath).absolutePath();
+  const QString Folder = FPath.isEmpty() ? FirstFolder() : QFileInfo(FPath).absolutePath();
   QFileDialog Dialog(&FForm, ForSaving ? QStringLiteral("Save Schedule As") : QStringLiteral("Open Schedule"),
                      Folder, FileFilter);
   Dialog.setObjectName(QStringLiteral("ScheduleFileDialog"));
   if (ForSaving) {
     Dialog.setAcceptMode(QFileDialog::AcceptSave);
     Dialog.setDefaultSuffix(QStringLiteral("csv"));
-    if (!FPath.isEmpty()) Dialog.selectFile(FileName(FPath));
+    Dialog.selectFile(FPath.isEmpty() ? QStringLiteral("bond.csv") : FileName(FPath));
   } else {
     Dialog.setFileMode(QFileDialog::ExistingFile);
   }

@@ -148,6 +148,45 @@ class ScheduleDocumentTest : public QObject {
     QCOMPARE(Contents(Path), kExampleFile);
   }
 
+  // Save Schedule As… before any file proposes "bond.csv" in the documents
+  // folder, or in the home folder where there is none; after one, that
+  // file in its folder. Enter takes what it proposes.
+  void saveAsProposesAFile_data() {
+    QTest::addColumn<QString>("Opened");  // the file opened first, if any
+    QTest::addColumn<bool>("HasDocuments");
+    QTest::addColumn<QString>("Saved");
+    QTest::newRow("documents folder") << "" << true << "home/Documents/bond.csv";
+    QTest::newRow("no documents folder") << "" << false << "home/bond.csv";
+    QTest::newRow("an opened file") << "elsewhere/mine.csv" << true << "elsewhere/mine.csv";
+  }
+  void saveAsProposesAFile() {
+    QFETCH(QString, Opened);
+    QFETCH(bool, HasDocuments);
+    QFETCH(QString, Saved);
+    const QByteArray Home = qgetenv("HOME"), Config = qgetenv("XDG_CONFIG_HOME");
+    const auto Restore = qScopeGuard([&] {
+      qputenv("HOME", Home);
+      if (Config.isNull()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", Config);
+    });
+    // A home of our own, with no folders of the user's named in its settings.
+    QVERIFY(QDir(Folder->path()).mkpath(HasDocuments ? "home/Documents" : "home"));
+    qputenv("HOME", QFile::encodeName(PathOf(QStringLiteral("home"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(PathOf(QStringLiteral("home/.config"))));
+    if (!Opened.isEmpty()) {
+      QVERIFY(QDir(Folder->path()).mkpath(QFileInfo(Opened).path()));
+      Write(PathOf(Opened), kExampleFile);
+      QVERIFY(Document()->OpenFile(PathOf(Opened)));
+      TypePrice(Form, QStringLiteral("97"));
+    } else {
+      EnterAndCalculate();
+    }
+    const QString Title = AnswerFileDialog(Form, {}, [&] { Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); });
+    QCOMPARE(Title, QStringLiteral("Save Schedule As"));
+    QCOMPARE(Document()->FilePath(), PathOf(Saved));
+    QVERIFY(Contents(PathOf(Saved)).startsWith("Stand date,2000-10-21\n"));
+    ExpectTitle(QFileInfo(Saved).fileName(), false);
+  }
+
   // An opened file's rows and inputs are the user's change: results go.
   void openAfterCalculationEmptiesTheResults() {
     const QString Path = PathOf(QStringLiteral("two.csv"));

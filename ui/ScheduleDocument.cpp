@@ -68,10 +68,14 @@ QString WhyNotFound(const QString& Path) {
 // buffer, and commit() ignores a flush that fails (on a full disk, say)
 // and then puts the short temporary file in the old one's place; so the
 // flush is checked here, before commit(). A short write is no fault yet:
-// the flush goes on while it gets anything written, and the write that
-// then fails leaves the system's reason in File.errorString().
+// writing and flushing go on while they get anything written, and the
+// write that then fails leaves the system's reason in File.errorString().
 bool WriteWhole(QSaveFile& File, const std::string& Text) {
-  if (File.write(Text.data(), static_cast<qint64>(Text.size())) != static_cast<qint64>(Text.size())) return false;
+  for (qint64 Done = 0, Size = static_cast<qint64>(Text.size()); Done < Size;) {
+    const qint64 Written = File.write(Text.data() + Done, Size - Done);
+    if (Written <= 0) return false;
+    Done += Written;
+  }
   for (qint64 Left = File.bytesToWrite(); !File.flush();) {
     const qint64 Now = File.bytesToWrite();
     if (Now >= Left) return false;

@@ -1,6 +1,7 @@
-// The program: reads the command line, creates the main window with its
-// menu bar, opens the schedule file that the command line names and runs
-// the event loop until the window closes.
+// The program: reads the command line, opens the display (or says that
+// none can be opened), creates the main window with its menu bar, opens
+// the schedule file that the command line names and runs the event loop
+// until the window closes.
 
 #include "Unit8.h"
 #include "platform/Application.h"
@@ -12,7 +13,9 @@
 int main(int argc, char** argv) {
   quillet::ui::SetApplicationNameAndVersion();
   if (const auto Status = quillet::ui::AnswerBeforeApplication(argc, argv)) return *Status;
+  quillet::ui::TDisplayStart DisplayStart(argv[0]);
   quillet::platform::TApplication Application(argc, argv);
+  DisplayStart.End();
   quillet::ui::SetDesktopIdentity();
   const quillet::ui::TCommandLine CommandLine = quillet::ui::ParseCommandLine(Application.arguments());
   if (!CommandLine.StartWindow) return quillet::ui::FinishCommandLine(CommandLine);

@@ -3,8 +3,12 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMessageLogContext>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace quillet::ui {
 
@@ -26,7 +30,51 @@ void Print(std::FILE* Stream, const QString& Text) {
   std::fflush(Stream);
 }
 
+QString NoDisplayMessage(const QString& Program) {
+  return QStringLiteral(
+             "%1: No display could be opened. Name one in DISPLAY or WAYLAND_DISPLAY, "
+             "or choose a window system with -platform.\n")
+      .arg(Program);
+}
+
+// What TDisplayStart holds while it watches the toolkit's start.
+struct THeldMessage {
+  QtMsgType Type;
+  QByteArray File, Function, Category;
+  int Line;
+  QString Text;
+};
+QString DisplayProgram;
+QtMessageHandler PassOn = nullptr;
+std::vector<THeldMessage> Held;
+
+void HoldBack(QtMsgType Type, const QMessageLogContext& Context, const QString& Text) {
+  // The toolkit aborts when the handler returns from a fatal message; at
+  // its start that means that no window system could be started.
+  if (Type == QtFatalMsg) {
+    Print(stderr, NoDisplayMessage(DisplayProgram));
+    std::_Exit(NoDisplayExitStatus);
+  }
+  Held.push_back({Type, Context.file, Context.function, Context.category, Context.line, Text});
+}
+
 }  // namespace
+
+TDisplayStart::TDisplayStart(const char* Program) {
+  DisplayProgram = Program ? QFileInfo(QString::fromLocal8Bit(Program)).fileName() : QString();
+  if (DisplayProgram.isEmpty()) DisplayProgram = QStringLiteral("quillet");
+  PassOn = qInstallMessageHandler(HoldBack);
+}
+
+void TDisplayStart::End() {
+  if (!std::exchange(FWatching, false)) return;
+  qInstallMessageHandler(PassOn);
+  for (const THeldMessage& Message : std::exchange(Held, {})) {
+    const QMessageLogContext Context(Message.File.constData(), Message.Line, Message.Function.constData(),
+                                     Message.Category.constData());
+    PassOn(Message.Type, Context, Message.Text);
+  }
+}
 
 TCommandLine ParseCommandLine(const QStringList& Arguments) {
   QCommandLineParser Parser;

@@ -14,6 +14,9 @@ namespace quillet::ui {
 
 // The exit status of a wrong command line, as the shell's tools use it.
 inline constexpr int UsageExitStatus = 2;
+// The exit status when the window cannot open: no display, or no window
+// system that the toolkit can start.
+inline constexpr int NoDisplayExitStatus = 1;
 
 // What the command line asks for.
 struct TCommandLine {
@@ -51,5 +54,23 @@ QStringList WithoutToolkitOptions(const QStringList& Arguments);
 // window is to start: the application object then takes the toolkit's own
 // options, and the command line is read again.
 std::optional<int> AnswerBeforeApplication(int Argc, const char* const* Argv);
+
+// From its creation until End, around the application object's start: a
+// toolkit that cannot open a display (none named, or one that does not
+// answer) ends the program with one line on standard error that says so
+// and how to name one, and NoDisplayExitStatus, in place of the toolkit's
+// messages and abort. The messages of a start that succeeds are passed on
+// at End. One at a time.
+class TDisplayStart {
+ public:
+  explicit TDisplayStart(const char* Program);
+  ~TDisplayStart() { End(); }
+  TDisplayStart(const TDisplayStart&) = delete;
+  TDisplayStart& operator=(const TDisplayStart&) = delete;
+  void End();
+
+ private:
+  bool FWatching = true;
+};
 
 }  // namespace quillet::ui

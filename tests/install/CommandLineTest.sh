@@ -4,7 +4,8 @@
 # CASE: version, help, unknown-option and the other wrong command lines
 # (status 2, the message, no window, also without a display), no-arguments
 # (the window opens as it always has) or toolkit-options (Qt's own options
-# start the window, not a message).
+# start the window, not a message) or no-display (without a display, one
+# line says so, status 1).
 set -euo pipefail
 . "$(dirname "$0")/ProgramChecks.sh"
 program=$1 version=$2
@@ -52,6 +53,20 @@ EOF
     check_window_starts "$program" -reverse -style=fusion -qwindowtitle Bond
     unset QT_QPA_PLATFORM
     check_window_starts "$program" -platform offscreen
+    ;;
+  no-display)
+    # No display named, and one named that does not answer.
+    unset QT_QPA_PLATFORM
+    for display in "" :4711; do
+      if [ -n "$display" ]; then export DISPLAY=$display; else unset DISPLAY; fi
+      for arguments in "" bond.csv; do
+        run_program "$program" $arguments
+        [ "$status" -eq 1 ] || fail "DISPLAY='$display' $arguments: status $status, not 1: $err"
+        [ -z "$out" ] || fail "DISPLAY='$display' $arguments printed on standard output: $out"
+        expected="quillet: No display could be opened. Name one in DISPLAY or WAYLAND_DISPLAY, or choose a window system with -platform."
+        [ "$err" = "$expected" ] || fail "DISPLAY='$display' $arguments wrote '$err'"
+      done
+    done
     ;;
   no-arguments)
     check_window_starts "$program"

@@ -1,5 +1,6 @@
 // The command line as the program reads it: what starts the window, what
-// prints and ends, and the faults of a wrong command line with status 2.
+// prints and ends, the faults of a wrong command line with status 2, and
+// the watch over the display's opening.
 // The program's own run of these cases is in tests/install/.
 
 #include "UiTestSupport.h"
@@ -9,6 +10,10 @@
 using quillet::ui::ParseCommandLine;
 using quillet::ui::TCommandLine;
 using quillet::ui::WithoutToolkitOptions;
+
+namespace {
+Q_LOGGING_CATEGORY(PlatformCategory, "qt.qpa.plugin")
+}
 
 class CommandLineTest : public QObject {
   Q_OBJECT
@@ -117,6 +122,28 @@ class CommandLineTest : public QObject {
     const QString Program = QStringLiteral("quillet");
     QCOMPARE(WithoutToolkitOptions(QStringList{Program} + Arguments.split(QLatin1Char(' '))),
              QStringList{Program} + Left.split(QLatin1Char(' ')));
+  }
+
+  // A start that opens its display loses none of the messages that the
+  // start held back: they come at the end, in order, with their category.
+  void aStartThatSucceedsPassesItsMessagesOn() {
+    static QStringList Seen;
+    Seen.clear();
+    const QtMessageHandler Before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext& Context, const QString& Text) {
+          Seen << QString::fromLatin1(Context.category) + QStringLiteral(": ") + Text;
+        });
+    {
+      quillet::ui::TDisplayStart Start("/usr/bin/quillet");
+      qCWarning(PlatformCategory) << "first";
+      qInfo("second");
+      QVERIFY(Seen.isEmpty());
+      Start.End();
+      QCOMPARE(Seen, (QStringList{"qt.qpa.plugin: first", "default: second"}));
+      qInfo("after");
+    }
+    qInstallMessageHandler(Before);
+    QCOMPARE(Seen.size(), 3);
   }
 };
 

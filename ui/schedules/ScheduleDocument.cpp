@@ -14,6 +14,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 #include "Unit8.h"
 #include "core/Faults.h"
@@ -41,6 +44,44 @@ QString DraggedFile(const QMimeData* Data) {
   if (!Data || !Data->hasUrls() || Data->urls().size() != 1) return {};
   const QUrl Url = Data->urls().first();
   return Url.isLocalFile() ? Url.toLocalFile() : QString();
+}
+
+// Where the file dialog opens before a file is open or saved: the
+// documents folder where it exists, else the home folder (a folder that
+// does not exist would be taken for a file name).
+QString FirstFolder() {
+  const QString Documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return !Documents.isEmpty() && QFileInfo(Documents).isDir() ? Documents : QDir::homePath();
+}
+
+// Why the file at Path is not found: that it does not exist, or the
+// system's reason where something else stands in the way (a loop of
+// symbolic links, a folder that may not be searched).
+QString WhyNotFound(const QString& Path) {
+  struct stat Status {};
+  if (::stat(QFile::encodeName(Path).constData(), &Status) != 0 && errno != ENOENT)
+    return QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('.');
+  return QStringLiteral("The file does not exist.");
+}
+
+// Writes Text into File and flushes it. QSaveFile keeps the text in its
+// buffer, and commit() ignores a flush that fails (on a full disk, say)
+// and then puts the short temporary file in the old one's place; so the
+// flush is checked here, before commit(). A short write is no fault yet:
+// writing and flushing go on while they get anything written, and the
+// write that then fails leaves the system's reason in File.errorString().
+bool WriteWhole(QSaveFile& File, const std::string& Text) {
+  for (qint64 Done = 0, Size = static_cast<qint64>(Text.size()); Done < Size;) {
+    const qint64 Written = File.write(Text.data() + Done, Size - Done);
+    if (Written <= 0) return false;
+    Done += Written;
+  }
+  for (qint64 Left = File.bytesToWrite(); !File.flush();) {
+    const qint64 Now = File.bytesToWrite();
+    if (Now >= Left) return false;
+    Left = Now;
+  }
+  return true;
 }
 
 }  // namespace
@@ -113,16 +154,14 @@ void TScheduleDocument::ShowTitle() {
 }
 
 QString TScheduleDocument::AskForPath(bool ForSaving) {
-  const QString Folder = FPath.isEmpty()
-                             ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                             : QFileInfo(FPath).absolutePath();
+  const QString Folder = FPath.isEmpty() ? FirstFolder() : QFileInfo(FPath).absolutePath();
   QFileDialog Dialog(&FForm, ForSaving ? QStringLiteral("Save Schedule As") : QStringLiteral("Open Schedule"),
                      Folder, FileFilter);
   Dialog.setObjectName(QStringLiteral("ScheduleFileDialog"));
   if (ForSaving) {
     Dialog.setAcceptMode(QFileDialog::AcceptSave);
     Dialog.setDefaultSuffix(QStringLiteral("csv"));
-    if (!FPath.isEmpty()) Dialog.selectFile(FileName(FPath));
+    Dialog.selectFile(FPath.isEmpty() ? QStringLiteral("bond.csv") : FileName(FPath));
   } else {
     Dialog.setFileMode(QFileDialog::ExistingFile);
   }
@@ -143,7 +182,7 @@ bool TScheduleDocument::OpenFile(const QString& Path) {
   };
   // The size first: a file of many megabytes is never read.
   const QFileInfo Info(Path);
-  if (!Info.exists()) return Refuse(QStringLiteral("The file does not exist."));
+  if (!Info.exists()) return Refuse(WhyNotFound(Path));
   if (!Info.isFile()) return Refuse(QStringLiteral("It is not a file."));
   if (Info.size() > static_cast<qint64>(MaxScheduleFileBytes))
     return Refuse(QStringLiteral("The file is too large to be a schedule (more than 1 MiB)."));
@@ -186,7 +225,11 @@ bool TScheduleDocument::SaveTo(const QString& Path) {
   }
   QSaveFile File(Path);
   if (!File.open(QIODevice::WriteOnly)) return Refuse(File.errorString() + QLatin1Char('.'));
-  File.write(Text.data(), static_cast<qint64>(Text.size()));
+  if (!WriteWhole(File, Text)) {
+    const QString Why = File.errorString();
+    File.cancelWriting();
+    return Refuse(Why + QLatin1Char('.'));
+  }
   if (!File.commit()) return Refuse(File.errorString() + QLatin1Char('.'));
   SetFile(QFileInfo(Path).absoluteFilePath());
   return true;

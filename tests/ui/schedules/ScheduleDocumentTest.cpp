@@ -6,8 +6,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "ScheduleTestSupport.h"
 #include "ui/schedules/ScheduleDocument.h"
@@ -31,6 +34,21 @@ void Write(const QString& Path, const QByteArray& Bytes) {
   QFile File(Path);
   QVERIFY(File.open(QIODevice::WriteOnly));
   File.write(Bytes);
+}
+
+// The test program runs again as a child whose files cannot grow past a
+// limit, as on a full disk: these name the limit and the file to save over.
+const char* const kSizeLimitVariable = "QUILLET_TEST_FILE_SIZE_LIMIT";
+const char* const kOldFileVariable = "QUILLET_TEST_OLD_FILE";
+
+// From here on, a write past Bytes in a file fails with EFBIG ("File too
+// large") instead of ending the process with SIGXFSZ.
+void LimitFileSize(rlim_t Bytes) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit Limit{};
+  QCOMPARE(getrlimit(RLIMIT_FSIZE, &Limit), 0);
+  Limit.rlim_cur = Bytes;
+  QCOMPARE(setrlimit(RLIMIT_FSIZE, &Limit), 0);
 }
 
 }  // namespace
@@ -130,6 +148,45 @@ class ScheduleDocumentTest : public QObject {
     QCOMPARE(Contents(Path), kExampleFile);
   }
 
+  // Save Schedule As… before any file proposes "bond.csv" in the documents
+  // folder, or in the home folder where there is none; after one, that
+  // file in its folder. Enter takes what it proposes.
+  void saveAsProposesAFile_data() {
+    QTest::addColumn<QString>("Opened");  // the file opened first, if any
+    QTest::addColumn<bool>("HasDocuments");
+    QTest::addColumn<QString>("Saved");
+    QTest::newRow("documents folder") << "" << true << "home/Documents/bond.csv";
+    QTest::newRow("no documents folder") << "" << false << "home/bond.csv";
+    QTest::newRow("an opened file") << "elsewhere/mine.csv" << true << "elsewhere/mine.csv";
+  }
+  void saveAsProposesAFile() {
+    QFETCH(QString, Opened);
+    QFETCH(bool, HasDocuments);
+    QFETCH(QString, Saved);
+    const QByteArray Home = qgetenv("HOME"), Config = qgetenv("XDG_CONFIG_HOME");
+    const auto Restore = qScopeGuard([&] {
+      qputenv("HOME", Home);
+      if (Config.isNull()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", Config);
+    });
+    // A home of our own, with no folders of the user's named in its settings.
+    QVERIFY(QDir(Folder->path()).mkpath(HasDocuments ? "home/Documents" : "home"));
+    qputenv("HOME", QFile::encodeName(PathOf(QStringLiteral("home"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(PathOf(QStringLiteral("home/.config"))));
+    if (!Opened.isEmpty()) {
+      QVERIFY(QDir(Folder->path()).mkpath(QFileInfo(Opened).path()));
+      Write(PathOf(Opened), kExampleFile);
+      QVERIFY(Document()->OpenFile(PathOf(Opened)));
+      TypePrice(Form, QStringLiteral("97"));
+    } else {
+      EnterAndCalculate();
+    }
+    const QString Title = AnswerFileDialog(Form, {}, [&] { Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); });
+    QCOMPARE(Title, QStringLiteral("Save Schedule As"));
+    QCOMPARE(Document()->FilePath(), PathOf(Saved));
+    QVERIFY(Contents(PathOf(Saved)).startsWith("Stand date,2000-10-21\n"));
+    ExpectTitle(QFileInfo(Saved).fileName(), false);
+  }
+
   // An opened file's rows and inputs are the user's change: results go.
   void openAfterCalculationEmptiesTheResults() {
     const QString Path = PathOf(QStringLiteral("two.csv"));
@@ -216,6 +273,31 @@ class ScheduleDocumentTest : public QObject {
     QCOMPARE(Form->windowTitle(), QStringLiteral("Quillet 1.02"));
   }
 
+  // A file that cannot be reached is refused with the system's reason
+  // where it is not simply missing.
+  void unreachableFilesSayWhy_data() {
+    QTest::addColumn<QString>("Name");
+    QTest::addColumn<QString>("Why");
+    QTest::newRow("missing") << "missing.csv" << "The file does not exist.";
+    QTest::newRow("dangling link") << "dangling.csv" << "The file does not exist.";
+    QTest::newRow("loop of links") << "loop1.csv" << "Too many levels of symbolic links.";
+    QTest::newRow("under a file") << "plain.csv/bond.csv" << "Not a directory.";
+    QTest::newRow("a folder") << "folder.csv" << "It is not a file.";
+  }
+  void unreachableFilesSayWhy() {
+    QFETCH(QString, Name);
+    QFETCH(QString, Why);
+    QVERIFY(QFile::link(PathOf(QStringLiteral("missing.csv")), PathOf(QStringLiteral("dangling.csv"))));
+    QVERIFY(QFile::link(PathOf(QStringLiteral("loop2.csv")), PathOf(QStringLiteral("loop1.csv"))));
+    QVERIFY(QFile::link(PathOf(QStringLiteral("loop1.csv")), PathOf(QStringLiteral("loop2.csv"))));
+    Write(PathOf(QStringLiteral("plain.csv")), kExampleFile);
+    QVERIFY(QDir(Folder->path()).mkdir(QStringLiteral("folder.csv")));
+    EnterAndCalculate();
+    const TBoxSeen Seen = Answer(Form, [&] { QVERIFY(!Document()->OpenFile(PathOf(Name))); });
+    QCOMPARE(Seen.Text, QFileInfo(Name).fileName() + " cannot be opened; nothing was changed.\n" + Why);
+    QCOMPARE(GridTexts(Form), kExampleRows);
+  }
+
   // A save that fails says why and keeps the inputs and the mark; a
   // schedule that could not be opened again is not saved.
   void failedSavesKeepTheInputs() {
@@ -236,6 +318,59 @@ class ScheduleDocumentTest : public QObject {
     QCOMPARE(Seen.Text, QStringLiteral("The schedule is not saved in bond.csv; the inputs stay as they are.\n"
                                        "Row 3: the date \"3/35/2003\" cannot be read as a date."));
     QVERIFY(!QFile::exists(Path));
+  }
+
+  // Save Schedule As… over a file where writing fails part way (here a
+  // file-size limit; a full disk fails the same way) says why, keeps the
+  // old file whole and the inputs marked as unsaved, and leaves no
+  // temporary file. The test program runs itself again as the child that
+  // the limit holds, for this function and row.
+  void writeFailureKeepsTheOldFile_data() {
+    QTest::addColumn<int>("Limit");
+    QTest::newRow("nothing can be written") << 0;
+    QTest::newRow("cut within a line") << 100;
+  }
+  void writeFailureKeepsTheOldFile() {
+    QFETCH(int, Limit);
+    if (qEnvironmentVariableIsSet(kSizeLimitVariable)) {
+      const QString Old = qEnvironmentVariable(kOldFileVariable);
+      QVERIFY(Document()->OpenFile(Old));
+      TypePrice(Form, QStringLiteral("97"));
+      ExpectTitle(QStringLiteral("old.csv"), true);
+      LimitFileSize(qEnvironmentVariableIntValue(kSizeLimitVariable));
+      TBoxSeen Seen;
+      const QString Title = AnswerFileDialog(Form, Old, [&] {
+        Seen = AnswerWith(Form, QStringLiteral("OK"), [&] { Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); });
+      });
+      QCOMPARE(Title, QStringLiteral("Save Schedule As"));
+      QCOMPARE(Seen.Title, QStringLiteral("Warning"));
+      QCOMPARE(Seen.Text, QStringLiteral("The schedule is not saved in old.csv; the inputs stay as they are.\n"
+                                         "File too large.\n"));
+      QCOMPARE(Form->Edit4->text(), QStringLiteral("97"));
+      ExpectTitle(QStringLiteral("old.csv"), true);
+      return;
+    }
+    const QString Old = PathOf(QStringLiteral("old.csv"));
+    Write(Old, kExampleFile);
+    QVERIFY(Limit < kExampleFile.size());
+    QProcess Child;
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert(kSizeLimitVariable, QString::number(Limit));
+    Environment.insert(kOldFileVariable, Old);
+    // The toolkit's own settings and caches, which the limit would cut too,
+    // are the child's own.
+    Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), PathOf(QStringLiteral("config")));
+    Environment.insert(QStringLiteral("XDG_CACHE_HOME"), PathOf(QStringLiteral("cache")));
+    Child.setProcessEnvironment(Environment);
+    Child.setProcessChannelMode(QProcess::MergedChannels);
+    Child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("%1:%2").arg(QTest::currentTestFunction(), QTest::currentDataTag())});
+    QVERIFY(Child.waitForFinished(120000));
+    QCOMPARE(Contents(Old), kExampleFile);
+    QCOMPARE(QDir(Folder->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.csv"});
+    const QByteArray Report = Child.readAll();
+    QVERIFY2(Child.exitStatus() == QProcess::NormalExit && Child.exitCode() == 0, Report.constData());
+    QVERIFY2(Report.contains("PASS   : ScheduleDocumentTest::writeFailureKeepsTheOldFile"), Report.constData());
   }
 
   // A drag goes to the control under it that takes drops (the window

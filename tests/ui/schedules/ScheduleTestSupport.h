@@ -30,8 +30,9 @@ inline void PressExit(TForm8* Form) {
 }
 
 // Runs Action and answers the file dialog that it opens with Path in the
-// dialog's file name field and Enter, again while the dialog stays open
-// (it may still be reading its folder); a question that the dialog asks,
+// dialog's file name field (with Path empty, the name that the dialog
+// proposes) and Enter, again while the dialog stays open (it may still be
+// reading its folder); a question that the dialog asks,
 // such as whether to replace a file, is answered with Yes. The window then
 // has the activation back. Returns the dialog's title, or "" when none
 // opened.
@@ -53,8 +54,10 @@ inline QString AnswerFileDialog(TForm8* Form, const QString& Path, const std::fu
     auto* Name = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (!Name) return;
     Name->setFocus();
-    Name->setText(Path);
-    QTest::keyClick(Name, Qt::Key_Return);
+    if (!Path.isEmpty()) Name->setText(Path);
+    // Enter once this turn is over: the question that it may bring runs
+    // its own loop, in which this watch has to answer it.
+    QTimer::singleShot(0, Name, [Name] { QTest::keyClick(Name, Qt::Key_Return); });
   });
   Watch.start();
   Action();

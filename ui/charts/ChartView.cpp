@@ -10,9 +10,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
+#include "ui/FileWriting.h"
 #include "ui/Shortcuts.h"
 
 namespace quillet::ui {
@@ -70,23 +70,23 @@ void TChartView::contextMenuEvent(QContextMenuEvent* Event) {
 void TChartView::CopyImage() { QGuiApplication::clipboard()->setImage(Image()); }
 
 bool TChartView::SavePng(const QString& FileName, QString& Error) const {
-  QSaveFile File(FileName);
-  if (!File.open(QIODevice::WriteOnly) || !Image().save(&File, "PNG") || !File.commit()) {
-    Error = File.errorString();
+  QByteArray Bytes;
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::WriteOnly);
+  if (!Image().save(&Buffer, "PNG")) {
+    Error = QStringLiteral("The picture could not be encoded as PNG");
     return false;
   }
-  return true;
+  return WriteFileWhole(FileName, Bytes, Error);
 }
 
 bool TChartView::SaveSvg(const QString& FileName, QString& Error) const {
-  QSaveFile File(FileName);
-  if (!File.open(QIODevice::WriteOnly)) {
-    Error = File.errorString();
-    return false;
-  }
+  QByteArray Bytes;
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::WriteOnly);
   {
     QSvgGenerator Generator;
-    Generator.setOutputDevice(&File);
+    Generator.setOutputDevice(&Buffer);
     Generator.setSize(size());
     Generator.setViewBox(QRectF(rect()));
     // The screen's resolution, so that the text has the size it has on
@@ -98,11 +98,7 @@ bool TChartView::SaveSvg(const QString& FileName, QString& Error) const {
     Painter.setFont(font());
     Paint(Painter, QRectF(rect()));
   }  // the painter ends and the generator writes the end of the file
-  if (File.error() != QFileDevice::NoError || !File.commit()) {
-    Error = File.errorString();
-    return false;
-  }
-  return true;
+  return WriteFileWhole(FileName, Bytes, Error);
 }
 
 void TChartView::SaveAs(const QString& Suffix, const QString& Filter,

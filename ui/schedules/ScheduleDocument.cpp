@@ -11,7 +11,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 #include <cerrno>
@@ -23,6 +22,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"
+#include "ui/FileWriting.h"
 #include "ui/MainMenu.h"
 #include "ui/Shortcuts.h"
 #include "ui/WindowInputs.h"
@@ -62,26 +62,6 @@ QString WhyNotFound(const QString& Path) {
   if (::stat(QFile::encodeName(Path).constData(), &Status) != 0 && errno != ENOENT)
     return QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('.');
   return QStringLiteral("The file does not exist.");
-}
-
-// Writes Text into File and flushes it. QSaveFile keeps the text in its
-// buffer, and commit() ignores a flush that fails (on a full disk, say)
-// and then puts the short temporary file in the old one's place; so the
-// flush is checked here, before commit(). A short write is no fault yet:
-// writing and flushing go on while they get anything written, and the
-// write that then fails leaves the system's reason in File.errorString().
-bool WriteWhole(QSaveFile& File, const std::string& Text) {
-  for (qint64 Done = 0, Size = static_cast<qint64>(Text.size()); Done < Size;) {
-    const qint64 Written = File.write(Text.data() + Done, Size - Done);
-    if (Written <= 0) return false;
-    Done += Written;
-  }
-  for (qint64 Left = File.bytesToWrite(); !File.flush();) {
-    const qint64 Now = File.bytesToWrite();
-    if (Now >= Left) return false;
-    Left = Now;
-  }
-  return true;
 }
 
 }  // namespace
@@ -223,14 +203,8 @@ bool TScheduleDocument::SaveTo(const QString& Path) {
   } catch (const EConvertError& Error) {
     return Refuse(FromStd(Error.what()));
   }
-  QSaveFile File(Path);
-  if (!File.open(QIODevice::WriteOnly)) return Refuse(File.errorString() + QLatin1Char('.'));
-  if (!WriteWhole(File, Text)) {
-    const QString Why = File.errorString();
-    File.cancelWriting();
-    return Refuse(Why + QLatin1Char('.'));
-  }
-  if (!File.commit()) return Refuse(File.errorString() + QLatin1Char('.'));
+  QString Why;
+  if (!WriteFileWhole(Path, QByteArray::fromStdString(Text), Why)) return Refuse(Why + QLatin1Char('.'));
   SetFile(QFileInfo(Path).absoluteFilePath());
   return true;
 }

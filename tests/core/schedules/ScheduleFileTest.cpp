@@ -84,8 +84,13 @@ TEST(ScheduleFile, ATwoColumnFileLeavesTheOtherInputsUnset) {
   EXPECT_EQ(File.SquareM, false);
   EXPECT_EQ(File.Price, "");
   EXPECT_EQ(File.Convention, 0);
-  // A German spreadsheet's own CSV, with semicolons and decimal commas.
+  // A German spreadsheet's own CSV, with semicolons and decimal commas;
+  // and semicolons where the locale's list separator is a comma.
   EXPECT_EQ(ReadScheduleFile("Price;98,37\nDate;Payment\n15.03.2001;6,5\n", kGerman, kToday).Price, "98,37");
+  const TScheduleFile American =
+      ReadScheduleFile("Price;98.37\r\nDate;Payment\r\n05/15/25;2.125\r\n2026-05-15;102.125\r\n", kAmerican, kToday);
+  EXPECT_EQ(American.Price, "98.37");
+  EXPECT_EQ(American.Rows, (std::vector<TScheduleCells>{{"5/15/2025", "2.125"}, {"5/15/2026", "102.125"}}));
 }
 
 TEST(ScheduleFile, RefusesWhatItCannotReadNamingTheLine) {

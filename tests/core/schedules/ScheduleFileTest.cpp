@@ -1,6 +1,7 @@
 #include "core/schedules/ScheduleFile.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <string>
 #include <tuple>
@@ -113,10 +114,8 @@ TEST(ScheduleFile, RefusesWhatItCannotReadNamingTheLine) {
       {"no cash flows", "Price,98.37\nDate,Payment\n", "The file holds no cash flows."},
       {"an empty file", "", "The file holds no cash flows."},
       {"a NUL byte", std::string("Date,Payment\n2001-03-15,6\0\n", 27), "The file is not a text file."},
-      {"no UTF-8", "Date,Payment\n2001-03-15,\xFF\xFE\n", "The file is not a text file."},
       {"UTF-16", std::string("\xFF\xFE" "D\0a\0", 6),
        "The file is UTF-16 text; a schedule file is UTF-8 (save it as \"CSV UTF-8\")."},
-      {"a cut UTF-8 sequence", "Date,Payment\n2001-03-15,6\xE2\x80", "The file is not a text file."},
       {"many megabytes", std::string(quillet::MaxScheduleFileBytes + 1, 'a'),
        "The file is too large to be a schedule (more than 1 MiB)."},
   };
@@ -124,6 +123,65 @@ TEST(ScheduleFile, RefusesWhatItCannotReadNamingTheLine) {
     SCOPED_TRACE(Case.Name);
     EXPECT_EQ(FaultOf(Case.Bytes), Case.Message);
   }
+}
+
+// Bytes that are well-formed UTF-8 are read as UTF-8; other bytes as
+// Windows-1252 (iconv's table is the oracle), where they are text at all.
+// A cell's bytes show in the message that quotes it.
+TEST(ScheduleFile, ReadsUtf8ElseWindows1252) {
+  auto Quoted = [](std::string_view Bytes) {
+    return FaultOf("Date,Payment\nx" + std::string(Bytes) + "y,6\n");
+  };
+  auto NotADate = [](std::string_view Utf8) {
+    return "Line 2, column 1: \"x" + std::string(Utf8) + "y\" is not a date.";
+  };
+  const std::string NotText = "The file is not a text file.";
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    std::string Message;
+  } Cases[] = {
+      {"UTF-8 of two bytes", "\xC3\xA9", NotADate("\xC3\xA9")},
+      {"UTF-8 of three bytes", "\xE2\x82\xAC", NotADate("\xE2\x82\xAC")},
+      {"UTF-8 of four bytes", "\xF0\x9F\x92\xB6", NotADate("\xF0\x9F\x92\xB6")},
+      {"the last character, U+10FFFF", "\xF4\x8F\xBF\xBF", NotADate("\xF4\x8F\xBF\xBF")},
+      {"the last before the surrogates, U+D7FF", "\xED\x9F\xBF", NotADate("\xED\x9F\xBF")},
+      {"a surrogate is no UTF-8", "\xED\xA0\x80", NotADate("\xC3\xAD\xC2\xA0\xE2\x82\xAC")},
+      {"an overlong form of three bytes", "\xE0\x80\xAF", NotADate("\xC3\xA0\xE2\x82\xAC\xC2\xAF")},
+      {"an overlong form of two bytes", "\xC0\xAF", NotADate("\xC3\x80\xC2\xAF")},
+      {"an overlong form of four bytes", "\xF0\x80\x80\xAF", NotADate("\xC3\xB0\xE2\x82\xAC\xE2\x82\xAC\xC2\xAF")},
+      {"beyond U+10FFFF", "\xF4\xA0\x80\x80", NotADate("\xC3\xB4\xC2\xA0\xE2\x82\xAC\xE2\x82\xAC")},
+      {"a cut sequence", "\xE2\x82", NotADate("\xC3\xA2\xE2\x80\x9A")},
+      {"Windows-1252 letters", "f\xFCr", NotADate("f\xC3\xBCr")},
+      {"a control byte", "\xFC\x01", NotText},
+      {"DEL", "\xFC\x7F", NotText},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_EQ(Quoted(Case.Bytes), Case.Message);
+  }
+  EXPECT_EQ(FaultOf("\xEF\xBB\xBF" "Date,Payment\n2001-03-15,\xFC\n"),
+            "The file begins as UTF-8 text but holds bytes that are not UTF-8.");
+
+  // Every byte from 0x80 on, alone, as iconv reads Windows-1252; the five
+  // that it leaves undefined are no text.
+  iconv_t Cp1252 = iconv_open("UTF-8", "WINDOWS-1252");
+  ASSERT_NE(Cp1252, reinterpret_cast<iconv_t>(-1));
+  for (int Byte = 0x80; Byte <= 0xFF; ++Byte) {
+    SCOPED_TRACE(Byte);
+    char In = static_cast<char>(Byte), Out[8];
+    char* InPtr = &In;
+    char* OutPtr = Out;
+    std::size_t InLeft = 1, OutLeft = sizeof Out;
+    const bool Defined = iconv(Cp1252, &InPtr, &InLeft, &OutPtr, &OutLeft) != static_cast<std::size_t>(-1);
+    EXPECT_EQ(Quoted(std::string(1, In)), Defined ? NotADate(std::string(Out, OutPtr)) : NotText);
+  }
+  iconv_close(Cp1252);
+
+  // The spreadsheet's file of the example: a Windows-1252 title line
+  // (the header of the schedule here).
+  const TScheduleFile File = ReadScheduleFile("Bond,Anleihe f\xFCr Kunde\r\n2001-03-15,6\r\n", kGerman, kToday);
+  EXPECT_EQ(File.Rows, (std::vector<TScheduleCells>{{"15.03.2001", "6"}}));
 }
 
 TEST(ScheduleFile, WritesOnlyWhatItCanReadBack) {

@@ -91,6 +91,24 @@ std::optional<std::string> Windows1252AsUtf8(std::string_view Bytes) {
   return Text;
 }
 
+// The index of the header line "Date,Payment" (the two words in any case,
+// in cells split as the file's lines are) where one stands above the
+// first row, whose first cell is a date; 0 where none does. The lines
+// above it whose first cell names no input are a title.
+std::size_t HeaderLine(const std::vector<std::string_view>& Lines, const TScheduleReading& Reading) {
+  for (std::size_t I = 0; I < Lines.size(); ++I) {
+    std::vector<std::string> Cells;
+    try {
+      Cells = SplitScheduleLine(Lines[I], Reading, static_cast<int>(I) + 1);
+    } catch (const EScheduleTextError&) {
+      return 0;  // a line that cannot be read is named where it is read
+    }
+    if (Cells.size() >= 2 && SameWord(Cells[0], "Date") && SameWord(Cells[1], "Payment")) return I;
+    if (ReadScheduleDate(Cells.front(), Reading.Settings, Reading.Today, /*IsoFirst=*/true)) return 0;
+  }
+  return 0;
+}
+
 std::string Line(std::string_view Key, std::string_view Value) {
   return std::string(Key) + "," + QuoteCell(Value, ',') + "\n";
 }
@@ -159,6 +177,7 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
   TScheduleReading Reading{Settings, Today, std::nullopt, 1, 1, true};
   TScheduleFile File;
   const std::vector<std::string_view> Lines = SplitLines(Bytes);
+  const std::size_t Header = HeaderLine(Lines, Reading);
   std::size_t First = 0;  // the first line of the schedule
   for (; First < Lines.size(); ++First) {
     const int LineNumber = static_cast<int>(First) + 1;
@@ -168,7 +187,10 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
     const std::string& Key = Cells.front();
     const bool Known = SameWord(Key, StandKey) || SameWord(Key, HorizonKey) || SameWord(Key, PriceKey) ||
                        SameWord(Key, YearKey) || SameWord(Key, SquareMKey);
-    if (!Known) break;
+    if (!Known) {
+      if (First < Header) continue;  // a title above the header
+      break;
+    }
     if (Cells.size() < 2) throw EScheduleTextError(LineNumber, 0, QuotedForMessage(Key) + " needs a value.");
     const std::string& Value = Cells[1];
     auto Fault = [&](const std::string& Why) { return EScheduleTextError(LineNumber, 2, Why); };

@@ -16,8 +16,10 @@
 // Lines before the header "Date,Payment" whose first cell names an input
 // ("Stand date", "Horizon", "Price", "Year" with "12 months" or "365 days",
 // "M2" with "yes" or "no"; any case) give that input; every one of them
-// may be left out, and an input left out stays as the window has it. From
-// the first other line on the file is a schedule text as ScheduleText.h
+// may be left out, and an input left out stays as the window has it; the
+// other lines above the header, such as a title "Bond,Anleihe für Kunde",
+// are skipped. Without that header, the inputs end at the first line that
+// names none. From there on the file is a schedule text as ScheduleText.h
 // reads it (header, tabs or semicolons, the locale's dates and amounts),
 // except that a comma always separates cells and every line needs a date
 // and a payment.

@@ -178,10 +178,46 @@ TEST(ScheduleFile, ReadsUtf8ElseWindows1252) {
   }
   iconv_close(Cp1252);
 
-  // The spreadsheet's file of the example: a Windows-1252 title line
-  // (the header of the schedule here).
-  const TScheduleFile File = ReadScheduleFile("Bond,Anleihe f\xFCr Kunde\r\n2001-03-15,6\r\n", kGerman, kToday);
+  // A spreadsheet's file with a title line in Windows-1252.
+  const TScheduleFile File =
+      ReadScheduleFile("Bond,Anleihe f\xFCr Kunde\r\nPrice,98.37\r\nDate,Payment\r\n2001-03-15,6\r\n", kGerman, kToday);
+  EXPECT_EQ(File.Price, "98,37");
   EXPECT_EQ(File.Rows, (std::vector<TScheduleCells>{{"15.03.2001", "6"}}));
+}
+
+// Lines above the header "Date,Payment" that name no input are a title,
+// wherever they stand among the inputs; without that header a line that
+// is no row is named as the wrong one.
+TEST(ScheduleFile, SkipsTitleLinesAboveTheHeader) {
+  for (const std::string& Text : {
+           std::string("Bond,Anleihe f\xC3\xBCr Kunde\nDate,Payment\n2001-03-15,6\n"),
+           std::string("Bond;Anleihe\n;\n\nStand date;2000-10-21\nIssuer\nDATE;payment;note\n2001-03-15;6\n"),
+           std::string("Stand date,2000-10-21\n\"Bond, 2001\",,\n\"Date\",\"Payment\"\n2001-03-15,6\n"),
+       }) {
+    SCOPED_TRACE(Text);
+    const TScheduleFile File = ReadScheduleFile(Text, kAmerican, kToday);
+    EXPECT_EQ(File.Rows, (std::vector<TScheduleCells>{{"3/15/2001", "6"}}));
+    EXPECT_EQ(File.StandDate.has_value(), Text.find("Stand date") != std::string::npos);
+  }
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    std::string Message;
+  } Cases[] = {
+      {"a bad row below a title and the header", "Bond,X\nDate,Payment\n2001-03-15,x\n",
+       "Line 3, column 2: \"x\" is not a number."},
+      {"a bad input below a title", "Bond,X\nPrice,cheap\nDate,Payment\n2001-03-15,6\n",
+       "Line 2, column 2: \"cheap\" is not a number."},
+      {"two lines that are no rows, without the header", "Bond,X\nIssuer,Y\n2001-03-15,6\n",
+       "Line 2, column 1: \"Issuer\" is not a date."},
+      {"a header below a row is no header", "2001-03-15,6\nDate,Payment\n2002-03-15,6\n",
+       "Line 2, column 1: \"Date\" is not a date."},
+      {"an open quote in a title", "\"Bond,X\nDate,Payment\n2001-03-15,6\n", "Line 1, column 1: A quote is not closed."},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_EQ(FaultOf(Case.Bytes), Case.Message);
+  }
 }
 
 TEST(ScheduleFile, WritesOnlyWhatItCanReadBack) {

@@ -23,18 +23,90 @@ bool SameWord(std::string_view A, std::string_view B) {
   });
 }
 
-// Whether Bytes are UTF-8 text: no NUL, and every sequence a character.
+// Whether Bytes are UTF-8 text: no NUL, and every sequence a character
+// in Unicode's table of well-formed UTF-8: no overlong form (C0 AF,
+// E0 80 AF), no surrogate (ED A0 80), nothing beyond U+10FFFF.
 bool IsUtf8Text(std::string_view Bytes) {
+  auto Byte = [Bytes](std::size_t Pos) { return static_cast<unsigned char>(Bytes[Pos]); };
   for (std::size_t Pos = 0; Pos < Bytes.size();) {
-    const auto Lead = static_cast<unsigned char>(Bytes[Pos]);
+    const unsigned char Lead = Byte(Pos);
     if (Lead == 0) return false;
-    std::size_t Length = Lead < 0x80 ? 1 : (Lead >> 5) == 0x6 ? 2 : (Lead >> 4) == 0xE ? 3 : (Lead >> 3) == 0x1E ? 4 : 0;
-    if (Length == 0 || Lead == 0xC0 || Lead == 0xC1 || Lead > 0xF4 || Pos + Length > Bytes.size()) return false;
-    for (std::size_t I = 1; I < Length; ++I)
-      if ((static_cast<unsigned char>(Bytes[Pos + I]) & 0xC0) != 0x80) return false;
+    if (Lead < 0x80) {
+      ++Pos;
+      continue;
+    }
+    // The length, and the range of the second byte, by the lead byte.
+    std::size_t Length = 0;
+    unsigned char Low = 0x80, High = 0xBF;
+    if (Lead >= 0xC2 && Lead <= 0xDF) {
+      Length = 2;
+    } else if (Lead >= 0xE0 && Lead <= 0xEF) {
+      Length = 3;
+      if (Lead == 0xE0) Low = 0xA0;
+      if (Lead == 0xED) High = 0x9F;
+    } else if (Lead >= 0xF0 && Lead <= 0xF4) {
+      Length = 4;
+      if (Lead == 0xF0) Low = 0x90;
+      if (Lead == 0xF4) High = 0x8F;
+    } else {
+      return false;
+    }
+    if (Pos + Length > Bytes.size() || Byte(Pos + 1) < Low || Byte(Pos + 1) > High) return false;
+    for (std::size_t I = 2; I < Length; ++I)
+      if ((Byte(Pos + I) & 0xC0) != 0x80) return false;
     Pos += Length;
   }
   return true;
+}
+
+// Bytes read as Windows-1252, as spreadsheets save CSV where the system's
+// code page is one, in UTF-8; nullopt for no text: a control byte other
+// than tab, CR and LF, or one of the five bytes that the code page leaves
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D).
+std::optional<std::string> Windows1252AsUtf8(std::string_view Bytes) {
+  // The characters of the bytes 0x80 to 0x9F; from 0xA0 on a byte is the
+  // character of its own number (Latin-1).
+  static constexpr char16_t High[32] = {
+      0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  std::string Text;
+  Text.reserve(Bytes.size() + Bytes.size() / 8);
+  for (const char C : Bytes) {
+    const auto Byte = static_cast<unsigned char>(C);
+    if ((Byte < 0x20 && Byte != '\t' && Byte != '\n' && Byte != '\r') || Byte == 0x7F) return std::nullopt;
+    const char16_t Char = Byte >= 0x80 && Byte < 0xA0 ? High[Byte - 0x80] : Byte;
+    if (Char == 0) return std::nullopt;
+    if (Char < 0x80) {
+      Text += static_cast<char>(Char);
+    } else if (Char < 0x800) {
+      Text += static_cast<char>(0xC0 | (Char >> 6));
+      Text += static_cast<char>(0x80 | (Char & 0x3F));
+    } else {
+      Text += static_cast<char>(0xE0 | (Char >> 12));
+      Text += static_cast<char>(0x80 | ((Char >> 6) & 0x3F));
+      Text += static_cast<char>(0x80 | (Char & 0x3F));
+    }
+  }
+  return Text;
+}
+
+// The index of the header line "Date,Payment" (the two words in any case,
+// in cells split as the file's lines are) where one stands above the
+// first row, whose first cell is a date; 0 where none does. The lines
+// above it whose first cell names no input are a title.
+std::size_t HeaderLine(const std::vector<std::string_view>& Lines, const TScheduleReading& Reading) {
+  for (std::size_t I = 0; I < Lines.size(); ++I) {
+    std::vector<std::string> Cells;
+    try {
+      Cells = SplitScheduleLine(Lines[I], Reading, static_cast<int>(I) + 1);
+    } catch (const EScheduleTextError&) {
+      return 0;  // a line that cannot be read is named where it is read
+    }
+    if (Cells.size() >= 2 && SameWord(Cells[0], "Date") && SameWord(Cells[1], "Payment")) return I;
+    if (ReadScheduleDate(Cells.front(), Reading.Settings, Reading.Today, /*IsoFirst=*/true)) return 0;
+  }
+  return 0;
 }
 
 std::string Line(std::string_view Key, std::string_view Value) {
@@ -91,12 +163,21 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
     throw EScheduleTextError(0, 0, "The file is too large to be a schedule (more than 1 MiB).");
   if (Bytes.substr(0, 2) == "\xFF\xFE" || Bytes.substr(0, 2) == "\xFE\xFF")
     throw EScheduleTextError(0, 0, "The file is UTF-16 text; a schedule file is UTF-8 (save it as \"CSV UTF-8\").");
-  if (!IsUtf8Text(Bytes)) throw EScheduleTextError(0, 0, "The file is not a text file.");
-  if (Bytes.substr(0, 3) == "\xEF\xBB\xBF") Bytes.remove_prefix(3);
+  const bool Marked = Bytes.substr(0, 3) == "\xEF\xBB\xBF";
+  if (Marked) Bytes.remove_prefix(3);
+  std::optional<std::string> Decoded;  // the text of a file that is not UTF-8
+  if (!IsUtf8Text(Bytes)) {
+    if (Marked)
+      throw EScheduleTextError(0, 0, "The file begins as UTF-8 text but holds bytes that are not UTF-8.");
+    Decoded = Windows1252AsUtf8(Bytes);
+    if (!Decoded) throw EScheduleTextError(0, 0, "The file is not a text file.");
+    Bytes = *Decoded;
+  }
 
   TScheduleReading Reading{Settings, Today, std::nullopt, 1, 1, true};
   TScheduleFile File;
   const std::vector<std::string_view> Lines = SplitLines(Bytes);
+  const std::size_t Header = HeaderLine(Lines, Reading);
   std::size_t First = 0;  // the first line of the schedule
   for (; First < Lines.size(); ++First) {
     const int LineNumber = static_cast<int>(First) + 1;
@@ -106,7 +187,10 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
     const std::string& Key = Cells.front();
     const bool Known = SameWord(Key, StandKey) || SameWord(Key, HorizonKey) || SameWord(Key, PriceKey) ||
                        SameWord(Key, YearKey) || SameWord(Key, SquareMKey);
-    if (!Known) break;
+    if (!Known) {
+      if (First < Header) continue;  // a title above the header
+      break;
+    }
     if (Cells.size() < 2) throw EScheduleTextError(LineNumber, 0, QuotedForMessage(Key) + " needs a value.");
     const std::string& Value = Cells[1];
     auto Fault = [&](const std::string& Why) { return EScheduleTextError(LineNumber, 2, Why); };

@@ -1,7 +1,8 @@
 #pragma once
 // The schedule file: a bond's inputs as CSV that a spreadsheet opens as a
-// table of two columns, UTF-8, with ISO 8601 dates and a point as the
-// decimal mark whatever the locale:
+// table of two columns, UTF-8 (read also as Windows-1252 where it is not
+// UTF-8), with ISO 8601 dates and a point as the decimal mark whatever the
+// locale:
 //
 //   Stand date,2000-10-21
 //   Horizon,2003-10-21
@@ -15,8 +16,10 @@
 // Lines before the header "Date,Payment" whose first cell names an input
 // ("Stand date", "Horizon", "Price", "Year" with "12 months" or "365 days",
 // "M2" with "yes" or "no"; any case) give that input; every one of them
-// may be left out, and an input left out stays as the window has it. From
-// the first other line on the file is a schedule text as ScheduleText.h
+// may be left out, and an input left out stays as the window has it; the
+// other lines above the header, such as a title "Bond,Anleihe für Kunde",
+// are skipped. Without that header, the inputs end at the first line that
+// names none. From there on the file is a schedule text as ScheduleText.h
 // reads it (header, tabs or semicolons, the locale's dates and amounts),
 // except that a comma always separates cells and every line needs a date
 // and a payment.
@@ -57,12 +60,15 @@ struct TScheduleFile {
 std::string WriteScheduleFile(const TScheduleFile& Inputs, const TFormatSettings& Settings, TDateTime Today);
 
 // Reads a file's bytes: a file longer than MaxScheduleFileBytes, one that
-// is not UTF-8 text (UTF-16, a NUL byte, a byte sequence that is no
-// character),
-// one without cash flows, or a line that cannot be read throws
+// is no text, one without cash flows, or a line that cannot be read throws
 // EScheduleTextError with the file's line (0 for the file as a whole).
-// Every row has both cells, in Settings' form. A leading byte-order mark
-// is skipped.
+// Every row has both cells, in Settings' form. The bytes are UTF-8 where
+// they are well-formed UTF-8 without a NUL (a leading byte-order mark is
+// skipped); otherwise Windows-1252, as spreadsheets save CSV where that is
+// the system's code page, where they hold no control byte but tab, CR and
+// LF and none of the code page's five undefined bytes. UTF-16 (by its
+// byte-order mark), a NUL, other control bytes and a file that begins with
+// a UTF-8 byte-order mark but is no UTF-8 are no text.
 TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Settings, TDateTime Today);
 
 }  // namespace quillet

@@ -318,6 +318,8 @@ std::vector<std::string> SplitScheduleLine(std::string_view Line, const TSchedul
       return Cells;
     }
   }
+  // Semicolons, as spreadsheets save CSV in many locales, in every locale.
+  if (Used == '\n' && HasUnquoted(Line, ';')) Used = ';';
   if (Separator) *Separator = Used;
   return SplitCells(Line, Used, LineNumber);
 }

@@ -11,7 +11,9 @@
 //   otherwise by commas; but outside a CSV file a comma separates cells
 //   only when what stands before the first one is a date, so that a lone
 //   amount such as "1,008.25" or "6,5" (where the decimal mark is a comma)
-//   stays one. A cell may be quoted as in CSV ("1,5", with "" for a quote
+//   stays one. A line that none of these split is split at semicolons in
+//   every locale ("3/15/2001;1,008.25" where the list separator is a
+//   comma). A cell may be quoted as in CSV ("1,5", with "" for a quote
 //   inside).
 // - Two or more cells: the date and the payment; further cells are
 //   ignored. One cell: a date or a payment as the caller says (the column

@@ -1,26 +1,57 @@
 #include "core/schedules/ShortestText.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 #include "core/Conversions.h"
 
 namespace quillet {
 
+namespace {
+
+// A number in scientific notation as std::to_chars writes it ("-1.5e+23",
+// "7e-05") in plain notation: the same significant digits, padded with
+// zeros up to the mark or after "0." as the exponent asks.
+std::string PlainFromScientific(std::string_view Scientific) {
+  std::string Text;
+  if (!Scientific.empty() && Scientific.front() == '-') {
+    Text += '-';
+    Scientific.remove_prefix(1);
+  }
+  const std::size_t E = Scientific.find('e');
+  std::string Digits(Scientific.substr(0, E));
+  if (const auto Mark = Digits.find('.'); Mark != std::string::npos) Digits.erase(Mark, 1);
+  const int Exponent = std::atoi(std::string(Scientific.substr(E + 1)).c_str());
+  if (Exponent < 0) {
+    Text += "0." + std::string(static_cast<std::size_t>(-Exponent - 1), '0') + Digits;
+  } else {
+    const auto Whole = static_cast<std::size_t>(Exponent) + 1;
+    if (Digits.size() <= Whole) {
+      Text += Digits + std::string(Whole - Digits.size(), '0');
+    } else {
+      Text += Digits.substr(0, Whole) + "." + Digits.substr(Whole);
+    }
+  }
+  return Text;
+}
+
+}  // namespace
+
 std::string ShortestDecimalText(double Value, char DecimalSeparator) {
   if (!std::isfinite(Value)) throw std::invalid_argument("not a finite number");
   if (Value == 0) return "0";
-  // Fixed notation without a precision is the shortest text that reads back
-  // as the same double; the largest double has 309 digits before the mark,
-  // the smallest subnormal some 750 after it.
-  char Buffer[1100];
-  const auto [End, Error] = std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::fixed);
+  // The shortest significand that reads back as the same double, from the
+  // scientific form: the fixed form's shortest text counts characters, and
+  // from 2^53 on the exact binary value ("99999999999999991611392" for
+  // 1e23) is often no longer than the padded digits.
+  char Buffer[32];
+  const auto [End, Error] = std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::scientific);
   if (Error != std::errc()) throw std::invalid_argument("number too long to write");
-  std::string Text(Buffer, End);
+  std::string Text = PlainFromScientific(std::string_view(Buffer, static_cast<std::size_t>(End - Buffer)));
   if (DecimalSeparator != '.')
     if (const auto Mark = Text.find('.'); Mark != std::string::npos) Text[Mark] = DecimalSeparator;
   return Text;
@@ -33,19 +64,14 @@ bool CellReadsBack(const std::string& Text, double Value) {
   return StrToDouble(Text, Point) == Value;
 }
 
-// Value in fixed notation rounded to Digits significant digits, with no
-// trailing zeros after the point.
+// Value rounded to Digits significant digits, in plain notation without
+// trailing zeros after the mark.
 std::string FixedDigits(double Value, int Digits) {
-  char Buffer[1100];
-  // The decimal exponent, from the value in scientific form.
+  char Buffer[32];
   const auto Scientific =
       std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::scientific, Digits - 1);
-  const std::string Mantissa(Buffer, Scientific.ptr);
-  const int Exponent = std::atoi(Mantissa.c_str() + Mantissa.find('e') + 1);
-  const int Decimals = std::max(0, Digits - 1 - Exponent);
-  const auto Fixed = std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::fixed, Decimals);
-  if (Fixed.ec != std::errc()) throw std::invalid_argument("number too long to write");
-  std::string Text(Buffer, Fixed.ptr);
+  if (Scientific.ec != std::errc()) throw std::invalid_argument("number too long to write");
+  std::string Text = PlainFromScientific(std::string_view(Buffer, static_cast<std::size_t>(Scientific.ptr - Buffer)));
   if (Text.find('.') != std::string::npos) {
     Text.erase(Text.find_last_not_of('0') + 1);
     if (Text.back() == '.') Text.pop_back();

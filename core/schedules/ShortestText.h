@@ -9,7 +9,9 @@
 namespace quillet {
 
 // "0.07421843185", "106", "-0.00194308653", "1e300" in full; zero of either
-// sign is "0". Throws std::invalid_argument for an infinity or a NaN.
+// sign is "0". The digits are the shortest significand, padded with zeros
+// where the figure is large: 1e23 is "100000000000000000000000", not its
+// exact binary value 99999999999999991611392. Throws std::invalid_argument for an infinity or a NaN.
 std::string ShortestDecimalText(double Value, char DecimalSeparator = '.');
 
 // The shortest plain decimal text that a grid cell's reading (StrToFloat at

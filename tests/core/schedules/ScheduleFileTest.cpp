@@ -1,6 +1,7 @@
 #include "core/schedules/ScheduleFile.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <string>
 #include <tuple>
@@ -84,8 +85,13 @@ TEST(ScheduleFile, ATwoColumnFileLeavesTheOtherInputsUnset) {
   EXPECT_EQ(File.SquareM, false);
   EXPECT_EQ(File.Price, "");
   EXPECT_EQ(File.Convention, 0);
-  // A German spreadsheet's own CSV, with semicolons and decimal commas.
+  // A German spreadsheet's own CSV, with semicolons and decimal commas;
+  // and semicolons where the locale's list separator is a comma.
   EXPECT_EQ(ReadScheduleFile("Price;98,37\nDate;Payment\n15.03.2001;6,5\n", kGerman, kToday).Price, "98,37");
+  const TScheduleFile American =
+      ReadScheduleFile("Price;98.37\r\nDate;Payment\r\n05/15/25;2.125\r\n2026-05-15;102.125\r\n", kAmerican, kToday);
+  EXPECT_EQ(American.Price, "98.37");
+  EXPECT_EQ(American.Rows, (std::vector<TScheduleCells>{{"5/15/2025", "2.125"}, {"5/15/2026", "102.125"}}));
 }
 
 TEST(ScheduleFile, RefusesWhatItCannotReadNamingTheLine) {
@@ -108,12 +114,105 @@ TEST(ScheduleFile, RefusesWhatItCannotReadNamingTheLine) {
       {"no cash flows", "Price,98.37\nDate,Payment\n", "The file holds no cash flows."},
       {"an empty file", "", "The file holds no cash flows."},
       {"a NUL byte", std::string("Date,Payment\n2001-03-15,6\0\n", 27), "The file is not a text file."},
-      {"no UTF-8", "Date,Payment\n2001-03-15,\xFF\xFE\n", "The file is not a text file."},
       {"UTF-16", std::string("\xFF\xFE" "D\0a\0", 6),
        "The file is UTF-16 text; a schedule file is UTF-8 (save it as \"CSV UTF-8\")."},
-      {"a cut UTF-8 sequence", "Date,Payment\n2001-03-15,6\xE2\x80", "The file is not a text file."},
       {"many megabytes", std::string(quillet::MaxScheduleFileBytes + 1, 'a'),
        "The file is too large to be a schedule (more than 1 MiB)."},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_EQ(FaultOf(Case.Bytes), Case.Message);
+  }
+}
+
+// Bytes that are well-formed UTF-8 are read as UTF-8; other bytes as
+// Windows-1252 (iconv's table is the oracle), where they are text at all.
+// A cell's bytes show in the message that quotes it.
+TEST(ScheduleFile, ReadsUtf8ElseWindows1252) {
+  auto Quoted = [](std::string_view Bytes) {
+    return FaultOf("Date,Payment\nx" + std::string(Bytes) + "y,6\n");
+  };
+  auto NotADate = [](std::string_view Utf8) {
+    return "Line 2, column 1: \"x" + std::string(Utf8) + "y\" is not a date.";
+  };
+  const std::string NotText = "The file is not a text file.";
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    std::string Message;
+  } Cases[] = {
+      {"UTF-8 of two bytes", "\xC3\xA9", NotADate("\xC3\xA9")},
+      {"UTF-8 of three bytes", "\xE2\x82\xAC", NotADate("\xE2\x82\xAC")},
+      {"UTF-8 of four bytes", "\xF0\x9F\x92\xB6", NotADate("\xF0\x9F\x92\xB6")},
+      {"the last character, U+10FFFF", "\xF4\x8F\xBF\xBF", NotADate("\xF4\x8F\xBF\xBF")},
+      {"the last before the surrogates, U+D7FF", "\xED\x9F\xBF", NotADate("\xED\x9F\xBF")},
+      {"a surrogate is no UTF-8", "\xED\xA0\x80", NotADate("\xC3\xAD\xC2\xA0\xE2\x82\xAC")},
+      {"an overlong form of three bytes", "\xE0\x80\xAF", NotADate("\xC3\xA0\xE2\x82\xAC\xC2\xAF")},
+      {"an overlong form of two bytes", "\xC0\xAF", NotADate("\xC3\x80\xC2\xAF")},
+      {"an overlong form of four bytes", "\xF0\x80\x80\xAF", NotADate("\xC3\xB0\xE2\x82\xAC\xE2\x82\xAC\xC2\xAF")},
+      {"beyond U+10FFFF", "\xF4\xA0\x80\x80", NotADate("\xC3\xB4\xC2\xA0\xE2\x82\xAC\xE2\x82\xAC")},
+      {"a cut sequence", "\xE2\x82", NotADate("\xC3\xA2\xE2\x80\x9A")},
+      {"Windows-1252 letters", "f\xFCr", NotADate("f\xC3\xBCr")},
+      {"a control byte", "\xFC\x01", NotText},
+      {"DEL", "\xFC\x7F", NotText},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_EQ(Quoted(Case.Bytes), Case.Message);
+  }
+  EXPECT_EQ(FaultOf("\xEF\xBB\xBF" "Date,Payment\n2001-03-15,\xFC\n"),
+            "The file begins as UTF-8 text but holds bytes that are not UTF-8.");
+
+  // Every byte from 0x80 on, alone, as iconv reads Windows-1252; the five
+  // that it leaves undefined are no text.
+  iconv_t Cp1252 = iconv_open("UTF-8", "WINDOWS-1252");
+  ASSERT_NE(Cp1252, reinterpret_cast<iconv_t>(-1));
+  for (int Byte = 0x80; Byte <= 0xFF; ++Byte) {
+    SCOPED_TRACE(Byte);
+    char In = static_cast<char>(Byte), Out[8];
+    char* InPtr = &In;
+    char* OutPtr = Out;
+    std::size_t InLeft = 1, OutLeft = sizeof Out;
+    const bool Defined = iconv(Cp1252, &InPtr, &InLeft, &OutPtr, &OutLeft) != static_cast<std::size_t>(-1);
+    EXPECT_EQ(Quoted(std::string(1, In)), Defined ? NotADate(std::string(Out, OutPtr)) : NotText);
+  }
+  iconv_close(Cp1252);
+
+  // A spreadsheet's file with a title line in Windows-1252.
+  const TScheduleFile File =
+      ReadScheduleFile("Bond,Anleihe f\xFCr Kunde\r\nPrice,98.37\r\nDate,Payment\r\n2001-03-15,6\r\n", kGerman, kToday);
+  EXPECT_EQ(File.Price, "98,37");
+  EXPECT_EQ(File.Rows, (std::vector<TScheduleCells>{{"15.03.2001", "6"}}));
+}
+
+// Lines above the header "Date,Payment" that name no input are a title,
+// wherever they stand among the inputs; without that header a line that
+// is no row is named as the wrong one.
+TEST(ScheduleFile, SkipsTitleLinesAboveTheHeader) {
+  for (const std::string& Text : {
+           std::string("Bond,Anleihe f\xC3\xBCr Kunde\nDate,Payment\n2001-03-15,6\n"),
+           std::string("Bond;Anleihe\n;\n\nStand date;2000-10-21\nIssuer\nDATE;payment;note\n2001-03-15;6\n"),
+           std::string("Stand date,2000-10-21\n\"Bond, 2001\",,\n\"Date\",\"Payment\"\n2001-03-15,6\n"),
+       }) {
+    SCOPED_TRACE(Text);
+    const TScheduleFile File = ReadScheduleFile(Text, kAmerican, kToday);
+    EXPECT_EQ(File.Rows, (std::vector<TScheduleCells>{{"3/15/2001", "6"}}));
+    EXPECT_EQ(File.StandDate.has_value(), Text.find("Stand date") != std::string::npos);
+  }
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    std::string Message;
+  } Cases[] = {
+      {"a bad row below a title and the header", "Bond,X\nDate,Payment\n2001-03-15,x\n",
+       "Line 3, column 2: \"x\" is not a number."},
+      {"a bad input below a title", "Bond,X\nPrice,cheap\nDate,Payment\n2001-03-15,6\n",
+       "Line 2, column 2: \"cheap\" is not a number."},
+      {"two lines that are no rows, without the header", "Bond,X\nIssuer,Y\n2001-03-15,6\n",
+       "Line 2, column 1: \"Issuer\" is not a date."},
+      {"a header below a row is no header", "2001-03-15,6\nDate,Payment\n2002-03-15,6\n",
+       "Line 2, column 1: \"Date\" is not a date."},
+      {"an open quote in a title", "\"Bond,X\nDate,Payment\n2001-03-15,6\n", "Line 1, column 1: A quote is not closed."},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -90,6 +92,59 @@ TEST(ShortestCellText, ReadsBackAsTheSameDoubleInACell) {
       const std::string Digits = Text.substr(Text.find_first_not_of("-0,"));
       ASSERT_LE(Digits.size() - (Digits.find(',') != std::string::npos ? 1 : 0), 17u) << Text;
     }
+  }
+}
+
+// From 2^53 on, the shortest significand padded with zeros rather than
+// the exact binary value; below it, what the fixed form's shortest text
+// has always been. Checked against the C library: the fewest digits
+// that printf's %.*e needs to read back by strtod.
+TEST(ShortestDecimalText, LargeFiguresAreTheirShortestDigitsPaddedWithZeros) {
+  const struct {
+    double Value;
+    std::string Text;
+  } Published[] = {
+      {1e23, "100000000000000000000000"},
+      {-1e23, "-100000000000000000000000"},
+      {0x1p53, "9007199254740992"},
+      {0x1p60, "1152921504606847000"},
+      {1e300, "1" + std::string(300, '0')},
+      {DBL_MAX, "17976931348623157" + std::string(292, '0')},
+  };
+  for (const auto& Case : Published) EXPECT_EQ(ShortestDecimalText(Case.Value), Case.Text);
+  EXPECT_EQ(ShortestCellText(1e23, ','), "100000000000000000000000");
+
+  // The fewest digits of printf's %.*e that strtod reads back as V,
+  // written out in full.
+  auto PrintfShortest = [](double V) {
+    char Buffer[64];
+    for (int Digits = 1;; ++Digits) {
+      std::snprintf(Buffer, sizeof Buffer, "%.*e", Digits - 1, V);
+      if (std::strtod(Buffer, nullptr) == V) break;
+    }
+    const std::string Scientific = Buffer;
+    std::string Digits = Scientific.substr(0, Scientific.find('e'));
+    if (Digits.find('.') != std::string::npos) Digits.erase(Digits.find('.'), 1);
+    Digits.erase(Digits.find_last_not_of('0') + 1);
+    const int Exponent = std::atoi(Scientific.c_str() + Scientific.find('e') + 1);
+    return Digits + std::string(static_cast<std::size_t>(Exponent + 1) - Digits.size(), '0');
+  };
+  std::mt19937_64 Random(20261226);
+  for (int I = 0; I < 20000; ++I) {
+    // Large: from 2^53 to the largest double, whole decades often.
+    const double Large = I % 4 == 0 ? std::pow(10.0, 16 + static_cast<int>(Random() % 293))
+                                    : std::ldexp(1.0 + static_cast<double>(Random() >> 12) * 0x1p-52,
+                                                 53 + static_cast<int>(Random() % 970));
+    ASSERT_EQ(ShortestDecimalText(Large), PrintfShortest(Large));
+
+    // Below 2^53: unchanged, the fixed form's shortest text.
+    double Small;
+    const std::uint64_t Bits = Random();
+    std::memcpy(&Small, &Bits, sizeof Small);
+    if (!std::isfinite(Small) || std::fabs(Small) >= 0x1p53 || Small == 0) continue;
+    char Buffer[1100];
+    const auto Fixed = std::to_chars(Buffer, Buffer + sizeof Buffer, Small, std::chars_format::fixed);
+    ASSERT_EQ(ShortestDecimalText(Small), std::string(Buffer, Fixed.ptr));
   }
 }
 

@@ -130,7 +130,7 @@ TEST(Immunisation, WithoutCandidatesOnBothSidesNoHoldingHasTheDurationAndTheNear
   const THolding Holding = Immunise(Figures, 3.0, 100.0);
   EXPECT_EQ(Holding.Kind, THoldingKind::NoHolding);
   EXPECT_EQ(Holding.Nearest, 1u);
-  EXPECT_EQ(Holding.Reason.substr(0, 96),
+  EXPECT_EQ(Holding.Reason.substr(0, 97),
             "No holding has duration 3: every candidate's duration is above it; the nearest is near.csv (D = 4")
       << Holding.Reason;
   EXPECT_EQ(Immunise({}, 3.0, 100.0).Kind, THoldingKind::NoCandidate);

@@ -35,7 +35,7 @@ QWidget* AfterThemeIconPreload(QWidget* Parent) {
 // fields as the separator.
 TFormatSettings SettingsOfPicker(const QString& Format) {
   TFormatSettings Settings = FormatSettings();
-  Settings.ShortDateFormat = Format.toStdString();
+  Settings.ShortDateFormat = ToStd(Format);
   bool AfterField = false;
   for (const QChar C : Format) {
     if (C == QLatin1Char('d') || C == QLatin1Char('M') || C == QLatin1Char('y')) {
@@ -91,7 +91,7 @@ void TDateTimePicker::TakeTypedDate() {
   int Position = lineEdit()->cursorPosition();
   if (validate(Text, Position) == QValidator::Acceptable) return;
   // Qt takes a year as written, so "25" would be the year 25, before the
-  // first date: the date texts place it in the current century's window.
+  // first date: the date texts place it in the hundred years around this one.
   TDateTime Day = 0.0;
   try {
     Day = StrToDate(ToStd(lineEdit()->displayText()), SettingsOfPicker(displayFormat()), Today());

@@ -20,6 +20,18 @@ struct TFormatSettings {
   char DecimalSeparator;
 };
 
+// The dates that the stand date and the horizon can take, as whole-day
+// values: 1 January 100 to 31 December 9999. The date texts read the years
+// 1 to 9999; a date picker holds none before the year 100.
+inline constexpr TDateTime FirstPickerDay =
+    (std::chrono::sys_days{std::chrono::year{100} / std::chrono::January / 1} -
+     std::chrono::sys_days{std::chrono::year{1899} / std::chrono::December / 30})
+        .count();
+inline constexpr TDateTime LastPickerDay =
+    (std::chrono::sys_days{std::chrono::year{9999} / std::chrono::December / 31} -
+     std::chrono::sys_days{std::chrono::year{1899} / std::chrono::December / 30})
+        .count();
+
 // Whole-day value: truncation toward zero, so that the time of day of a
 // value never decides a comparison or a year count. Inline: the year
 // counts and the checks of every row call it.
@@ -30,6 +42,11 @@ std::chrono::year_month_day DecodeDate(TDateTime Value);
 
 // The whole-day value of a calendar date; Date must be valid.
 TDateTime EncodeDate(std::chrono::year_month_day Date);
+
+// Whether a value's whole day lies from FirstPickerDay to LastPickerDay.
+inline bool IsPickerDate(TDateTime Value) {
+  return DayOf(Value) >= FirstPickerDay && DayOf(Value) <= LastPickerDay;
+}
 
 // The current local date and time, and the current local date alone.
 TDateTime Now();

@@ -7,8 +7,9 @@
 // their order, redone here step by step from the core's conversions and
 // analytics; the solve within a bounded number of PriceError evaluations,
 // and a yield that it returns solving the bond within rounding; duration
-// and Square-M as their sums at extended precision give them;
-// every result text by the result pattern (never an infinity or a
+// and Square-M as their sums at extended precision give them, and a fault
+// of the duration exactly where a weight or a sum is beyond the double
+// range; every result text by the result pattern (never an infinity or a
 // not-a-number); the floating-point status clean afterwards.
 //
 // Input, as text: see CalcInputText.h.
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,26 +81,33 @@ void CheckSolves(const std::vector<double>& Payments, const std::vector<TDateTim
 
 // Duration and Square-M against the same sums at extended precision with
 // powl: each term is positive, so the double sums may differ by a unit in
-// the last place per term. A fault of the duration is wrong where these
-// figures are finite.
+// the last place per term. Every weight is stored as a double before it
+// enters the sums, as are the sums after each term: the duration faults
+// exactly where one of them lies beyond the double range, even when the
+// duration itself would be finite (a weight of 1e309 at a time of 0.1).
+// Within the rounding of the limit either outcome is right.
 void CheckFigures(const std::vector<double>& Payments, const std::vector<TDateTime>& Dates,
                   const TCalcInput& In, TDateTime Horizon, double Price, double Yield,
                   std::optional<std::pair<double, double>> Got) {
   const long double H = In.YearFraction(Horizon, In.StandDate);
-  long double D = 0, M = 0;
+  const long double Terms = static_cast<long double>(Payments.size()) + 2;
+  const long double Limit = std::numeric_limits<double>::max();
+  long double D = 0, M = 0, Largest = 0;
   for (std::size_t I = 0; I < Payments.size(); ++I) {
     const long double T = In.YearFraction(Dates[I], In.StandDate);
     const long double W = powl(1.0L + Yield, -T) * Payments[I] / Price;
     D += W * T;
     M += (T - H) * (T - H) * W;
+    Largest = std::max({Largest, W, D, M});
   }
-  const bool Finite = std::isfinite(static_cast<double>(D)) && std::isfinite(static_cast<double>(M));
   std::feclearexcept(FE_ALL_EXCEPT);
+  const bool Finite = Largest < Limit * (1 - Terms * 0x1p-50L);
+  const bool Beyond = Largest > Limit * (1 + Terms * 0x1p-50L);
   if (!Got) {
     if (Finite) Finding("the duration faults where its figures are finite");
     return;
   }
-  const long double Terms = static_cast<long double>(Payments.size()) + 2;
+  if (Beyond) Finding("the duration is finite where a weight or a sum lies beyond the double range");
   const auto Near = [&](long double Reference, double Value) {
     return fabsl(Value - Reference) <= Terms * 0x1p-50L * fabsl(Reference) + 1e-300L;
   };

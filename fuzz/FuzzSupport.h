@@ -24,9 +24,9 @@ inline const TFormatSettings kSettings[] = {
 };
 inline constexpr std::size_t kSettingsCount = std::size(kSettings);
 
-// The range of the date pickers: 1 January 1601 to 1 January 9999.
-inline constexpr double kFirstPickerDay = -109205.0;
-inline constexpr double kLastPickerDay = 2958101.0;
+// The range of the date pickers: 1 January 100 to 31 December 9999.
+inline constexpr double kFirstPickerDay = FirstPickerDay;
+inline constexpr double kLastPickerDay = LastPickerDay;
 
 inline constexpr int kFaultFlags = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
 

@@ -4,7 +4,7 @@
 // accepted day so that it reads back the same.
 //
 // Input: byte 0 picks the locale settings, bytes 1 and 2 the current year
-// (1601 to 9999); the rest is the date text.
+// (100 to 9999, the years of the date pickers); the rest is the date text.
 
 #include <cmath>
 #include <cstdint>
@@ -126,7 +126,7 @@ TExpected ReadDate(std::string_view Text, const TFormatSettings& Settings, long 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   if (Size < 3) return 0;
   const TFormatSettings& Settings = kSettings[Data[0] % kSettingsCount];
-  const long CurrentYear = 1601 + (Data[1] | (Data[2] << 8)) % (9999 - 1601 + 1);
+  const long CurrentYear = 100 + (Data[1] | (Data[2] << 8)) % (9999 - 100 + 1);
   const double Today = static_cast<double>(DaysFromCivil(CurrentYear, 6, 15));
   const std::string_view Text(reinterpret_cast<const char*>(Data + 3), Size - 3);
   std::feclearexcept(FE_ALL_EXCEPT);

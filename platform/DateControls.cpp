@@ -29,6 +29,24 @@ QWidget* AfterThemeIconPreload(QWidget* Parent) {
   EndThemeIconPreload();
   return Parent;
 }
+
+// The settings by which the date texts read what a picker shows in Format:
+// its fields in the format's order, and the first character between two
+// fields as the separator.
+TFormatSettings SettingsOfPicker(const QString& Format) {
+  TFormatSettings Settings = FormatSettings();
+  Settings.ShortDateFormat = ToStd(Format);
+  bool AfterField = false;
+  for (const QChar C : Format) {
+    if (C == QLatin1Char('d') || C == QLatin1Char('M') || C == QLatin1Char('y')) {
+      AfterField = true;
+    } else if (AfterField && C.unicode() < 127 && !C.isLetter() && C != QLatin1Char('\'')) {
+      Settings.DateSeparator = static_cast<char>(C.unicode());
+      break;
+    }
+  }
+  return Settings;
+}
 }  // namespace
 
 QDate ToQDate(TDateTime Value) {
@@ -42,6 +60,7 @@ TDateTime FromQDate(QDate Date) { return static_cast<TDateTime>(Date.toJulianDay
 TDateTimePicker::TDateTimePicker(QWidget* Parent) : QDateEdit(Parent) {
   setCalendarPopup(true);
   setDisplayFormat(QtDateFormat(FormatSettings()));
+  setDateRange(ToQDate(FirstPickerDay), ToQDate(LastPickerDay));
   // Not focused by the wheel: scrolling past the window changes nothing.
   setFocusPolicy(Qt::StrongFocus);
   FValue = FromQDate(date());
@@ -67,6 +86,21 @@ void TDateTimePicker::UserChangedDate(QDate Date) {
   Dispatch([this] { emit OnChange(this); });
 }
 
+void TDateTimePicker::TakeTypedDate() {
+  QString Text = lineEdit()->displayText();
+  int Position = lineEdit()->cursorPosition();
+  if (validate(Text, Position) == QValidator::Acceptable) return;
+  // Qt takes a year as written, so "25" would be the year 25, before the
+  // first date: the date texts place it in the hundred years around this one.
+  TDateTime Day = 0.0;
+  try {
+    Day = StrToDate(ToStd(lineEdit()->displayText()), SettingsOfPicker(displayFormat()), Today());
+  } catch (const EConvertError&) {
+    return;  // Qt goes back to the date shown before
+  }
+  if (IsPickerDate(Day)) setDate(ToQDate(Day));
+}
+
 void TDateTimePicker::DropDown() {
   // Qt opens the calendar only for a press on the arrow.
   QStyleOptionComboBox Option;
@@ -84,6 +118,7 @@ bool TDateTimePicker::event(QEvent* Event) {
   // A field filled before the focus left, or before a click chose another
   // field, has no move left to confirm.
   if (Event->type() == QEvent::FocusIn || Event->type() == QEvent::MouseButtonPress) FMovedByDigit = false;
+  if (Event->type() == QEvent::FocusOut) TakeTypedDate();
   // Tab leaves the picker instead of walking through its day, month and
   // year fields (the separator keys walk them).
   if (Event->type() == QEvent::KeyPress) {
@@ -91,6 +126,7 @@ bool TDateTimePicker::event(QEvent* Event) {
     if ((Key->key() == Qt::Key_Tab || Key->key() == Qt::Key_Backtab) &&
         !(Key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
       const bool Forward = Key->key() == Qt::Key_Tab && !(Key->modifiers() & Qt::ShiftModifier);
+      TakeTypedDate();
       QWidget::focusNextPrevChild(Forward);
       Event->accept();
       return true;
@@ -108,6 +144,7 @@ void TDateTimePicker::keyPressEvent(QKeyEvent* Event) {
     Event->accept();
     return;
   }
+  if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) TakeTypedDate();
   const QString Text = Event->text();
   const bool Digit = Text.size() == 1 && Text.at(0).isDigit();
   const bool Separator = Text.size() == 1 && Text.at(0).isPrint() && !Text.at(0).isLetterOrNumber() &&

@@ -26,6 +26,9 @@ TDateTime FromQDate(QDate Date);
 // after a full field only confirms the move). A finished field shows as the
 // locale writes it. Alt+Down and F4 drop the calendar down; Tab leaves the
 // picker; the mouse wheel steps a field only while the picker has the focus.
+// A year typed with one or two digits is placed as the date texts place it
+// (StrToDate) when the picker is left or Enter is pressed. The picker holds
+// the dates from FirstPickerDay to LastPickerDay.
 class TDateTimePicker : public QDateEdit {
   Q_OBJECT
  public:
@@ -48,6 +51,8 @@ class TDateTimePicker : public QDateEdit {
 
  private:
   void UserChangedDate(QDate Date);
+  // Takes a typed text that Qt cannot read but the date texts can.
+  void TakeTypedDate();
   void ShowFieldsAsTheLocaleWrites();
   TDateTime FValue = 0.0;
   bool FSetting = false;

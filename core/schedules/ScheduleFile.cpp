@@ -202,6 +202,10 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
       Once(Date.has_value());
       Date = ReadScheduleDate(Value, Settings, Today, /*IsoFirst=*/true);
       if (!Date) throw Fault(QuotedForMessage(Value) + " is not a date.");
+      if (!IsPickerDate(*Date))
+        throw Fault(QuotedForMessage(Value) + " is outside the dates that the " +
+                    (SameWord(Key, StandKey) ? "stand date" : "horizon") + " can take, " +
+                    IsoDateText(FirstPickerDay) + " to " + IsoDateText(LastPickerDay) + ".");
     } else if (SameWord(Key, PriceKey)) {
       Once(File.Price.has_value());
       File.Price = Value.empty() ? std::optional<std::string>("")

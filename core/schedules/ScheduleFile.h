@@ -15,7 +15,9 @@
 //
 // Lines before the header "Date,Payment" whose first cell names an input
 // ("Stand date", "Horizon", "Price", "Year" with "12 months" or "365 days",
-// "M2" with "yes" or "no"; any case) give that input; every one of them
+// "M2" with "yes" or "no"; any case) give that input (a stand date or a
+// horizon from 0100-01-01 to 9999-12-31, the dates that the window's
+// pickers hold; an earlier or later one is refused); every one of them
 // may be left out, and an input left out stays as the window has it; the
 // other lines above the header, such as a title "Bond,Anleihe für Kunde",
 // are skipped. Without that header, the inputs end at the first line that

@@ -1,7 +1,8 @@
 // Schedule texts and files: every text either reads or is refused with
 // EScheduleTextError; what it reads is what Calculate reads (each date
 // cell by StrToDate, each payment and the price by StrToFloat, within the
-// double range), at most 200 rows; and a file read is written and read
+// double range), at most 200 rows; a stand date and a horizon whole days
+// within the pickers' range; and a file read is written and read
 // again as the same inputs.
 //
 // Input: byte 0 picks the locale settings and whether the text is read as
@@ -9,6 +10,7 @@
 // 1 % 200) or as a file; the rest is the text.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/Conversions.h"
@@ -74,6 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   if (File.Rows.empty() || File.Rows.size() > static_cast<std::size_t>(MaxScheduleRows))
     Finding("a file read with no rows or too many");
   for (const TScheduleCells& Row : File.Rows) CheckCalculateReads(Row, Settings, true);
+  for (const std::optional<TDateTime>& Date : {File.StandDate, File.HorizonDate})
+    if (Date && (!IsPickerDate(*Date) || *Date != DayOf(*Date)))
+      Finding("a stand date or horizon that the pickers cannot hold", std::to_string(*Date));
   if (File.Price && !File.Price->empty()) {
     try {
       NarrowToDouble(StrToFloat(*File.Price, Settings));

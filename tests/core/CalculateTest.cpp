@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <cmath>
+#include <limits>
 #include <functional>
 #include <ostream>
 #include <sstream>
 #include <string>
 
+#include "core/Analytics.h"
 #include "tests/core/CoreTestSupport.h"
 
 using namespace std::chrono;
@@ -22,6 +25,7 @@ using quillet::testing_support::Day;
 using quillet::testing_support::kAmerican;
 using quillet::testing_support::kFaultFlags;
 using quillet::testing_support::kGerman;
+using quillet::testing_support::kIso;
 using quillet::YearsByDays;
 using quillet::YearsByMonths;
 
@@ -320,6 +324,40 @@ TEST(Calculate, NumbersBeyondTheDoubleRangeFault) {
     }
     EXPECT_EQ(std::fetestexcept(kFaultFlags), 0);
   }
+}
+
+// A price of 9e-320 and one payment of 1 a month and four days on: the
+// solve stops at a yield whose discount factor is below the tolerance of
+// 1e-10, so the weight (the discount factor over the price) lies beyond the
+// double range while the duration, the weight times a time of about 0.094,
+// would not. The weight is stored as a double: the duration faults.
+TEST(Calculate, AWeightBeyondTheDoubleRangeFaultsTheDuration) {
+  TCalcInput Input;
+  Input.Periods = 1;
+  Input.DateTexts = {"1601-02-05"};
+  Input.PaymentTexts = {"1"};
+  Input.StandDate = Day(1601, 1, 1);
+  Input.HorizonDate = Day(1601, 1, 1);
+  Input.PriceText = "9e-320";
+  Input.YearFraction = YearsByMonths;
+
+  bool Failed = true;
+  const double Payments[] = {1.0};
+  const TDateTime Dates[] = {Day(1601, 2, 5)};
+  const double Yield = quillet::SolveYield(Payments, Dates, Input.StandDate, 9e-320, YearsByMonths, Failed);
+  ASSERT_FALSE(Failed);
+  const long double Time = 1.0L / 12 + 4.0L / 365;  // one month and four days
+  const long double Weight = powl(1.0L + Yield, -Time) / 9e-320L;
+  EXPECT_GT(Weight, std::numeric_limits<double>::max());
+  EXPECT_LT(Weight * Time, std::numeric_limits<double>::max());
+
+  try {
+    Calculate(Input, kIso, Day(1601, 1, 1));
+    ADD_FAILURE() << "no fault";
+  } catch (const EOverflow& Fault) {
+    EXPECT_STREQ(Fault.what(), "Floating point overflow");
+  }
+  EXPECT_EQ(std::fetestexcept(kFaultFlags), 0);
 }
 
 TEST(Calculate, BadDataIsReportedBeforeAnOverflowOnALaterRow) {

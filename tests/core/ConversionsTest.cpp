@@ -278,7 +278,7 @@ TEST(StrToDate, QuickPathEqualsTheGeneralReadingOnRandomTexts) {
       }
       if (Draw(0, 4) == 0) Text[static_cast<std::size_t>(Draw(0, 9))] = Alphabet[static_cast<std::size_t>(Draw(0, 15))];
     }
-    const TDateTime Today = Day(Draw(1601, 9999), 6, 15);
+    const TDateTime Today = Day(Draw(100, 9999), 6, 15);  // a year of the pickers
     ASSERT_TRUE(SameAsTheGeneralReading(Text, S, Today));
   }
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/Conversions.h"
@@ -14,6 +15,8 @@
 using namespace std::chrono;
 using quillet::EncodeDate;
 using quillet::EScheduleTextError;
+using quillet::FirstPickerDay;
+using quillet::LastPickerDay;
 using quillet::ReadScheduleFile;
 using quillet::TDateTime;
 using quillet::TFormatSettings;
@@ -107,6 +110,12 @@ TEST(ScheduleFile, RefusesWhatItCannotReadNamingTheLine) {
        "Line 1, column 2: \"yesterday\" is not a date."},
       {"an unknown convention", "Year,30/360\n2001-03-15,6\n",
        "Line 1, column 2: \"30/360\" is no year convention (\"12 months\" or \"365 days\")."},
+      {"a stand date before the year 100", "Stand date,0099-12-31\nDate,Payment\n2001-03-15,6\n",
+       "Line 1, column 2: \"0099-12-31\" is outside the dates that the stand date can take, 0100-01-01 to "
+       "9999-12-31."},
+      {"a horizon in the year 1", "Price,98\nhorizon,1/1/0001\n2001-03-15,6\n",
+       "Line 2, column 2: \"1/1/0001\" is outside the dates that the horizon can take, 0100-01-01 to "
+       "9999-12-31."},
       {"an input given twice", "M2,yes\nM2,no\n2001-03-15,6\n", "Line 2, column 1: \"M2\" is given twice."},
       {"an input without value", "Price\n2001-03-15,6\n", "Line 1: \"Price\" needs a value."},
       {"a lone cell", "Date,Payment\n2001-03-15\n", "Line 2: A line needs a date and a payment."},
@@ -266,9 +275,27 @@ TEST(ScheduleFile, WritesOnlyWhatItCanReadBack) {
 TEST(ScheduleFile, ReadsItsOwnDatesBeforeTheLocalesWhereBothFit) {
   const TFormatSettings DaysFirst{"dd-MM-yyyy", '-', '.'};
   TScheduleFile File;
-  File.StandDate = Day(15, 3, 1);
   File.Rows = {{quillet::DateToStr(Day(15, 3, 2), DaysFirst), "6"}};
   const std::string Text = WriteScheduleFile(File, DaysFirst, kToday);
-  EXPECT_EQ(Text, "Stand date,0015-03-01\nDate,Payment\n0015-03-02,6\n");
+  EXPECT_EQ(Text, "Date,Payment\n0015-03-02,6\n");
   EXPECT_EQ(ReadScheduleFile(Text, DaysFirst, kToday), File);
+}
+
+// The stand date and the horizon are kept as written from the first to the
+// last day that the window's pickers hold, long before 14 September 1752
+// included; a row's date is a cell of the grid, which reads the years 1 to
+// 9999.
+TEST(ScheduleFile, KeepsEveryDateThatThePickersHold) {
+  for (const auto& [Stand, Horizon] : {std::pair{Day(100, 1, 1), Day(9999, 12, 31)},
+                                       std::pair{Day(1700, 1, 1), Day(1750, 6, 30)}}) {
+    TScheduleFile File;
+    File.StandDate = Stand;
+    File.HorizonDate = Horizon;
+    File.Rows = {{"1/1/0001", "6"}, {"12/31/9999", "106"}};
+    const std::string Text = WriteScheduleFile(File, kAmerican, kToday);
+    SCOPED_TRACE(Text);
+    EXPECT_EQ(ReadScheduleFile(Text, kAmerican, kToday), File);
+  }
+  EXPECT_EQ(FirstPickerDay, Day(100, 1, 1));
+  EXPECT_EQ(LastPickerDay, Day(9999, 12, 31));
 }

@@ -187,6 +187,22 @@ class ScheduleDocumentTest : public QObject {
     ExpectTitle(QFileInfo(Saved).fileName(), false);
   }
 
+  // Dates long before 14 September 1752 open as the file has them, and
+  // are saved again so.
+  void earlyDatesOpenAsWritten() {
+    const QString Path = PathOf(QStringLiteral("early.csv"));
+    const QByteArray Early = "Stand date,1700-01-01\nHorizon,1750-06-30\nDate,Payment\n1751-03-15,6\n";
+    Write(Path, Early);
+    const QString Title = AnswerFileDialog(Form, Path, [&] { Key(Qt::Key_O, Qt::ControlModifier); });
+    QCOMPARE(Title, QStringLiteral("Open Schedule"));
+    QTRY_COMPARE(Form->DateTimePicker1->date(), QDate(1700, 1, 1));
+    QCOMPARE(Form->DateTimePicker2->date(), QDate(1750, 6, 30));
+    QCOMPARE(Form->DateTimePicker1->text(), QStringLiteral("1/1/1700"));
+    ExpectTitle(QStringLiteral("early.csv"), false);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(Contents(Path).startsWith("Stand date,1700-01-01\nHorizon,1750-06-30\n"));
+  }
+
   // An opened file's rows and inputs are the user's change: results go.
   void openAfterCalculationEmptiesTheResults() {
     const QString Path = PathOf(QStringLiteral("two.csv"));
@@ -247,6 +263,10 @@ class ScheduleDocumentTest : public QObject {
     QTest::newRow("bad payment") << QByteArray("Date,Payment\n2001-03-15,6\n2002-03-15,six\n")
                                  << "Line 3, column 2: \"six\" is not a number.";
     QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << "The file is not a text file.";
+    QTest::newRow("stand date before the pickers' first")
+        << QByteArray("Horizon,1750-06-30\nStand date,0050-01-01\nDate,Payment\n1751-03-15,6\n")
+        << "Line 2, column 2: \"0050-01-01\" is outside the dates that the stand date can take, 0100-01-01 to "
+           "9999-12-31.";
     QByteArray Rows = "Date,Payment\n";
     for (int I = 0; I < 201; ++I) Rows += "2001-03-15,6\n";
     QTest::newRow("201 rows") << Rows << "Line 202: The schedule would have more than 200 rows.";

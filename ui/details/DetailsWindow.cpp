@@ -15,6 +15,7 @@
 
 #include "Unit8.h"
 #include "core/Conversions.h"
+#include "core/schedules/ScheduleText.h"
 #include "core/schedules/ShortestText.h"
 #include "platform/Application.h"
 #include "platform/Locale.h"
@@ -94,8 +95,9 @@ void TDetailsWindow::CreateControls() {
   FAtYield = new QLineEdit(this);
   FAtYield->setObjectName(QStringLiteral("AtYieldEdit"));
   FAtYield->setAccessibleName(QStringLiteral("At yield"));
-  FAtYield->setPlaceholderText(QStringLiteral("0.08 or 8%"));
-  FAtYield->setToolTip(QStringLiteral("A yield as a fraction (0.08) or with a % sign (8%)"));
+  const QString Fraction = QString::fromStdString(LocaleNumberExample("0.08", platform::FormatSettings()));
+  FAtYield->setPlaceholderText(QStringLiteral("%1 or 8%").arg(Fraction));
+  FAtYield->setToolTip(QStringLiteral("A yield as a fraction (%1) or with a % sign (8%)").arg(Fraction));
   auto* AtYieldCaption = new QLabel(QStringLiteral("&At yield"), this);
   AtYieldCaption->setBuddy(FAtYield);
   AtYieldForm->addRow(AtYieldCaption, FAtYield);

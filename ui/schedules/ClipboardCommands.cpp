@@ -19,6 +19,7 @@
 #include "ui/MainMenu.h"
 #include "ui/Shortcuts.h"
 #include "ui/WindowInputs.h"
+#include "ui/schedules/KeptTerms.h"
 
 namespace quillet::ui {
 
@@ -118,6 +119,7 @@ void TClipboardCommands::PasteSchedule() {
     if (Rows[I].Payment) Change.Cells.push_back({2, Row, FromStd(*Rows[I].Payment)});
   }
   FForm.ApplyUserChange(Change);
+  KeepTerms(FForm, std::nullopt);  // a pasted schedule has no terms
 }
 
 void TClipboardCommands::CopyResults() {

@@ -70,6 +70,13 @@ struct TAccrual {
 // Throws nothing.
 TAccrual ComputeAccrual(const TBondTerms& Terms, TDateTime StandDate);
 
+// The dirty price of a quoted clean price: clean + accrued as the sum of
+// the two numbers that their shortest decimal texts write, rounded once to
+// a double, so that the Spot Price reads as the user adds: 94.77 and 3.6
+// give 98.37 (their double sum is 98.36999999999999). Both finite; throws
+// EOverflow for a sum beyond the double range.
+double DirtyPriceOf(double CleanPrice, double Accrued);
+
 // Why Accrual could not be counted, in one sentence for the user, its
 // dates in Settings' short date form; an empty text when it is Ok.
 std::string AccrualProblemText(const TAccrual& Accrual, const TFormatSettings& Settings);

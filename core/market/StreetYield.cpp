@@ -169,8 +169,11 @@ TStreetPriceAtYield StreetPriceAtYieldText(const TStreetSchedule& Schedule, std:
     Out.Message = Schedule.Accrual.Ok() ? "There are no cash flows after the stand date to price."
                                         : "The price needs the accrued interest, which cannot be counted.";
   } else if (!(Out.Yield > -Schedule.PerYear)) {
-    Out.Message = "A yield compounded " + std::to_string(Schedule.PerYear) + " times a year must be above -" +
-                  std::to_string(Schedule.PerYear) + " (-" + std::to_string(100 * Schedule.PerYear) + "%).";
+    const std::string Times = Schedule.PerYear == 1   ? "once"
+                              : Schedule.PerYear == 2 ? "twice"
+                                                      : std::to_string(Schedule.PerYear) + " times";
+    Out.Message = "A yield compounded " + Times + " a year must be above -" + std::to_string(Schedule.PerYear) +
+                  " (-" + std::to_string(100 * Schedule.PerYear) + "%).";
   } else {
     try {
       Out.Dirty = StreetDirtyPrice(Schedule, Out.Yield);

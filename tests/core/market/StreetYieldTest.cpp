@@ -17,6 +17,7 @@
 #include "core/schedules/CouponSchedule.h"
 #include "tests/core/CoreTestSupport.h"
 #include "tests/core/QuantLibDate.h"
+#include "tests/core/ScheduleInput.h"
 #include "tests/core/market/QuantLibBond.h"
 
 using namespace quillet;
@@ -157,6 +158,33 @@ TEST(StreetYield, TheTenYearNoteOfTheReadme) {
   EXPECT_EQ(AsSpot.CleanPrice, 100.73646408839778);
   EXPECT_EQ(AsSpot.Street.Yield, 0.04157717606322373);
   EXPECT_NEAR(AsSpot.Street.Yield, QuantLibYield(101.30), 1e-14);
+
+  // The other bases, as the README lists them.
+  const std::pair<TAccrualBasis, double> Others[] = {{TAccrualBasis::Thirty360, 0.5548611111111111},
+                                                     {TAccrualBasis::Thirty360European, 0.5548611111111111},
+                                                     {TAccrualBasis::Actual365Fixed, 0.5589041095890411},
+                                                     {TAccrualBasis::Actual360, 0.5666666666666667}};
+  for (const auto& [Basis, Accrued] : Others) {
+    TBondTerms Other = Note;
+    Other.Basis = Basis;
+    EXPECT_EQ(ComputeAccrual(Other, Typed.StandDate).Accrued, Accrued) << AccrualBasisName(Basis);
+    EXPECT_NEAR(Accrued, QuantLib::BondFunctions::accruedAmount(QuantLibBond(Other, Typed.StandDate), Settle), 1e-14);
+  }
+
+  // The main window's yield beside it, and its compounding twice a year:
+  // the README's comparison.
+  testing_support::TSchedule Typed12;
+  Typed12.Payments = Grid.Payments;
+  Typed12.Dates = Grid.Dates;
+  Typed12.StandDate = Typed.StandDate;
+  Typed12.Price = Dirty;
+  const TMeasures Main = ComputeMeasures(testing_support::InputOf(Typed12, YearsByMonths), testing_support::kIso, Typed.StandDate);
+  EXPECT_EQ(Main.Yield, 0.04129034784137644);
+  EXPECT_EQ(CompoundedYield(Main.Yield, 2), 0.04087270337115974);
+  EXPECT_EQ(AnnualYieldOf(Quoted.Street.Yield, 2), 0.04129836115639381);
+  Typed12.Price = 101.30;
+  EXPECT_EQ(Calculate(testing_support::InputOf(Typed12, YearsByMonths), testing_support::kIso, Typed.StandDate).YieldText,
+            "0.0420012");
 
   // At a typed yield, both prices.
   const TStreetSchedule Schedule = MakeStreetSchedule(Note, Typed.StandDate, Grid.Payments, Grid.Dates);

@@ -25,8 +25,9 @@ long long Days360(TDateTime Start, TDateTime End, bool European) {
   unsigned DayA = static_cast<unsigned>(A.day()), DayB = static_cast<unsigned>(B.day());
   if (DayA == 31) DayA = 30;
   if (DayB == 31 && (European || DayA == 30)) DayB = 30;
-  return 360LL * (static_cast<int>(B.year()) - static_cast<int>(A.year())) +
-         30LL * (static_cast<int>(static_cast<unsigned>(B.month())) - static_cast<int>(static_cast<unsigned>(A.month()))) +
+  const int MonthA = static_cast<int>(static_cast<unsigned>(A.month()));
+  const int MonthB = static_cast<int>(static_cast<unsigned>(B.month()));
+  return 360LL * (static_cast<int>(B.year()) - static_cast<int>(A.year())) + 30LL * (MonthB - MonthA) +
          (static_cast<long long>(DayB) - static_cast<long long>(DayA));
 }
 

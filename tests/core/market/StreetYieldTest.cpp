@@ -178,13 +178,14 @@ TEST(StreetYield, TheTenYearNoteOfTheReadme) {
   Typed12.Dates = Grid.Dates;
   Typed12.StandDate = Typed.StandDate;
   Typed12.Price = Dirty;
-  const TMeasures Main = ComputeMeasures(testing_support::InputOf(Typed12, YearsByMonths), testing_support::kIso, Typed.StandDate);
+  const TCalcInput Input = testing_support::InputOf(Typed12, YearsByMonths);
+  const TMeasures Main = ComputeMeasures(Input, testing_support::kIso, Typed.StandDate);
   EXPECT_EQ(Main.Yield, 0.04129034784137644);
   EXPECT_EQ(CompoundedYield(Main.Yield, 2), 0.04087270337115974);
   EXPECT_EQ(AnnualYieldOf(Quoted.Street.Yield, 2), 0.04129836115639381);
   Typed12.Price = 101.30;
-  EXPECT_EQ(Calculate(testing_support::InputOf(Typed12, YearsByMonths), testing_support::kIso, Typed.StandDate).YieldText,
-            "0.0420012");
+  const TCalcInput AtQuote = testing_support::InputOf(Typed12, YearsByMonths);
+  EXPECT_EQ(Calculate(AtQuote, testing_support::kIso, Typed.StandDate).YieldText, "0.0420012");
 
   // At a typed yield, both prices.
   const TStreetSchedule Schedule = MakeStreetSchedule(Note, Typed.StandDate, Grid.Payments, Grid.Dates);
@@ -223,6 +224,11 @@ TEST(StreetYield, SaysWhyWhereThereIsNoYield) {
   const TStreetYield High = SolveStreetYield(Schedule, 1e6);
   ASSERT_TRUE(High.Ok);
   EXPECT_NEAR(StreetDirtyPrice(Schedule, High.Yield), 1e6, 1e-6);
+  EXPECT_EQ(std::fetestexcept(testing_support::kFaultFlags), 0);
+  // So far below -100 % a period that no double gives the price back.
+  EXPECT_EQ(SolveStreetYield(Schedule, 1e300).Message,
+            "No yield can be written for this price: it lies too close to -100% a period.");
+  EXPECT_EQ(std::fetestexcept(testing_support::kFaultFlags), 0);
 
   const double Losses[] = {-6, -106};
   const TDateTime LossDates[] = {Day(2001, 3, 15), Day(2005, 3, 15)};

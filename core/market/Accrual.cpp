@@ -1,9 +1,15 @@
 #include "core/market/Accrual.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "core/Conversions.h"
+#include "core/Faults.h"
+#include "core/schedules/ShortestText.h"
 #include "core/market/CouponClock.h"
 
 namespace quillet {
@@ -19,8 +25,9 @@ long long Days360(TDateTime Start, TDateTime End, bool European) {
   unsigned DayA = static_cast<unsigned>(A.day()), DayB = static_cast<unsigned>(B.day());
   if (DayA == 31) DayA = 30;
   if (DayB == 31 && (European || DayA == 30)) DayB = 30;
-  return 360LL * (static_cast<int>(B.year()) - static_cast<int>(A.year())) +
-         30LL * (static_cast<int>(static_cast<unsigned>(B.month())) - static_cast<int>(static_cast<unsigned>(A.month()))) +
+  const int MonthA = static_cast<int>(static_cast<unsigned>(A.month()));
+  const int MonthB = static_cast<int>(static_cast<unsigned>(B.month()));
+  return 360LL * (static_cast<int>(B.year()) - static_cast<int>(A.year())) + 30LL * (MonthB - MonthA) +
          (static_cast<long long>(DayB) - static_cast<long long>(DayA));
 }
 
@@ -43,7 +50,72 @@ long double ExtendedFraction(TAccrualBasis Basis, TDateTime Start, TDateTime End
   return 0.0L;
 }
 
+// A double's shortest decimal text as Digits × 10^Exponent, Digits having
+// at most seventeen digits.
+struct TDecimal {
+  std::int64_t Digits = 0;
+  int Exponent = 0;
+};
+
+TDecimal DecimalOf(double Value) {
+  const std::string Text = ShortestDecimalText(Value);
+  TDecimal Out;
+  bool Negative = false, Fraction = false;
+  for (char C : Text) {
+    if (C == '-') {
+      Negative = true;
+    } else if (C == '.') {
+      Fraction = true;
+    } else {
+      Out.Digits = Out.Digits * 10 + (C - '0');
+      if (Fraction) --Out.Exponent;
+      // Trailing zeros of a whole number (1e300 in full) go to the
+      // exponent, so that the digits stay within seventeen.
+    }
+    if (!Fraction && Out.Digits >= 100000000000000000LL) {
+      Out.Digits /= 10;
+      ++Out.Exponent;
+    }
+  }
+  if (Negative) Out.Digits = -Out.Digits;
+  return Out;
+}
+
 }  // namespace
+
+double DirtyPriceOf(double CleanPrice, double Accrued) {
+  TDecimal A = DecimalOf(CleanPrice), B = DecimalOf(Accrued);
+  if (A.Exponent < B.Exponent) std::swap(A, B);
+  double Sum;
+  // Aligned to the smaller exponent, the sum of digits holds in 128 bits
+  // while the exponents lie within nineteen of each other; beyond, the
+  // smaller number lies below the larger one's last digit, and the double
+  // sum is as good.
+  if (A.Digits != 0 && B.Digits != 0 && A.Exponent - B.Exponent <= 19) {
+    __int128 Digits = A.Digits;
+    for (int i = B.Exponent; i < A.Exponent; ++i) Digits *= 10;
+    Digits += B.Digits;
+    const bool Negative = Digits < 0;
+    if (Negative) Digits = -Digits;
+    char Text[64];
+    char* End = Text + sizeof Text;
+    char* P = End;
+    std::string Exponent = "e" + std::to_string(B.Exponent);
+    P -= Exponent.size();
+    std::copy(Exponent.begin(), Exponent.end(), P);
+    do {
+      *--P = static_cast<char>('0' + static_cast<int>(Digits % 10));
+      Digits /= 10;
+    } while (Digits != 0);
+    if (Negative) *--P = '-';
+    const auto Read = std::from_chars(P, End, Sum);
+    if (Read.ec == std::errc::result_out_of_range) throw EOverflow();
+  } else {
+    Sum = CleanPrice + Accrued;
+  }
+  if (!std::isfinite(Sum)) throw EOverflow();
+  return Sum;
+}
 
 double BasisYearFraction(TAccrualBasis Basis, TDateTime Start, TDateTime End, TDateTime RefStart,
                          TDateTime RefEnd, int PerYear) {

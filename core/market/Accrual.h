@@ -32,7 +32,8 @@ enum class TAccrualProblem {
   Matured,    // no coupon date after the stand date: the bond has matured
   BadTerms,   // the terms give no coupon periods (coupons a year not 1, 2,
               // 4 or 12, a first coupon after the maturity, an issue date
-              // on or after the first coupon)
+              // on or after the first coupon or the maturity, a date
+              // outside the years 1 to 9999)
 };
 
 // The coupon period that holds a stand date and what has accrued in it.
@@ -47,11 +48,14 @@ enum class TAccrualProblem {
 // on the regular cycle's date before the first coupon date. Without either
 // the cycle runs back without end.
 //
-// Actual/Actual (ICMA) counts the first period against quasi-coupon
+// Actual/Actual (ICMA) counts the days elapsed over the days of the period
+// (TCouponClock in CouponClock.h): the first period against quasi-coupon
 // periods run back from the first coupon date by whole periods (a long
-// first period spans more than one, each counting its own days), and every
-// later period against itself; the other bases count the days from the
-// start to the stand date by their rules.
+// first period spans more than one, each counting its own days); the
+// shorter period after a first coupon date off the cycle as the part of
+// the cycle's period that holds it. The other bases count the days from
+// the start to the stand date by their rules. The accrued interest and the
+// fraction are each rounded once from extended precision.
 struct TAccrual {
   TAccrualProblem Problem = TAccrualProblem::None;
   // The period: its start (the last coupon date on or before the stand
@@ -69,6 +73,13 @@ struct TAccrual {
 // The period and accrued interest of the terms on the stand date's day.
 // Throws nothing.
 TAccrual ComputeAccrual(const TBondTerms& Terms, TDateTime StandDate);
+
+// The dirty price of a quoted clean price: clean + accrued as the sum of
+// the two numbers that their shortest decimal texts write, rounded once to
+// a double, so that the Spot Price reads as the user adds: 94.77 and 3.6
+// give 98.37 (their double sum is 98.36999999999999). Both finite; throws
+// EOverflow for a sum beyond the double range.
+double DirtyPriceOf(double CleanPrice, double Accrued);
 
 // Why Accrual could not be counted, in one sentence for the user, its
 // dates in Settings' short date form; an empty text when it is Ok.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Faults.h"
+#include "core/FloatFaults.h"
 
 namespace quillet {
 
@@ -27,6 +28,7 @@ double ContinuousYield(double AnnualYield) {
 
 double AnnualYieldOf(double Rate, int PerYear) {
   RequireAbove(Rate, -static_cast<double>(PerYear));
+  const TFloatStatusReset Reset;
   const long double n = PerYear;
   const double Annual = static_cast<double>(std::expm1l(n * std::log1pl(static_cast<long double>(Rate) / n)));
   if (!std::isfinite(Annual)) throw EOverflow();

@@ -18,7 +18,8 @@ double ContinuousYield(double AnnualYield);
 
 // The other way: a rate compounded PerYear times a year as the annually
 // compounded yield, (1 + r / PerYear)^PerYear - 1. r above -PerYear:
-// throws EInvalidOp otherwise, EOverflow beyond the double range.
+// throws EInvalidOp otherwise, EOverflow beyond the double range (the
+// floating-point status reset).
 double AnnualYieldOf(double Rate, int PerYear);
 
 // The annually compounded yield written every other way that the Details

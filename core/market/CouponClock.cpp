@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 
 namespace quillet::detail {
@@ -65,6 +66,11 @@ TDateRun RegularRun(const TBondTerms& Terms) {
 }  // namespace
 
 bool TermsHavePeriods(const TBondTerms& Terms) {
+  // Dates within the calendar's years 1 to 9999.
+  const auto Known = [](std::optional<TDateTime> Date) {
+    return !Date || (*Date >= -693593.0 && *Date < 2958466.0);
+  };
+  if (!Known(Terms.Maturity) || !Known(Terms.FirstCoupon) || !Known(Terms.IssueDate)) return false;
   if (Terms.PerYear != 1 && Terms.PerYear != 2 && Terms.PerYear != 4 && Terms.PerYear != 12) return false;
   const TDateTime Maturity = DayOf(Terms.Maturity);
   if (Terms.FirstCoupon && DayOf(*Terms.FirstCoupon) > Maturity) return false;

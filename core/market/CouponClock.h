@@ -10,9 +10,9 @@
 
 namespace quillet::detail {
 
-// Whether the terms give coupon periods at all: coupons a year 1, 2, 4 or
-// 12, a first coupon not after the maturity, an issue date before the first
-// coupon and the maturity.
+// Whether the terms give coupon periods at all: dates in the years 1 to
+// 9999, coupons a year 1, 2, 4 or 12, a first coupon not after the
+// maturity, an issue date before the first coupon and the maturity.
 bool TermsHavePeriods(const TBondTerms& Terms);
 
 // The first coupon date that ends the bond's first period: the terms'

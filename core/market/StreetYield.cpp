@@ -18,7 +18,8 @@ namespace {
 // precision, an overflow of a term giving an infinite sum.
 long double PresentValue(const TStreetSchedule& Schedule, long double L) {
   long double Sum = 0.0L;
-  for (const TStreetFlow& Flow : Schedule.Flows) Sum += Flow.Payment * std::exp(-static_cast<long double>(Flow.Periods) * L);
+  for (const TStreetFlow& Flow : Schedule.Flows)
+    Sum += Flow.Payment * std::exp(-static_cast<long double>(Flow.Periods) * L);
   return Sum;
 }
 
@@ -131,8 +132,15 @@ TStreetYield SolveStreetYield(const TStreetSchedule& Schedule, double DirtyPrice
     if (Next == L || Next <= Low || Next >= High) break;
     L = Next;
   }
+  // The yield as a double must still give the price, within a billionth
+  // of it: one so close to -100 % a period that the doubles near it give
+  // prices far apart solves nothing.
   const double Yield = static_cast<double>(PerYear * std::expm1(L));
-  if (!std::isfinite(Yield)) return NoYield();
+  if (!std::isfinite(Yield) || !(Yield > -PerYear) ||
+      !(std::fabs(Error(std::log1p(Yield / PerYear))) <= 1e-9L * Price)) {
+    Out.Message = "No yield can be written for this price: it lies too close to -100% a period.";
+    return Out;
+  }
   Out.Ok = true;
   Out.Yield = Yield;
   return Out;
@@ -169,8 +177,11 @@ TStreetPriceAtYield StreetPriceAtYieldText(const TStreetSchedule& Schedule, std:
     Out.Message = Schedule.Accrual.Ok() ? "There are no cash flows after the stand date to price."
                                         : "The price needs the accrued interest, which cannot be counted.";
   } else if (!(Out.Yield > -Schedule.PerYear)) {
-    Out.Message = "A yield compounded " + std::to_string(Schedule.PerYear) + " times a year must be above -" +
-                  std::to_string(Schedule.PerYear) + " (-" + std::to_string(100 * Schedule.PerYear) + "%).";
+    const std::string Times = Schedule.PerYear == 1   ? "once"
+                              : Schedule.PerYear == 2 ? "twice"
+                                                      : std::to_string(Schedule.PerYear) + " times";
+    Out.Message = "A yield compounded " + Times + " a year must be above -" + std::to_string(Schedule.PerYear) +
+                  " (-" + std::to_string(100 * Schedule.PerYear) + "%).";
   } else {
     try {
       Out.Dirty = StreetDirtyPrice(Schedule, Out.Yield);

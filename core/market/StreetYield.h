@@ -60,8 +60,10 @@ struct TStreetYield {
 
 // The yield whose StreetDirtyPrice is DirtyPrice, to the precision of the
 // doubles. Not Ok, with a message, for a schedule that is not Ok, a price
-// that is not positive, or a price that no yield above -PerYear gives
-// (payments that are not all positive may give none). Throws nothing.
+// that is not positive, a price that no yield above -PerYear gives
+// (payments that are not all positive may give none), or a yield so close
+// to -PerYear that no double gives back the price within a billionth of
+// it. Throws nothing; the floating-point status is reset on return.
 TStreetYield SolveStreetYield(const TStreetSchedule& Schedule, double DirtyPrice);
 
 // The market's figures of a bond with terms at a price, as the Details

@@ -15,7 +15,7 @@
 
 #include "Unit8.h"
 #include "core/Conversions.h"
-#include "core/market/QuotedPrice.h"
+#include "core/Faults.h"
 #include "core/schedules/ScheduleText.h"
 #include "core/schedules/ShortestText.h"
 #include "platform/Application.h"
@@ -313,10 +313,11 @@ void TGenerateCouponsDialog::RecheckPrice(const std::optional<TBondTerms>& Terms
       } else if (!Accrual->Ok()) {
         Reason = QStringLiteral("The price cannot be clean: the accrued interest cannot be counted.");
       } else {
-        if (const std::optional<double> Dirty = DirtyPriceOf(Price.Plain, Accrual->Accrued))
-          FSpotPrice = FromStd(ShortestCellText(*Dirty, Settings.DecimalSeparator));
-        else
+        try {
+          FSpotPrice = FromStd(ShortestCellText(DirtyPriceOf(Price.Value, Accrual->Accrued), Settings.DecimalSeparator));
+        } catch (const EOverflow&) {
           Reason = QStringLiteral("The number is too large.");
+        }
       }
       break;
   }

@@ -4,6 +4,7 @@
 #include "ui/schedules/ClipboardCommands.h"
 #include "ui/details/DetailsWindow.h"
 #include "ui/schedules/GenerateCouponsDialog.h"
+#include "ui/schedules/KeptTerms.h"
 #include "ui/MainMenu.h"
 #include "ui/schedules/ScheduleDocument.h"
 
@@ -11,6 +12,8 @@ namespace quillet::ui {
 
 void Attach(TForm8& Form) {
   auto* Menu = new TMainMenu(Form);
+  // Before the schedule document, which marks the title when they change.
+  new TKeptTerms(Form);
   new TScheduleDocument(Form, *Menu);
   new TClipboardCommands(Form, *Menu);
   // Last in the Edit menu, after a separator.

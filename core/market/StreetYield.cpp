@@ -153,7 +153,8 @@ TMarketFigures ComputeMarketFigures(const TBondTerms& Terms, TDateTime StandDate
   Out.Accrual = Schedule.Accrual;
   if (Out.Accrual.Ok()) {
     Out.DirtyPrice = DirtyPrice;
-    Out.CleanPrice = DirtyPrice - Out.Accrual.Accrued;
+    // As the user subtracts: 98.37 less 3.6 is 94.77, not the double difference.
+    Out.CleanPrice = DirtyPriceOf(DirtyPrice, -Out.Accrual.Accrued);
     if (Out.CleanPrice > 0) {
       Out.CurrentYield =
           static_cast<double>(static_cast<long double>(Terms.Face) * Terms.CouponRate / 100.0L / Out.CleanPrice);
@@ -185,7 +186,7 @@ TStreetPriceAtYield StreetPriceAtYieldText(const TStreetSchedule& Schedule, std:
   } else {
     try {
       Out.Dirty = StreetDirtyPrice(Schedule, Out.Yield);
-      Out.Clean = Out.Dirty - Schedule.Accrual.Accrued;
+      Out.Clean = DirtyPriceOf(Out.Dirty, -Schedule.Accrual.Accrued);
       Out.Ok = true;
     } catch (const EMathError&) {
       Out.Message = "The price at this yield is too large to compute.";

@@ -155,7 +155,7 @@ TEST(StreetYield, TheTenYearNoteOfTheReadme) {
   EXPECT_NEAR(Quoted.Street.Yield, QuantLibYield(Dirty), 1e-14);
 
   const TMarketFigures AsSpot = ComputeMarketFigures(Note, Typed.StandDate, Grid.Payments, Grid.Dates, 101.30);
-  EXPECT_EQ(AsSpot.CleanPrice, 100.73646408839778);
+  EXPECT_EQ(AsSpot.CleanPrice, 100.73646408839779);  // 101.30 - 0.56353591160221 as written
   EXPECT_EQ(AsSpot.Street.Yield, 0.04157717606322373);
   EXPECT_NEAR(AsSpot.Street.Yield, QuantLibYield(101.30), 1e-14);
 
@@ -196,7 +196,7 @@ TEST(StreetYield, TheTenYearNoteOfTheReadme) {
               QuantLib::BondFunctions::dirtyPrice(Bond, 0.04, QuantLib::ActualActual(QuantLib::ActualActual::ISMA),
                                                   QuantLib::Compounded, QuantLib::Semiannual, Settle),
               1e-12);
-  EXPECT_EQ(At.Clean, At.Dirty - Accrual.Accrued);
+  EXPECT_NEAR(At.Clean, At.Dirty - Accrual.Accrued, 1e-13);
   EXPECT_EQ(StreetPriceAtYieldText(Schedule, "0,04", kGerman).Dirty, At.Dirty);
 }
 

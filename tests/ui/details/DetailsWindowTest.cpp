@@ -458,8 +458,8 @@ class DetailsWindowTest : public QObject {
     const auto* MarketNote = Details()->findChild<QLabel*>(QStringLiteral("MarketNote"));
     QVERIFY(MarketNote->isHidden());
     CompareFigure("AccruedField", 3.6, 0);  // 6 × 216/360
-    CompareFigure("CleanPriceField", 98.37 - 3.6, 0);
-    CompareFigure("CurrentYieldField", 6 / (98.37 - 3.6), 1e-17);
+    CompareFigure("CleanPriceField", 94.77, 0);  // as written, not the double difference
+    CompareFigure("CurrentYieldField", 6 / 94.77, 1e-17);
     const double Street = FigureOf(Field("StreetYieldField"));
     QVERIFY2(std::abs(StreetPrice(Street) - 98.37) < 1e-10, qPrintable(Field("StreetYieldField")->text()));
 

@@ -71,7 +71,7 @@ void TChartView::CopyImage() { QGuiApplication::clipboard()->setImage(Image()); 
 
 bool TChartView::SavePng(const QString& FileName, QString& Error) const {
   QSaveFile File(FileName);
-  if (!File.open(QIODevice::WriteOnly) || !Image().save(&File, "PNG") || !File.commit()) {
+  if (!File.open(QIODevice::WriteOnly) || !Image(size(), 2 * devicePixelRatioF()).save(&File, "PNG") || !File.commit()) {
     Error = File.errorString();
     return false;
   }

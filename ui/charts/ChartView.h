@@ -32,12 +32,13 @@ class TChartView : public QWidget {
   // The picture of Size logical pixels at DevicePixelRatio device pixels
   // per logical pixel.
   QImage Image(QSize Size, qreal DevicePixelRatio) const;
-  // The picture at the widget's size and scale: what the clipboard gets
-  // and the PNG file holds.
+  // The picture at the widget's size and scale: what the clipboard gets.
   QImage Image() const { return Image(size(), devicePixelRatioF()); }
 
-  // Write the picture at the widget's size into a file, replacing it only
-  // when the whole file is written; false with Error set on a failure.
+  // Write the picture into a file, replacing it only when the whole file
+  // is written; false with Error set on a failure. The PNG file holds the
+  // picture as on screen at twice its scale (twice as many pixels each
+  // way, for print and slides); the SVG file has the widget's size.
   bool SavePng(const QString& FileName, QString& Error) const;
   bool SaveSvg(const QString& FileName, QString& Error) const;
 

@@ -2,9 +2,18 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDate>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <vector>
+
+#include "core/portfolio/CsvReports.h"
+#include "core/portfolio/Immunisation.h"
 
 namespace quillet::ui {
 
@@ -26,6 +35,101 @@ void Print(std::FILE* Stream, const QString& Text) {
   std::fflush(Stream);
 }
 
+// The options of the tables of many schedule files.
+struct TTableOptions {
+  QCommandLineOption Results{QStringLiteral("results"),
+                             QStringLiteral("Writes the results of each schedule FILE as CSV on standard output.")};
+  QCommandLineOption Immunise{
+      QStringLiteral("immunise"),
+      QStringLiteral("Writes as CSV the holding of the schedule FILEs whose duration is the horizon, of least "
+                     "Square-M, that meets the liability.")};
+  QCommandLineOption Liability{QStringLiteral("liability"),
+                               QStringLiteral("The sum due at the horizon, for --immunise."),
+                               QStringLiteral("AMOUNT")};
+  QCommandLineOption StandDate{QStringLiteral("stand-date"),
+                               QStringLiteral("The stand date of every FILE (YYYY-MM-DD)."), QStringLiteral("DATE")};
+  QCommandLineOption Horizon{QStringLiteral("horizon"),
+                             QStringLiteral("The horizon of every FILE (YYYY-MM-DD); Square-M is computed."),
+                             QStringLiteral("DATE")};
+  QCommandLineOption Year{QStringLiteral("year"),
+                          QStringLiteral("How years are counted: \"12 months\" or \"365 days\"."),
+                          QStringLiteral("CONVENTION")};
+};
+
+std::optional<TDateTime> IsoDate(const QString& Text) {
+  static const QRegularExpression Form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+  if (!Form.match(Text).hasMatch()) return std::nullopt;
+  const QDate Date = QDate::fromString(Text, Qt::ISODate);
+  if (!Date.isValid() || Date.year() < 1) return std::nullopt;
+  return EncodeDate(std::chrono::year{Date.year()} / std::chrono::month{static_cast<unsigned>(Date.month())} /
+                    std::chrono::day{static_cast<unsigned>(Date.day())});
+}
+
+// The figures of every candidate, on all cores; each call of the core owns
+// its floating-point state.
+std::vector<TCandidateFigures> ComputeInParallel(const std::vector<TCandidate>& Candidates) {
+  return QtConcurrent::blockingMapped<std::vector<TCandidateFigures>>(
+      Candidates, [](const TCandidate& Candidate) { return ComputeCandidate(Candidate); });
+}
+
+// --results or --immunise: the tables, or a usage fault.
+TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions& Options, const QString& Program) {
+  auto Usage = [&Program](const QString& Fault) { return Finish(UsageExitStatus, {}, UsageFault(Program, Fault)); };
+  const bool Results = Parser.isSet(Options.Results);
+  const bool Immunise = Parser.isSet(Options.Immunise);
+  if (Results && Immunise) return Usage(QStringLiteral("--results and --immunise cannot be given together."));
+  if (Parser.isSet(Options.Liability) && !Immunise)
+    return Usage(QStringLiteral("--liability is given with --immunise only."));
+  if (Immunise && !Parser.isSet(Options.Liability)) return Usage(QStringLiteral("--immunise needs --liability AMOUNT."));
+
+  TBatchOptions Batch;
+  Batch.Today = quillet::Today();
+  for (const auto& [Option, Target] : {std::pair{&Options.StandDate, &Batch.StandDate},
+                                       std::pair{&Options.Horizon, &Batch.HorizonDate}}) {
+    if (!Parser.isSet(*Option)) continue;
+    const QString Text = Parser.value(*Option);
+    *Target = IsoDate(Text);
+    if (!*Target)
+      return Usage(QStringLiteral("--%1 needs a date as YYYY-MM-DD, not '%2'.").arg(Option->names().first(), Text));
+  }
+  if (Parser.isSet(Options.Year)) {
+    const QString Text = Parser.value(Options.Year);
+    for (int Index : {0, 1})
+      if (Text.compare(QLatin1String(ConventionTexts[Index]), Qt::CaseInsensitive) == 0) Batch.Convention = Index;
+    if (!Batch.Convention)
+      return Usage(QStringLiteral("--year takes \"12 months\" or \"365 days\", not '%1'.").arg(Text));
+  }
+  double Liability = 0.0;
+  if (Immunise) {
+    const QString Text = Parser.value(Options.Liability);
+    bool Ok = false;
+    Liability = Text.trimmed().toDouble(&Ok);  // a point as the decimal mark, whatever the locale
+    if (!Ok || !std::isfinite(Liability) || !(Liability > 0.0))
+      return Usage(QStringLiteral("The liability must be a positive number, not '%1'.").arg(Text));
+  }
+  const QStringList Names = Parser.positionalArguments();
+  if (Names.isEmpty())
+    return Usage(QStringLiteral("--%1 needs at least one schedule file.")
+                     .arg(Results ? QStringLiteral("results") : QStringLiteral("immunise")));
+
+  std::vector<TNamedFile> Files;
+  Files.reserve(static_cast<std::size_t>(Names.size()));
+  for (const QString& Name : Names) {
+    TNamedFile File = ReadNamedFile(QFile::encodeName(Name).toStdString());
+    File.Name = Name.toStdString();
+    Files.push_back(std::move(File));
+  }
+  if (Results) {
+    const std::vector<TCandidateFigures> Figures = ComputeInParallel(ResultsCandidates(Files, Batch));
+    return Finish(ResultsExitStatus(Figures), QString::fromStdString(ResultsCsv(Figures)));
+  }
+  const TImmunisationCandidates Run = ImmunisationCandidates(Files, Batch);
+  const std::vector<TCandidateFigures> Figures = ComputeInParallel(Run.Candidates);
+  const THolding Holding = quillet::Immunise(Figures, HorizonYears(Run.Valuation), Liability);
+  return Finish(ImmunisationExitStatus(Figures, Holding),
+                QString::fromStdString(ImmunisationCsv(Figures, Holding, Run.Valuation, Liability)));
+}
+
 }  // namespace
 
 TCommandLine ParseCommandLine(const QStringList& Arguments) {
@@ -40,6 +144,8 @@ TCommandLine ParseCommandLine(const QStringList& Arguments) {
   const QCommandLineOption Version = Parser.addVersionOption();
   Parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A schedule file (CSV) to open."),
                                QStringLiteral("[FILE]"));
+  const TTableOptions Tables;
+  Parser.addOptions({Tables.Results, Tables.Immunise, Tables.Liability, Tables.StandDate, Tables.Horizon, Tables.Year});
 
   const QString Program =
       Arguments.isEmpty() ? QStringLiteral("quillet") : QFileInfo(Arguments.first()).fileName();
@@ -56,6 +162,13 @@ TCommandLine ParseCommandLine(const QStringList& Arguments) {
   if (Parser.isSet(Version))
     return Finish(0, QCoreApplication::applicationName() + QLatin1Char(' ') +
                          QCoreApplication::applicationVersion() + QLatin1Char('\n'));
+  if (Parser.isSet(Tables.Results) || Parser.isSet(Tables.Immunise) || Parser.isSet(Tables.Liability))
+    return AnswerTables(Parser, Tables, Program);
+  for (const QCommandLineOption* Option : {&Tables.StandDate, &Tables.Horizon, &Tables.Year})
+    if (Parser.isSet(*Option))
+      return Finish(UsageExitStatus, {},
+                    UsageFault(Program, QStringLiteral("--%1 is given with --results or --immunise only.")
+                                            .arg(Option->names().first())));
   const QStringList Files = Parser.positionalArguments();
   if (Files.size() > 1)
     return Finish(UsageExitStatus, {},

@@ -1,0 +1,228 @@
+#include "core/portfolio/CsvReports.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "core/schedules/ScheduleFile.h"
+#include "core/schedules/ScheduleText.h"
+#include "core/schedules/ShortestText.h"
+
+namespace quillet {
+
+namespace {
+
+std::string Cell(std::string_view Text) { return QuoteCell(Text, ','); }
+
+std::string Number(double Value) { return std::isfinite(Value) ? ShortestDecimalText(Value) : std::string(); }
+
+std::string Outcome(const TCandidateFigures& Figures) {
+  switch (Figures.Outcome) {
+    case TCandidateOutcome::Ok:
+      return "ok";
+    case TCandidateOutcome::Error:
+      return "Error: " + Figures.Reason;
+    case TCandidateOutcome::Warning:
+    case TCandidateOutcome::Refused:
+      break;
+  }
+  return Figures.Reason;
+}
+
+// A file's inputs, or why it gives none.
+struct TReadFile {
+  std::optional<TScheduleFile> File;
+  std::string Refusal;
+};
+
+TReadFile Read(const TNamedFile& Named, TDateTime Today) {
+  TReadFile Out;
+  if (!Named.Bytes) {
+    Out.Refusal = "Cannot be read: " + Named.Unreadable;
+    return Out;
+  }
+  try {
+    Out.File = ReadScheduleFile(*Named.Bytes, FileFormatSettings, Today);
+  } catch (const EScheduleTextError& Error) {
+    Out.Refusal = "Cannot be read: " + DescribeScheduleTextError(Error);
+  }
+  return Out;
+}
+
+TCandidate Refused(const TNamedFile& Named, std::string Refusal) {
+  TCandidate Out;
+  Out.Name = Named.Name;
+  Out.Settings = FileFormatSettings;
+  Out.Refusal = std::move(Refusal);
+  return Out;
+}
+
+}  // namespace
+
+TNamedFile ReadNamedFile(const std::string& Path) {
+  namespace fs = std::filesystem;
+  TNamedFile Out;
+  Out.Name = Path;
+  std::error_code Fault;
+  const fs::file_status Status = fs::status(Path, Fault);
+  if (Status.type() == fs::file_type::not_found) {
+    Out.Unreadable = "The file does not exist.";
+    return Out;
+  }
+  if (Fault) {
+    Out.Unreadable = Fault.message() + ".";
+    return Out;
+  }
+  if (Status.type() == fs::file_type::directory) {
+    Out.Unreadable = "It is a folder, not a file.";
+    return Out;
+  }
+  if (Status.type() != fs::file_type::regular) {
+    Out.Unreadable = "It is not a file.";
+    return Out;
+  }
+  const std::uintmax_t Size = fs::file_size(Path, Fault);
+  if (!Fault && Size > MaxScheduleFileBytes) {
+    Out.Unreadable = "The file is too large to be a schedule (more than 1 MiB).";
+    return Out;
+  }
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> Stream(std::fopen(Path.c_str(), "rb"), std::fclose);
+  if (!Stream) {
+    Out.Unreadable = std::string(std::strerror(errno)) + ".";
+    return Out;
+  }
+  std::string Bytes(MaxScheduleFileBytes + 1, '\0');
+  const std::size_t Got = std::fread(Bytes.data(), 1, Bytes.size(), Stream.get());
+  if (std::ferror(Stream.get())) {
+    Out.Unreadable = std::string(std::strerror(errno)) + ".";
+    return Out;
+  }
+  Bytes.resize(Got);
+  Out.Bytes = std::move(Bytes);
+  return Out;
+}
+
+std::vector<TCandidate> ResultsCandidates(std::span<const TNamedFile> Files, const TBatchOptions& Options) {
+  std::vector<TCandidate> Out;
+  Out.reserve(Files.size());
+  for (const TNamedFile& Named : Files) {
+    const TReadFile Reading = Read(Named, Options.Today);
+    if (!Reading.File) {
+      Out.push_back(Refused(Named, Reading.Refusal));
+      continue;
+    }
+    const TScheduleFile& File = *Reading.File;
+    const TValuation Own{Options.StandDate.value_or(File.StandDate.value_or(Options.Today)),
+                         Options.HorizonDate.value_or(File.HorizonDate.value_or(Options.Today)),
+                         Options.Convention.value_or(File.Convention.value_or(0))};
+    TScheduleFile Inputs = File;
+    Inputs.StandDate.reset();
+    Inputs.Convention.reset();
+    TCandidate Candidate = CandidateFromFile(Named.Name, Inputs, FileFormatSettings, Options.Today, Own);
+    Candidate.Input.SquareMWanted = Options.HorizonDate.has_value() || File.SquareM.value_or(false);
+    Out.push_back(std::move(Candidate));
+  }
+  return Out;
+}
+
+std::string ResultsCsv(std::span<const TCandidateFigures> Figures) {
+  std::string Text = "File,Outcome,Yield,D1,Square-M,H,Modified duration,Convexity,DV01\n";
+  for (const TCandidateFigures& F : Figures) {
+    Text += Cell(F.Name) + "," + Cell(Outcome(F));
+    const bool WithM = F.Solved && F.SquareMWanted;
+    for (const auto& [Shown, Value] :
+         {std::pair{F.Solved, F.Yield}, {F.Solved, F.Duration}, {WithM, F.SquareM}, {WithM, F.HorizonYears},
+          {F.Solved, F.ModifiedDuration}, {F.Solved, F.Convexity}, {F.Solved, F.DV01}})
+      Text += "," + (Shown ? Number(Value) : std::string());
+    Text += "\n";
+  }
+  return Text;
+}
+
+int ResultsExitStatus(std::span<const TCandidateFigures> Figures) {
+  for (const TCandidateFigures& F : Figures)
+    if (F.Outcome != TCandidateOutcome::Ok) return 1;
+  return 0;
+}
+
+TImmunisationCandidates ImmunisationCandidates(std::span<const TNamedFile> Files, const TBatchOptions& Options) {
+  std::vector<TReadFile> Readings;
+  Readings.reserve(Files.size());
+  const TScheduleFile* First = nullptr;
+  for (const TNamedFile& Named : Files) {
+    Readings.push_back(Read(Named, Options.Today));
+  }
+  for (const TReadFile& Reading : Readings)
+    if (Reading.File) {
+      First = &*Reading.File;
+      break;
+    }
+  TImmunisationCandidates Out;
+  auto FromFirst = [First](auto Member, auto Otherwise) {
+    return First && (First->*Member) ? *(First->*Member) : Otherwise;
+  };
+  Out.Valuation.StandDate =
+      Options.StandDate.value_or(FromFirst(&TScheduleFile::StandDate, static_cast<TDateTime>(Options.Today)));
+  Out.Valuation.HorizonDate =
+      Options.HorizonDate.value_or(FromFirst(&TScheduleFile::HorizonDate, static_cast<TDateTime>(Options.Today)));
+  Out.Valuation.Convention = Options.Convention.value_or(FromFirst(&TScheduleFile::Convention, 0));
+  for (std::size_t I = 0; I < Files.size(); ++I) {
+    if (!Readings[I].File)
+      Out.Candidates.push_back(Refused(Files[I], Readings[I].Refusal));
+    else
+      Out.Candidates.push_back(
+          CandidateFromFile(Files[I].Name, *Readings[I].File, FileFormatSettings, Options.Today, Out.Valuation));
+  }
+  return Out;
+}
+
+double HorizonYears(const TValuation& Valuation) {
+  const TYearFraction Years = Valuation.Convention == 1 ? YearsByDays : YearsByMonths;
+  return Years(Valuation.HorizonDate, Valuation.StandDate);
+}
+
+std::string ImmunisationCsv(std::span<const TCandidateFigures> Figures, const THolding& Holding,
+                            const TValuation& Valuation, double Liability) {
+  std::string Text = "File,Outcome,Price,Yield,D1,Square-M,Weight,Value,Units\n";
+  for (std::size_t I = 0; I < Figures.size(); ++I) {
+    const TCandidateFigures& F = Figures[I];
+    Text += Cell(F.Name) + "," + Cell(Outcome(F));
+    const bool WithM = F.Solved && F.SquareMWanted;
+    for (const auto& [Shown, Value] :
+         {std::pair{F.Solved, F.Price}, {F.Solved, F.Yield}, {F.Solved, F.Duration}, {WithM, F.SquareM}})
+      Text += "," + (Shown ? Number(Value) : std::string());
+    const THoldingBond* Held = nullptr;
+    if (Holding.Kind == THoldingKind::Exact)
+      for (const THoldingBond& Bond : Holding.Bonds)
+        if (Bond.Candidate == I) Held = &Bond;
+    if (Held)
+      Text += "," + Number(Held->Weight) + "," + Number(Held->Value) + "," + Number(Held->Units);
+    else
+      Text += ",,,";
+    Text += "\n";
+  }
+  Text += "\n";
+  auto Line = [&Text](const char* Label, const std::string& Value) { Text += std::string(Label) + "," + Cell(Value) + "\n"; };
+  Line("Stand date", IsoDateText(Valuation.StandDate));
+  Line("Horizon", IsoDateText(Valuation.HorizonDate));
+  Line("Year", ConventionTexts[Valuation.Convention == 1 ? 1 : 0]);
+  Line("H", Number(HorizonYears(Valuation)));
+  Line("Liability", Number(Liability));
+  if (Holding.Kind == THoldingKind::Exact) {
+    Line("Yield", Number(Holding.Yield));
+    Line("Duration", Number(Holding.Duration));
+    Line("Square-M", Number(Holding.SquareM));
+    Line("Sum to invest", Number(Holding.SumToInvest));
+  } else {
+    Line("Portfolio", Holding.Reason);
+  }
+  return Text;
+}
+
+int ImmunisationExitStatus(std::span<const TCandidateFigures> Figures, const THolding& Holding) {
+  return Holding.Kind == THoldingKind::Exact ? ResultsExitStatus(Figures) : 1;
+}
+
+}  // namespace quillet

@@ -1,0 +1,85 @@
+#pragma once
+// Many schedule files at once, for the command line: each file's results
+// as a CSV table, and the holding that immunises a liability with those
+// files as its candidates. UTF-8, a point as the decimal mark, ISO 8601
+// dates, every number the shortest text that reads back as the same double,
+// each line ended by a line feed.
+//
+// The files are read as schedule files are (ReadScheduleFile), by the
+// file format's own forms: ISO dates and a point as the decimal mark.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/DateTime.h"
+#include "core/portfolio/Immunisation.h"
+
+namespace quillet {
+
+// The settings by which the command line reads schedule files.
+inline const TFormatSettings FileFormatSettings{"yyyy-MM-dd", '-', '.'};
+
+// One file named on the command line: its bytes, or why they cannot be
+// read.
+struct TNamedFile {
+  std::string Name;                  // as named
+  std::optional<std::string> Bytes;  // unset when it cannot be read
+  std::string Unreadable;            // then one sentence that says why
+};
+
+// Reads the file at Path (no more than MaxScheduleFileBytes and one byte):
+// a missing file, a directory, a file too large or one the system refuses
+// get their reason. Writes nothing.
+TNamedFile ReadNamedFile(const std::string& Path);
+
+// The inputs that the command line sets for every file; Today is what a
+// freshly started window has for the dates left out.
+struct TBatchOptions {
+  std::optional<TDateTime> StandDate;
+  std::optional<TDateTime> HorizonDate;  // given: Square-M wanted
+  std::optional<int> Convention;         // 0 "12 months", 1 "365 days"
+  TDateTime Today = 0.0;
+};
+
+// The candidates of --results: each file's own inputs, the options over
+// them, and what both leave out as a freshly started window has it (today
+// as both dates, "12 months", M2 unticked, no price). A file that cannot be
+// read or holds no schedule is Refused with its reason.
+std::vector<TCandidate> ResultsCandidates(std::span<const TNamedFile> Files, const TBatchOptions& Options);
+
+// The table of --results: a header line, then one line per file in order:
+// File, Outcome ("ok", the warning text, "Error: " and the reason, or
+// "Cannot be read: " and the reason), Yield, D1, Square-M, H (empty where
+// not computed), Modified duration, Convexity, DV01.
+std::string ResultsCsv(std::span<const TCandidateFigures> Figures);
+
+// 0 when every file was computed ("ok"), 1 otherwise.
+int ResultsExitStatus(std::span<const TCandidateFigures> Figures);
+
+// The candidates of --immunise and the valuation in force: the options',
+// else those of the first file that can be read, else a freshly started
+// window's. A file that names another stand date or convention is Refused.
+struct TImmunisationCandidates {
+  TValuation Valuation;
+  std::vector<TCandidate> Candidates;
+};
+TImmunisationCandidates ImmunisationCandidates(std::span<const TNamedFile> Files, const TBatchOptions& Options);
+
+// The horizon of Valuation in years by its convention.
+double HorizonYears(const TValuation& Valuation);
+
+// The table of --immunise: a header line and one line per candidate (File,
+// Outcome, Price, Yield, D1, Square-M, Weight, Value, Units; the last three
+// for the bonds held), an empty line, then the portfolio's lines, a label
+// and a value each: Stand date, Horizon, Year, H, Liability, then Yield,
+// Duration, Square-M and Sum to invest, or Portfolio with the reason that
+// there is none.
+std::string ImmunisationCsv(std::span<const TCandidateFigures> Figures, const THolding& Holding,
+                            const TValuation& Valuation, double Liability);
+
+// 0 when every candidate was computed and the holding is exact, 1 otherwise.
+int ImmunisationExitStatus(std::span<const TCandidateFigures> Figures, const THolding& Holding);
+
+}  // namespace quillet

@@ -1,0 +1,318 @@
+#include "core/portfolio/Immunisation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "core/Analytics.h"
+#include "core/Faults.h"
+#include "core/FloatFaults.h"
+#include "core/measures/Measures.h"
+#include "core/schedules/ShortestText.h"
+
+namespace quillet {
+
+namespace {
+
+// A warning of the main window on one line: its line breaks follow a blank.
+std::string OneLine(std::string Text) {
+  std::erase(Text, '\r');
+  return Text;
+}
+
+std::string LowerFirst(std::string Text) {
+  if (!Text.empty() && Text[0] >= 'A' && Text[0] <= 'Z') Text[0] = static_cast<char>(Text[0] - 'A' + 'a');
+  return Text;
+}
+
+TYearFraction ConventionFraction(int Convention) { return Convention == 1 ? YearsByDays : YearsByMonths; }
+
+std::string Number(double Value) {
+  return std::isfinite(Value) ? ShortestDecimalText(Value) : std::string(Value > 0 ? "inf" : "nan");
+}
+
+bool SameValuation(const TCandidateFigures& A, const TCandidateFigures& B) {
+  return DayOf(A.StandDate) == DayOf(B.StandDate) && DayOf(A.HorizonDate) == DayOf(B.HorizonDate) &&
+         A.YearFraction == B.YearFraction;
+}
+
+// The holding's duration less H at value share W of the first bond (the
+// other bond holding the rest), and its figures there.
+struct TMix {
+  double Weight = 0.0;
+  double Yield = 0.0;
+  double Duration = 0.0;
+  double SquareM = 0.0;
+};
+
+}  // namespace
+
+TCandidate CandidateFromFile(std::string Name, const TScheduleFile& File, const TFormatSettings& Settings,
+                             TDateTime Today, const TValuation& Valuation) {
+  TCandidate Out;
+  Out.Name = std::move(Name);
+  Out.Settings = Settings;
+  Out.Today = Today;
+  Out.Input.StandDate = DayOf(Valuation.StandDate);
+  Out.Input.HorizonDate = DayOf(Valuation.HorizonDate);
+  Out.Input.SquareMWanted = true;
+  Out.Input.YearFraction = ConventionFraction(Valuation.Convention);
+  Out.Input.PriceText = File.Price.value_or("");
+  Out.Input.Periods = static_cast<int>(File.Rows.size());
+  for (const TScheduleCells& Row : File.Rows) {
+    Out.Input.DateTexts.push_back(Row.Date.value_or(""));
+    Out.Input.PaymentTexts.push_back(Row.Payment.value_or(""));
+  }
+  if (File.StandDate && DayOf(*File.StandDate) != DayOf(Valuation.StandDate))
+    Out.Refusal = "The file's stand date " + IsoDateText(*File.StandDate) + " is not the stand date in force, " +
+                  IsoDateText(Valuation.StandDate) + ".";
+  else if (File.Convention && (*File.Convention == 1) != (Valuation.Convention == 1))
+    Out.Refusal = std::string("The file counts years by \"") + ConventionTexts[*File.Convention == 1 ? 1 : 0] +
+                  "\", not by \"" + ConventionTexts[Valuation.Convention == 1 ? 1 : 0] + "\" as in force.";
+  return Out;
+}
+
+TCandidateFigures ComputeCandidate(const TCandidate& Candidate) {
+  const TFloatStatusReset Reset;
+  TCandidateFigures Out;
+  Out.Name = Candidate.Name;
+  Out.SquareMWanted = Candidate.Input.SquareMWanted;
+  Out.StandDate = Candidate.Input.StandDate;
+  Out.HorizonDate = Candidate.Input.HorizonDate;
+  Out.YearFraction = Candidate.Input.YearFraction;
+  if (!Candidate.Refusal.empty()) {
+    Out.Outcome = TCandidateOutcome::Refused;
+    Out.Reason = Candidate.Refusal;
+    return Out;
+  }
+  TMeasures Measures;
+  try {
+    Measures = ComputeMeasures(Candidate.Input, Candidate.Settings, Candidate.Today);
+  } catch (const EMathError& Fault) {
+    Out.Outcome = TCandidateOutcome::Error;
+    Out.Reason = "The figures cannot be computed for these cash flows: " + LowerFirst(Fault.what()) + ".";
+    return Out;
+  }
+  Out.Price = Measures.Price;
+  switch (Measures.Kind) {
+    case TMeasuresKind::Warning:
+      Out.Outcome = TCandidateOutcome::Warning;
+      try {
+        Out.Reason = OneLine(Calculate(Candidate.Input, Candidate.Settings, Candidate.Today).WarningText);
+      } catch (const EMathError& Fault) {
+        Out.Reason = Fault.what();
+      }
+      return Out;
+    case TMeasuresKind::Unsolved:
+      Out.Outcome = TCandidateOutcome::Error;
+      Out.Reason = Measures.Explanation;
+      return Out;
+    case TMeasuresKind::NegativeYield:
+      Out.Outcome = TCandidateOutcome::Error;
+      Out.Reason = Measures.Explanation;
+      break;
+    case TMeasuresKind::Computed:
+      Out.Outcome = TCandidateOutcome::Ok;
+      break;
+  }
+  Out.Solved = true;
+  Out.Yield = Measures.Yield;
+  Out.Duration = Measures.Duration;
+  Out.SquareM = Measures.SquareM;
+  Out.HorizonYears = Measures.HorizonYears;
+  Out.ModifiedDuration = Measures.ModifiedDuration;
+  Out.Convexity = Measures.Convexity;
+  Out.DV01 = Measures.DV01;
+  if (Out.Outcome == TCandidateOutcome::Ok) {
+    Out.Payments.reserve(Measures.CashFlows.size());
+    Out.Dates.reserve(Measures.CashFlows.size());
+    for (const TCashFlowDetail& Flow : Measures.CashFlows) {
+      Out.Payments.push_back(Flow.Payment);
+      Out.Dates.push_back(Flow.Date);
+    }
+  }
+  return Out;
+}
+
+std::vector<TCandidateFigures> ComputeCandidates(std::span<const TCandidate> Candidates) {
+  std::vector<TCandidateFigures> Out;
+  Out.reserve(Candidates.size());
+  for (const TCandidate& Candidate : Candidates) Out.push_back(ComputeCandidate(Candidate));
+  return Out;
+}
+
+bool HoldingFigures(std::span<const TCandidateFigures> Figures, std::span<const std::size_t> Indices,
+                    std::span<const double> Units, double& Yield, double& Duration, double& SquareM) {
+  const TFloatStatusReset Reset;
+  if (Indices.empty() || Indices.size() != Units.size()) return false;
+  const TCandidateFigures& First = Figures[Indices[0]];
+  std::vector<std::pair<double, double>> Flows;  // day, payment
+  double Price = 0.0;
+  for (std::size_t K = 0; K < Indices.size(); ++K) {
+    const TCandidateFigures& Bond = Figures[Indices[K]];
+    if (Units[K] == 0.0) continue;
+    Price += Units[K] * Bond.Price;
+    for (std::size_t I = 0; I < Bond.Payments.size(); ++I)
+      Flows.emplace_back(DayOf(Bond.Dates[I]), Units[K] * Bond.Payments[I]);
+  }
+  std::sort(Flows.begin(), Flows.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+  std::vector<double> Payments;
+  std::vector<TDateTime> Dates;
+  for (const auto& [Day, Payment] : Flows) {
+    if (!Dates.empty() && Dates.back() == Day) {
+      Payments.back() += Payment;
+    } else {
+      Dates.push_back(Day);
+      Payments.push_back(Payment);
+    }
+  }
+  if (!(Price > 0.0)) return false;
+  bool Failed = false;
+  Yield = SolveYield(Payments, Dates, First.StandDate, Price, First.YearFraction, Failed);
+  if (Failed) return false;
+  try {
+    ComputeDurationAndM2(Payments, Dates, First.StandDate, First.HorizonDate, Price, Yield, First.YearFraction,
+                         Duration, SquareM);
+  } catch (const EMathError&) {
+    return false;
+  }
+  return true;
+}
+
+THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYears, double Liability) {
+  const TFloatStatusReset Reset;
+  THolding Out;
+  // The candidates taking part: those with figures around the horizon, of
+  // the first one's valuation.
+  std::vector<std::size_t> Part;
+  for (std::size_t I = 0; I < Figures.size(); ++I) {
+    const TCandidateFigures& Bond = Figures[I];
+    if (Bond.Outcome != TCandidateOutcome::Ok || !Bond.SquareMWanted || !(Bond.Price > 0.0)) continue;
+    if (!Part.empty() && !SameValuation(Figures[Part.front()], Bond)) continue;
+    Part.push_back(I);
+  }
+  if (Part.empty()) {
+    Out.Kind = THoldingKind::NoCandidate;
+    Out.Reason = "No candidate has figures to take part.";
+    return Out;
+  }
+  const double H = HorizonYears;
+  const double Tolerance = ImmunisationDurationTolerance;
+
+  // The linear programme's optimum: a bond at H, or the pair across H
+  // whose chord is lowest at H.
+  double Best = std::numeric_limits<double>::infinity();
+  std::size_t Low = 0, High = 0;
+  bool Single = false;
+  std::vector<std::size_t> Below, Above;
+  for (std::size_t I : Part) {
+    const double D = Figures[I].Duration;
+    if (std::fabs(D - H) <= Tolerance) {
+      if (Figures[I].SquareM < Best) {
+        Best = Figures[I].SquareM;
+        Low = High = I;
+        Single = true;
+      }
+    } else {
+      (D < H ? Below : Above).push_back(I);
+    }
+  }
+  for (std::size_t A : Below) {
+    const TCandidateFigures& Fa = Figures[A];
+    for (std::size_t B : Above) {
+      const TCandidateFigures& Fb = Figures[B];
+      const double Share = (Fb.Duration - H) / (Fb.Duration - Fa.Duration);  // of A
+      const double Chord = Share * Fa.SquareM + (1.0 - Share) * Fb.SquareM;
+      if (Chord < Best) {
+        Best = Chord;
+        Low = A;
+        High = B;
+        Single = false;
+      }
+    }
+  }
+  if (!std::isfinite(Best)) {
+    std::size_t Nearest = Part.front();
+    for (std::size_t I : Part)
+      if (std::fabs(Figures[I].Duration - H) < std::fabs(Figures[Nearest].Duration - H)) Nearest = I;
+    Out.Kind = THoldingKind::NoHolding;
+    Out.Nearest = Nearest;
+    Out.Reason = "No holding has duration " + Number(H) + ": every candidate's duration is " +
+                 (Below.empty() ? "above" : "below") + " it; the nearest is " + Figures[Nearest].Name +
+                 " (D = " + Number(Figures[Nearest].Duration) + ").";
+    return Out;
+  }
+  Out.LinearSquareM = Best;
+
+  if (Single) {
+    const TCandidateFigures& Bond = Figures[Low];
+    Out.Kind = THoldingKind::Exact;
+    Out.Yield = Bond.Yield;
+    Out.Duration = Bond.Duration;
+    Out.SquareM = Bond.SquareM;
+    Out.Bonds.push_back({Low, 1.0, 0.0, 0.0});
+  } else {
+    // The value share of the lower bond at which the combined cash flows
+    // have duration H: D falls from the upper bond's at share 0 to the
+    // lower bond's at share 1. Regula falsi (Illinois) from the linear
+    // share, kept within the bracket, bisection where it stalls.
+    const TCandidateFigures& Fa = Figures[Low];
+    const TCandidateFigures& Fb = Figures[High];
+    const std::size_t Pair[2] = {Low, High};
+    // A holding worth about one of the bonds, so that the yield search's
+    // tolerance means what it means for one bond.
+    const double Worth = 0.5 * (Fa.Price + Fb.Price);
+    auto At = [&](double W, TMix& Mix) {
+      const double Units[2] = {W * Worth / Fa.Price, (1.0 - W) * Worth / Fb.Price};
+      Mix.Weight = W;
+      return HoldingFigures(Figures, Pair, Units, Mix.Yield, Mix.Duration, Mix.SquareM);
+    };
+    TMix Lo{1.0, Fa.Yield, Fa.Duration, 0.0}, Hi{0.0, Fb.Yield, Fb.Duration, 0.0};  // D below H, above H
+    TMix Mix;
+    double W = (Fb.Duration - H) / (Fb.Duration - Fa.Duration);
+    int Side = 0;
+    bool Found = false;
+    for (int Step = 0; Step < 200; ++Step) {
+      if (!At(W, Mix)) break;
+      const double Miss = Mix.Duration - H;
+      if (std::fabs(Miss) <= 0.1 * Tolerance || Lo.Weight - Hi.Weight <= 4 * std::numeric_limits<double>::epsilon()) {
+        Found = std::fabs(Miss) <= Tolerance;
+        break;
+      }
+      if (Miss < 0) {
+        Lo = Mix;
+        if (Side == -1) Hi.Duration = H + 0.5 * (Hi.Duration - H);
+        Side = -1;
+      } else {
+        Hi = Mix;
+        if (Side == 1) Lo.Duration = H + 0.5 * (Lo.Duration - H);
+        Side = 1;
+      }
+      // Linear in the share between the bracket's ends.
+      double Next = Hi.Weight + (Hi.Duration - H) / (Hi.Duration - Lo.Duration) * (Lo.Weight - Hi.Weight);
+      if (!(Next > Hi.Weight && Next < Lo.Weight)) Next = 0.5 * (Hi.Weight + Lo.Weight);
+      W = Next;
+    }
+    if (!Found) {
+      Out.Kind = THoldingKind::Unsolved;
+      Out.Reason = "The holding of " + Fa.Name + " and " + Fb.Name +
+                   " cannot be brought to duration " + Number(H) + ": its yield cannot be solved.";
+      return Out;
+    }
+    Out.Kind = THoldingKind::Exact;
+    Out.Yield = Mix.Yield;
+    Out.Duration = Mix.Duration;
+    Out.SquareM = Mix.SquareM;
+    Out.Bonds.push_back({Low, Mix.Weight, 0.0, 0.0});
+    Out.Bonds.push_back({High, 1.0 - Mix.Weight, 0.0, 0.0});
+  }
+  Out.SumToInvest = Liability * std::pow(1.0 + Out.Yield, -H);
+  for (THoldingBond& Bond : Out.Bonds) {
+    Bond.Value = Bond.Weight * Out.SumToInvest;
+    Bond.Units = Bond.Value / Figures[Bond.Candidate].Price;
+  }
+  return Out;
+}
+
+}  // namespace quillet

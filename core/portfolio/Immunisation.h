@@ -1,0 +1,158 @@
+#pragma once
+// Immunising a liability: an investor owes Liability at a horizon H years
+// ahead and buys bonds whose combined Macaulay duration is H; among those
+// holdings the one of least Square-M around H is the least exposed to a
+// change in the shape of the yield curve.
+//
+// The candidates are bonds (a schedule with its price, the schedule's
+// amounts being one unit), all valued at one stand date with years by one
+// convention. Their figures come first, one candidate at a time and on as
+// many threads as the caller likes; then Immunise picks the holding.
+//
+// The choice is the textbook linear programme: value weights w >= 0
+// summing to 1, sum w D = H, minimise sum w M2. Its optimum lies on the
+// lower convex hull of the points (D, M2) at D = H and holds one bond
+// (D = H) or two (one below H, one above). That mix is then made exact:
+// the value shares are moved until the Macaulay duration of the combined
+// cash flows, at their own yield, is H within 1e-9 years, and the yield,
+// duration and Square-M reported are those of the combined cash flows.
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/Calculate.h"
+#include "core/DateTime.h"
+#include "core/YearFraction.h"
+#include "core/schedules/ScheduleFile.h"
+
+namespace quillet {
+
+// The name the main window's own bond goes by among the candidates.
+inline constexpr const char* ThisWindowsBondName = "This window's bond";
+
+// How close the exact holding's duration comes to the horizon, in years.
+inline constexpr double ImmunisationDurationTolerance = 1e-9;
+
+// One candidate: its name and the inputs of a calculation.
+struct TCandidate {
+  std::string Name;          // the file as named, or ThisWindowsBondName
+  TCalcInput Input;          // SquareMWanted set for Square-M around the horizon
+  TFormatSettings Settings{"yyyy-MM-dd", '-', '.'};  // the form of Input's texts
+  TDateTime Today = 0.0;     // for two-number dates and two-digit years
+  // Set where the candidate takes no part before anything is computed (its
+  // file cannot be read, it names another stand date or convention): one
+  // sentence that says why. Its figures are then a Refused outcome.
+  std::string Refusal;
+};
+
+enum class TCandidateOutcome {
+  Ok,       // the main window shows results: every figure is set
+  Warning,  // the main window shows a warning: Reason is its text
+  Error,    // the main window shows "Error": Reason says why, in words
+  Refused,  // TCandidate::Refusal: nothing was computed
+};
+
+// The stand date, horizon and year convention that every candidate is
+// valued by.
+struct TValuation {
+  TDateTime StandDate = 0.0;
+  TDateTime HorizonDate = 0.0;
+  int Convention = 0;  // 0 "12 months", 1 "365 days" (ConventionTexts)
+};
+
+// A candidate from a schedule file that ReadScheduleFile read with Settings
+// and Today: its rows and its price, valued by Valuation, Square-M wanted.
+// A file that names another stand date or another convention is Refused
+// with a sentence that says which; its own horizon gives way to
+// Valuation's.
+TCandidate CandidateFromFile(std::string Name, const TScheduleFile& File, const TFormatSettings& Settings,
+                             TDateTime Today, const TValuation& Valuation);
+
+// One candidate's figures, the main window's and the Details window's.
+struct TCandidateFigures {
+  std::string Name;
+  TCandidateOutcome Outcome = TCandidateOutcome::Refused;
+  // Warning: the warning text on one line; Error: the Details window's
+  // explanation; Refused: the refusal. Empty for Ok.
+  std::string Reason;
+  // Set for Ok, and for an Error whose negative yield the Details window
+  // shows (then at that yield): yield, D, modified duration, convexity,
+  // DV01; and with SquareMWanted, SquareM and HorizonYears.
+  bool Solved = false;
+  bool SquareMWanted = false;
+  double Price = 0.0;  // the price as read, where the checks passed
+  double Yield = 0.0;
+  double Duration = 0.0;
+  double SquareM = 0.0;
+  double HorizonYears = 0.0;
+  double ModifiedDuration = 0.0;
+  double Convexity = 0.0;
+  double DV01 = 0.0;
+  // The future cash flows (one unit of the bond) and how they are valued,
+  // for the combined cash flows of a holding; set for Ok.
+  std::vector<double> Payments;
+  std::vector<TDateTime> Dates;
+  TDateTime StandDate = 0.0;
+  TDateTime HorizonDate = 0.0;
+  TYearFraction YearFraction = nullptr;
+};
+
+// The figures of one candidate, as Calculate and ComputeMeasures give them.
+// Throws nothing: a fault beyond the double range is an Error with its
+// reason. Safe to call from many threads at once (each call owns its
+// floating-point state and touches nothing shared).
+TCandidateFigures ComputeCandidate(const TCandidate& Candidate);
+
+// ComputeCandidate for each candidate, in order, on this thread.
+std::vector<TCandidateFigures> ComputeCandidates(std::span<const TCandidate> Candidates);
+
+// One bond of the holding.
+struct THoldingBond {
+  std::size_t Candidate = 0;  // its index among the figures handed in
+  double Weight = 0.0;        // its share of the holding's value (at its price)
+  double Value = 0.0;         // Weight times the sum to invest
+  double Units = 0.0;         // Value / price
+};
+
+enum class THoldingKind {
+  Exact,       // the holding below, of duration H within the tolerance
+  NoHolding,   // every candidate's duration lies above H, or every one below
+  NoCandidate, // no candidate has figures (Ok) to take part
+  Unsolved,    // the combined cash flows could not be solved (Reason says why)
+};
+
+struct THolding {
+  THoldingKind Kind = THoldingKind::NoCandidate;
+  // For any kind but Exact: one sentence, such as "No holding has duration
+  // 5: every candidate's duration is above it; the nearest is b.csv
+  // (D = 5.2)."
+  std::string Reason;
+  std::optional<std::size_t> Nearest;  // NoHolding: the candidate nearest to H
+  std::vector<THoldingBond> Bonds;     // Exact: one, or two (the lower duration first)
+  double LinearSquareM = 0.0;  // the linear programme's optimum, sum w M2
+  double Yield = 0.0;          // of the combined cash flows at the holding's price
+  double Duration = 0.0;       // their Macaulay duration
+  double SquareM = 0.0;        // their Square-M around the horizon
+  double SumToInvest = 0.0;    // Liability (1 + Yield)^-H
+};
+
+// The holding of least Square-M among those of duration HorizonYears. Only
+// candidates with Outcome Ok and SquareMWanted take part; they must share
+// the stand date, horizon date and year convention (those that differ from
+// the first one taking part are left out). HorizonYears is the horizon
+// in years by that convention; Liability is a positive amount. Throws
+// nothing.
+THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYears, double Liability);
+
+// Yield, Macaulay duration and Square-M around the horizon of a holding
+// given as units of the candidates (indices into Figures, all Ok, of one
+// stand date and convention): the combined cash flows, payments on one day
+// summed, at the holding's price. Returns false where the yield cannot be
+// solved. For tests and the brute force.
+bool HoldingFigures(std::span<const TCandidateFigures> Figures, std::span<const std::size_t> Indices,
+                    std::span<const double> Units, double& Yield, double& Duration, double& SquareM);
+
+}  // namespace quillet

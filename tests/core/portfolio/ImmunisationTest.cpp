@@ -1,0 +1,265 @@
+// The holding that immunises a liability, against closed forms (zero-coupon
+// bonds, a bond whose duration is the horizon, a bullet and a barbell) and
+// a brute force over every pair of candidates.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "core/portfolio/Immunisation.h"
+#include "core/schedules/ShortestText.h"
+#include "tests/core/CoreTestSupport.h"
+
+namespace quillet {
+namespace {
+
+using testing_support::Day;
+using testing_support::kIso;
+
+const TDateTime kStand = Day(2020, 1, 1);
+
+// A flow Years ahead by "365 days": a whole number of days.
+struct TFlow {
+  int Days;
+  double Payment;
+};
+
+// A bond of these flows priced at Yield, years counted by "365 days", so
+// that the time of every flow is its days over 365 exactly.
+TCandidate Bond(std::string Name, std::vector<TFlow> Flows, double Yield, int HorizonDays) {
+  TCandidate C;
+  C.Name = std::move(Name);
+  C.Settings = kIso;
+  C.Today = kStand;
+  C.Input.StandDate = kStand;
+  C.Input.HorizonDate = kStand + HorizonDays;
+  C.Input.SquareMWanted = true;
+  C.Input.YearFraction = YearsByDays;
+  double Price = 0.0;
+  for (const TFlow& F : Flows) {
+    C.Input.DateTexts.push_back(DateToStr(kStand + F.Days, kIso));
+    C.Input.PaymentTexts.push_back(ShortestDecimalText(F.Payment));
+    Price += F.Payment * std::pow(1.0 + Yield, -F.Days / 365.0);
+  }
+  C.Input.Periods = static_cast<int>(Flows.size());
+  C.Input.PriceText = ShortestDecimalText(Price);
+  return C;
+}
+
+TCandidate Zero(std::string Name, int Days, double Yield, int HorizonDays) {
+  return Bond(std::move(Name), {{Days, 100.0}}, Yield, HorizonDays);
+}
+
+// Two payments a year either side of the horizon with equal present
+// values: duration H, Square-M 1.
+TCandidate Barbell(std::string Name, int HorizonDays, double Yield) {
+  const double Early = 100.0;
+  const double Late = Early * std::pow(1.0 + Yield, 730 / 365.0);
+  return Bond(std::move(Name), {{HorizonDays - 365, Early}, {HorizonDays + 365, Late}}, Yield, HorizonDays);
+}
+
+TEST(Immunisation, TwoZeroCouponBondsOfOneYieldMixByTheirDistanceToTheHorizon) {
+  const double Y = 0.05;
+  const int H = 5 * 365, T1 = 2 * 365, T2 = 9 * 365;
+  const std::vector<TCandidate> Candidates = {Zero("short", T1, Y, H), Zero("long", T2, Y, H)};
+  const std::vector<TCandidateFigures> Figures = ComputeCandidates(Candidates);
+  ASSERT_EQ(Figures[0].Outcome, TCandidateOutcome::Ok);
+  EXPECT_NEAR(Figures[0].Duration, 2.0, 1e-12);
+  EXPECT_NEAR(Figures[1].Duration, 9.0, 1e-12);
+  const double L = 1000.0;
+  const THolding Holding = Immunise(Figures, 5.0, L);
+  ASSERT_EQ(Holding.Kind, THoldingKind::Exact) << Holding.Reason;
+  ASSERT_EQ(Holding.Bonds.size(), 2u);
+  EXPECT_EQ(Holding.Bonds[0].Candidate, 0u);
+  EXPECT_NEAR(Holding.Bonds[0].Weight, (9.0 - 5.0) / (9.0 - 2.0), 1e-9);
+  EXPECT_NEAR(Holding.Bonds[0].Weight + Holding.Bonds[1].Weight, 1.0, 1e-15);
+  EXPECT_NEAR(Holding.Duration, 5.0, 1e-9);
+  EXPECT_NEAR(Holding.Yield, Y, 1e-9);
+  // Square-M of the mix: w1 (t1 - H)^2 + w2 (t2 - H)^2.
+  EXPECT_NEAR(Holding.SquareM, 4.0 / 7.0 * 9.0 + 3.0 / 7.0 * 16.0, 1e-8);
+  EXPECT_NEAR(Holding.SumToInvest, L * std::pow(1.0 + Y, -5.0), 1e-9);
+  for (const THoldingBond& B : Holding.Bonds) {
+    EXPECT_NEAR(B.Value, B.Weight * Holding.SumToInvest, 1e-9);
+    EXPECT_NEAR(B.Units, B.Value / Figures[B.Candidate].Price, 1e-12);
+  }
+  // Immunised: the units pay at the two dates what, reinvested or
+  // discounted at Y to the horizon, is the liability.
+  const double AtHorizon = Holding.Bonds[0].Units * 100.0 * std::pow(1.0 + Y, 3.0) +
+                           Holding.Bonds[1].Units * 100.0 * std::pow(1.0 + Y, -4.0);
+  EXPECT_NEAR(AtHorizon, L, 1e-6);
+}
+
+TEST(Immunisation, ABondWhoseDurationIsTheHorizonIsChosenAloneAndTheBulletBeatsTheBarbell) {
+  const double Y = 0.04;
+  const int H = 6 * 365;
+  // The barbell (D = H, Square-M 1) against zero-coupon bonds on either
+  // side whose chord at H lies higher (0.4 * 9 + 0.6 * 4 = 6).
+  std::vector<TCandidate> Candidates = {Zero("below", H - 3 * 365, Y, H), Barbell("barbell", H, Y),
+                                        Zero("above", H + 2 * 365, Y, H)};
+  std::vector<TCandidateFigures> Figures = ComputeCandidates(Candidates);
+  ASSERT_NEAR(Figures[1].Duration, 6.0, 1e-12);
+  THolding Holding = Immunise(Figures, 6.0, 100.0);
+  ASSERT_EQ(Holding.Kind, THoldingKind::Exact) << Holding.Reason;
+  ASSERT_EQ(Holding.Bonds.size(), 1u);
+  EXPECT_EQ(Holding.Bonds[0].Candidate, 1u);
+  EXPECT_EQ(Holding.Bonds[0].Weight, 1.0);
+  EXPECT_EQ(Holding.SquareM, Figures[1].SquareM);
+  EXPECT_NEAR(Holding.SquareM, 1.0, 1e-12);
+  EXPECT_EQ(Holding.Duration, Figures[1].Duration);
+
+  // A bullet of the same duration: Square-M 0, chosen over the barbell.
+  Candidates.push_back(Zero("bullet", H, Y, H));
+  Figures = ComputeCandidates(Candidates);
+  Holding = Immunise(Figures, 6.0, 100.0);
+  ASSERT_EQ(Holding.Bonds.size(), 1u);
+  EXPECT_EQ(Holding.Bonds[0].Candidate, 3u);
+  EXPECT_LT(Holding.SquareM, Figures[1].SquareM);
+  EXPECT_NEAR(Holding.SumToInvest, 100.0 * std::pow(1.0 + Y, -6.0), 1e-10);
+}
+
+TEST(Immunisation, WithoutCandidatesOnBothSidesNoHoldingHasTheDurationAndTheNearestIsNamed) {
+  const int H = 3 * 365;
+  std::vector<TCandidate> Candidates = {Zero("far.csv", 9 * 365, 0.05, H), Zero("near.csv", 4 * 365, 0.05, H),
+                                        Zero("bad.csv", 365, 0.05, H)};
+  Candidates[2].Input.PriceText = "x";  // a warning: takes no part
+  const std::vector<TCandidateFigures> Figures = ComputeCandidates(Candidates);
+  EXPECT_EQ(Figures[2].Outcome, TCandidateOutcome::Warning);
+  EXPECT_EQ(Figures[2].Reason, "Incorrect Spot Price !");
+  const THolding Holding = Immunise(Figures, 3.0, 100.0);
+  EXPECT_EQ(Holding.Kind, THoldingKind::NoHolding);
+  EXPECT_EQ(Holding.Nearest, 1u);
+  EXPECT_EQ(Holding.Reason.substr(0, 97),
+            "No holding has duration 3: every candidate's duration is above it; the nearest is near.csv (D = 4")
+      << Holding.Reason;
+  EXPECT_EQ(Immunise({}, 3.0, 100.0).Kind, THoldingKind::NoCandidate);
+}
+
+TEST(Immunisation, CandidatesWithAWarningOrAnErrorTakeNoPart) {
+  const int H = 5 * 365;
+  std::vector<TCandidate> Candidates = {Zero("a", 2 * 365, 0.05, H), Zero("b", 8 * 365, 0.05, H),
+                                        Zero("negative", 6 * 365, 0.05, H), Zero("refused", 4 * 365, 0.05, H)};
+  Candidates[2].Input.PriceText = "120";  // above the total: "Error", a negative yield
+  Candidates[3].Refusal = "Another stand date.";
+  const std::vector<TCandidateFigures> Figures = ComputeCandidates(Candidates);
+  EXPECT_EQ(Figures[2].Outcome, TCandidateOutcome::Error);
+  EXPECT_TRUE(Figures[2].Solved);
+  EXPECT_LT(Figures[2].Yield, 0.0);
+  EXPECT_NE(Figures[2].Reason.find("The yield is negative"), std::string::npos) << Figures[2].Reason;
+  EXPECT_EQ(Figures[3].Outcome, TCandidateOutcome::Refused);
+  EXPECT_EQ(Figures[3].Reason, "Another stand date.");
+  const THolding Holding = Immunise(Figures, 5.0, 100.0);
+  ASSERT_EQ(Holding.Bonds.size(), 2u);
+  EXPECT_EQ(Holding.Bonds[0].Candidate, 0u);
+  EXPECT_EQ(Holding.Bonds[1].Candidate, 1u);
+}
+
+TEST(Immunisation, ZeroCouponBondsOfDifferentYieldsAreMixedToTheExactDuration) {
+  // The linear mix misses H here: the combined cash flows have a yield of
+  // their own. The exact mix meets H, and its units give back its figures.
+  const int H = 5 * 365;
+  const std::vector<TCandidate> Candidates = {Zero("short", 365, 0.01, H), Zero("long", 12 * 365, 0.09, H)};
+  const std::vector<TCandidateFigures> Figures = ComputeCandidates(Candidates);
+  const THolding Holding = Immunise(Figures, 5.0, 100.0);
+  ASSERT_EQ(Holding.Kind, THoldingKind::Exact) << Holding.Reason;
+  EXPECT_NEAR(Holding.Duration, 5.0, ImmunisationDurationTolerance);
+  const double Linear = (12.0 - 5.0) / 11.0;
+  EXPECT_GT(std::fabs(Holding.Bonds[0].Weight - Linear), 1e-3);
+  const std::size_t Indices[2] = {0, 1};
+  const double Units[2] = {Holding.Bonds[0].Units, Holding.Bonds[1].Units};
+  double Yield = 0, Duration = 0, SquareM = 0;
+  ASSERT_TRUE(HoldingFigures(Figures, Indices, Units, Yield, Duration, SquareM));
+  EXPECT_NEAR(Duration, 5.0, 1e-9);
+  EXPECT_NEAR(Yield, Holding.Yield, 1e-12);
+  EXPECT_NEAR(SquareM, Holding.SquareM, 1e-9);
+  EXPECT_NEAR(Holding.SumToInvest, 100.0 * std::pow(1.0 + Holding.Yield, -5.0), 1e-10);
+}
+
+// Coupon bonds of one yield: annual coupons, varied coupons and lives.
+std::vector<TCandidate> FlatCurveBonds(int HorizonDays) {
+  std::vector<TCandidate> Bonds;
+  const double Coupons[] = {0.0, 2.0, 4.5, 7.0, 11.0};
+  const int Lives[] = {1, 3, 4, 7, 10, 15};
+  for (double Coupon : Coupons)
+    for (int Life : Lives) {
+      if ((static_cast<int>(Coupon) + Life) % 3 == 0) continue;  // a varied subset
+      std::vector<TFlow> Flows;
+      for (int Year = 1; Year <= Life; ++Year) Flows.push_back({Year * 365, Coupon + (Year == Life ? 100.0 : 0.0)});
+      if (Coupon == 0.0) Flows.erase(Flows.begin(), Flows.end() - 1);
+      Bonds.push_back(Bond(std::to_string(Life) + "y " + ShortestDecimalText(Coupon), Flows, 0.06, HorizonDays));
+    }
+  return Bonds;
+}
+
+TEST(Immunisation, NoPairOfCandidatesMixedToTheHorizonHasALowerSquareM) {
+  const int H = 6 * 365 + 100;
+  const double HorizonYears = H / 365.0;
+  const std::vector<TCandidate> Candidates = FlatCurveBonds(H);
+  const std::vector<TCandidateFigures> Figures = ComputeCandidates(Candidates);
+  const THolding Holding = Immunise(Figures, HorizonYears, 100.0);
+  ASSERT_EQ(Holding.Kind, THoldingKind::Exact) << Holding.Reason;
+  EXPECT_NEAR(Holding.Duration, HorizonYears, 1e-9);
+
+  // Every pair, a grid of value shares; each crossing of H refined by
+  // bisection, its exact Square-M compared.
+  const int Steps = 400;
+  int Crossings = 0;
+  for (std::size_t A = 0; A < Figures.size(); ++A)
+    for (std::size_t B = A + 1; B < Figures.size(); ++B) {
+      const std::size_t Pair[2] = {A, B};
+      auto At = [&](double W, double& D, double& M) {
+        const double Units[2] = {W / Figures[A].Price, (1.0 - W) / Figures[B].Price};
+        double Y = 0;
+        return HoldingFigures(Figures, Pair, Units, Y, D, M);
+      };
+      double PrevW = 0.0, PrevD = 0.0, M = 0.0;
+      ASSERT_TRUE(At(0.0, PrevD, M));
+      for (int K = 1; K <= Steps; ++K) {
+        const double W = static_cast<double>(K) / Steps;
+        double D = 0.0;
+        ASSERT_TRUE(At(W, D, M));
+        if ((PrevD - HorizonYears) * (D - HorizonYears) <= 0.0) {
+          double Lo = PrevW, Hi = W, DLo = PrevD;
+          for (int I = 0; I < 60; ++I) {
+            const double Mid = 0.5 * (Lo + Hi);
+            double DMid = 0.0;
+            ASSERT_TRUE(At(Mid, DMid, M));
+            if ((DLo - HorizonYears) * (DMid - HorizonYears) <= 0.0) {
+              Hi = Mid;
+            } else {
+              Lo = Mid;
+              DLo = DMid;
+            }
+          }
+          double DExact = 0.0;
+          ASSERT_TRUE(At(0.5 * (Lo + Hi), DExact, M));
+          ASSERT_NEAR(DExact, HorizonYears, 1e-9);
+          EXPECT_GE(M, Holding.SquareM * (1.0 - 1e-9)) << Figures[A].Name << " with " << Figures[B].Name;
+          ++Crossings;
+        }
+        PrevW = W;
+        PrevD = D;
+      }
+    }
+  EXPECT_GT(Crossings, 50);
+}
+
+TEST(Immunisation, CandidatesComputedOnManyThreadsHaveTheFiguresOfOneThread) {
+  const std::vector<TCandidate> Candidates = FlatCurveBonds(5 * 365);
+  const std::vector<TCandidateFigures> Alone = ComputeCandidates(Candidates);
+  std::vector<std::vector<TCandidateFigures>> Each(8);
+  {
+    std::vector<std::jthread> Threads;
+    for (auto& Out : Each) Threads.emplace_back([&] { Out = ComputeCandidates(Candidates); });
+  }
+  for (const auto& Out : Each)
+    for (std::size_t I = 0; I < Alone.size(); ++I) {
+      EXPECT_EQ(Out[I].Yield, Alone[I].Yield);
+      EXPECT_EQ(Out[I].Duration, Alone[I].Duration);
+      EXPECT_EQ(Out[I].SquareM, Alone[I].SquareM);
+    }
+}
+
+}  // namespace
+}  // namespace quillet

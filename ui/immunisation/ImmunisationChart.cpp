@@ -88,11 +88,15 @@ void PaintImmunisation(QPainter& Painter, const QRectF& Bounds, const std::optio
     Painter.setBrush(Colours.Mark);
     Painter.drawPath(Diamond);
     const QString Label = QStringLiteral("mix, Square-M ") + ShortFigure(*Picture->MixSquareM, Separator);
+    // Its label beside it, on the side with room, inside the plot area
+    // where it fits: above the mark, or below it near the top.
     const double Width = Metrics.horizontalAdvance(Label);
-    const bool Right = Frame.Area.right() - At.x() > Width + R * 2;
+    const QRectF& Area = Frame.Area;
+    double Left = Area.right() - At.x() > Width + R * 2 ? At.x() + R * 1.5 : At.x() - R * 1.5 - Width;
+    Left = std::clamp(Left, Area.left() + R, std::max(Area.left() + R, Area.right() - R - Width));
+    const double Top = At.y() - R - Metrics.height() >= Area.top() ? At.y() - R - Metrics.height() : At.y() + R;
     Painter.setPen(Colours.Mark);
-    Painter.drawText(QRectF(Right ? At.x() + R * 1.5 : At.x() - R * 1.5 - Width, At.y() + R, Width, Metrics.height()),
-                     (Right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, Label);
+    Painter.drawText(QRectF(Left, Top, Width, Metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, Label);
   }
 }
 

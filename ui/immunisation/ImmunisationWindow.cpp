@@ -169,6 +169,7 @@ void TImmunisationWindow::CreateControls() {
   FLiability->setObjectName(QStringLiteral("LiabilityEdit"));
   FLiability->setAccessibleName(QStringLiteral("Liability"));
   FLiability->setToolTip(QStringLiteral("The sum owed at the horizon"));
+  FLiability->setFixedWidth(FLiability->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000.00")));
   auto* LiabilityCaption = new QLabel(QStringLiteral("&Liability"), this);
   LiabilityCaption->setBuddy(FLiability);
   FLiabilityReason = new QLabel(this);
@@ -592,7 +593,9 @@ bool TImmunisationWindow::OpenList(const QString& Path, QString& Error) {
   // is, with its reason beside the field.
   bool Number = false;
   const double Value = QLocale::c().toDouble(LiabilityText, &Number);
-  FLiability->setText(Number ? QLocale().toString(Value, 'g', 17) : LiabilityText);
+  QLocale Locale;
+  Locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  FLiability->setText(Number ? Locale.toString(Value, 'g', 17) : LiabilityText);
   FFiles = Files;
   ComputeFiles();
   return true;

@@ -22,6 +22,7 @@
 #include <ql/math/solvers1d/brent.hpp>
 #include <ql/time/daycounters/actual365fixed.hpp>
 
+#include "bench/PortfolioBench.h"
 #include "core/Calculate.h"
 #include "core/YieldSearch.h"
 
@@ -297,10 +298,11 @@ int main(int argc, char** argv) {
     std::printf("share of Calculate beyond the solve: %.1f %%\n", 100.0 * (calculate - analytics) / calculate);
   else
     std::printf("share of Calculate beyond the solve: not measured (run both 200-row benchmarks)\n");
-  if (calculate <= 0.0 || quantLib < 0.0) {
+  if (calculate <= 0.0 || quantLib < 0.0)
     std::printf("ratio QuantLib/Calculate: not measured (run both 200-row benchmarks)\n");
-    return 0;
-  }
-  std::printf("ratio QuantLib/Calculate: %.1f\n", quantLib / calculate);
+  else
+    std::printf("ratio QuantLib/Calculate: %.1f\n", quantLib / calculate);
+  // Many bonds (PortfolioBench.cpp): their three lines last.
+  quillet::bench::PrintPortfolioLines(reporter.Medians);
   return 0;
 }

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +13,7 @@
 
 #include "core/portfolio/CsvReports.h"
 #include "core/portfolio/Immunisation.h"
+#include "ui/ParallelCandidates.h"
 
 namespace quillet::ui {
 
@@ -65,13 +65,6 @@ std::optional<TDateTime> IsoDate(const QString& Text) {
                     std::chrono::day{static_cast<unsigned>(Date.day())});
 }
 
-// The figures of every candidate, on all cores; each call of the core owns
-// its floating-point state.
-std::vector<TCandidateFigures> ComputeInParallel(const std::vector<TCandidate>& Candidates) {
-  return QtConcurrent::blockingMapped<std::vector<TCandidateFigures>>(
-      Candidates, [](const TCandidate& Candidate) { return ComputeCandidate(Candidate); });
-}
-
 // --results or --immunise: the tables, or a usage fault.
 TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions& Options, const QString& Program) {
   auto Usage = [&Program](const QString& Fault) { return Finish(UsageExitStatus, {}, UsageFault(Program, Fault)); };
@@ -120,11 +113,11 @@ TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions&
     Files.push_back(std::move(File));
   }
   if (Results) {
-    const std::vector<TCandidateFigures> Figures = ComputeInParallel(ResultsCandidates(Files, Batch));
+    const std::vector<TCandidateFigures> Figures = ComputeCandidatesInParallel(ResultsCandidates(Files, Batch));
     return Finish(ResultsExitStatus(Figures), QString::fromStdString(ResultsCsv(Figures)));
   }
   const TImmunisationCandidates Run = ImmunisationCandidates(Files, Batch);
-  const std::vector<TCandidateFigures> Figures = ComputeInParallel(Run.Candidates);
+  const std::vector<TCandidateFigures> Figures = ComputeCandidatesInParallel(Run.Candidates);
   const THolding Holding = quillet::Immunise(Figures, HorizonYears(Run.Valuation), Liability);
   return Finish(ImmunisationExitStatus(Figures, Holding),
                 QString::fromStdString(ImmunisationCsv(Figures, Holding, Run.Valuation, Liability)));

@@ -200,12 +200,14 @@ THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYear
   const double H = HorizonYears;
   const double Tolerance = ImmunisationDurationTolerance;
 
-  // The linear programme's optimum: a bond at H, or the pair across H
-  // whose chord is lowest at H.
+  // The linear programme's optimum: a bond at H, or the pair across H on
+  // the lower convex hull of the points (D, Square-M) of the others, whose
+  // chord is the lowest at H.
   double Best = std::numeric_limits<double>::infinity();
   std::size_t Low = 0, High = 0;
   bool Single = false;
-  std::vector<std::size_t> Below, Above;
+  std::vector<std::size_t> Off;  // the candidates off H
+  bool AnyBelow = false, AnyAbove = false;
   for (std::size_t I : Part) {
     const double D = Figures[I].Duration;
     if (std::fabs(D - H) <= Tolerance) {
@@ -215,21 +217,43 @@ THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYear
         Single = true;
       }
     } else {
-      (D < H ? Below : Above).push_back(I);
+      Off.push_back(I);
+      (D < H ? AnyBelow : AnyAbove) = true;
     }
   }
-  for (std::size_t A : Below) {
-    const TCandidateFigures& Fa = Figures[A];
-    for (std::size_t B : Above) {
-      const TCandidateFigures& Fb = Figures[B];
+  if (AnyBelow && AnyAbove) {
+    std::sort(Off.begin(), Off.end(), [&](std::size_t A, std::size_t B) {
+      const TCandidateFigures &Fa = Figures[A], &Fb = Figures[B];
+      return Fa.Duration != Fb.Duration ? Fa.Duration < Fb.Duration : Fa.SquareM < Fb.SquareM;
+    });
+    // Andrew's monotone chain, the lowest point of each duration only.
+    std::vector<std::size_t> Hull;
+    for (std::size_t I : Off) {
+      const TCandidateFigures& P = Figures[I];
+      if (!Hull.empty() && Figures[Hull.back()].Duration == P.Duration) continue;
+      while (Hull.size() >= 2) {
+        const TCandidateFigures& A = Figures[Hull[Hull.size() - 2]];
+        const TCandidateFigures& B = Figures[Hull.back()];
+        const double Turn = (B.Duration - A.Duration) * (P.SquareM - A.SquareM) -
+                            (B.SquareM - A.SquareM) * (P.Duration - A.Duration);
+        if (Turn > 0.0) break;  // B lies below the chord from A to P
+        Hull.pop_back();
+      }
+      Hull.push_back(I);
+    }
+    for (std::size_t K = 0; K + 1 < Hull.size(); ++K) {
+      const TCandidateFigures& Fa = Figures[Hull[K]];
+      const TCandidateFigures& Fb = Figures[Hull[K + 1]];
+      if (!(Fa.Duration < H && H < Fb.Duration)) continue;
       const double Share = (Fb.Duration - H) / (Fb.Duration - Fa.Duration);  // of A
       const double Chord = Share * Fa.SquareM + (1.0 - Share) * Fb.SquareM;
       if (Chord < Best) {
         Best = Chord;
-        Low = A;
-        High = B;
+        Low = Hull[K];
+        High = Hull[K + 1];
         Single = false;
       }
+      break;
     }
   }
   if (!std::isfinite(Best)) {
@@ -239,7 +263,7 @@ THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYear
     Out.Kind = THoldingKind::NoHolding;
     Out.Nearest = Nearest;
     Out.Reason = "No holding has duration " + Number(H) + ": every candidate's duration is " +
-                 (Below.empty() ? "above" : "below") + " it; the nearest is " + Figures[Nearest].Name +
+                 (AnyBelow ? "below" : "above") + " it; the nearest is " + Figures[Nearest].Name +
                  " (D = " + Number(Figures[Nearest].Duration) + ").";
     return Out;
   }

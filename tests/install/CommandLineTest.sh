@@ -4,10 +4,140 @@
 # CASE: version, help, unknown-option and the other wrong command lines
 # (status 2, the message, no window, also without a display), no-arguments
 # (the window opens as it always has) or toolkit-options (Qt's own options
-# start the window, not a message).
+# start the window, not a message); results, immunise and tables-usage: the
+# CSV tables of many schedule files (the files in tables/), without a display.
 set -euo pipefail
 . "$(dirname "$0")/ProgramChecks.sh"
 program=$1 version=$2
+
+# Field FIELD (1-based) of the CSV line that begins with NAME, in $out; the
+# checks read no field after a quoted one.
+field() {
+  awk -F, -v name="$1" -v k="$2" '$1 == name { print $k }' <<<"$out"
+}
+
+# Whether the numbers A and B lie within TOLERANCE of each other.
+near() {
+  awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(a != "" && d <= t) }'
+}
+
+# Whether $out has the line LINE, or a line that begins with it where LINE
+# ends with a comma after a quoted cell.
+has_line() {
+  grep -qxF -- "$1" <<<"$out" && return 0
+  [[ $1 == *'",' ]] && awk -v p="$1" 'index($0, p) == 1 { found = 1 } END { exit !found }' <<<"$out"
+}
+
+table_results() {
+  # One line per file in the order given, whatever became of it. A
+  # zero-coupon bond of 100 in 2 years priced at 5 %: y = 0.05, D = 2,
+  # Square-M (2 - 5)^2 = 9, modified duration 2 / 1.05, convexity
+  # 2 * 3 / 1.05^2, DV01 2 / 1.05 * price / 10000.
+  run_program "$program" --results zero-2y.csv no-price.csv above-total.csv bad.csv missing.csv . zero-9y.csv
+  [ "$status" -eq 1 ] || fail "--results with faulty files ended with status $status: $err"
+  [ -z "$err" ] || fail "--results wrote to standard error: $err"
+  [ "$(wc -l <<<"$out")" -eq 8 ] || fail "--results wrote other than 8 lines:"$'\n'"$out"
+  [ "$(head -n 1 <<<"$out")" = "File,Outcome,Yield,D1,Square-M,H,Modified duration,Convexity,DV01" ] ||
+    fail "--results' header: $out"
+  near "$(field zero-2y.csv 3)" 0.05 1e-12 || fail "the yield of the 2-year zero: $out"
+  near "$(field zero-2y.csv 4)" 2 1e-12 || fail "D1 of the 2-year zero: $out"
+  near "$(field zero-2y.csv 5)" 9 1e-10 || fail "Square-M of the 2-year zero: $out"
+  [ "$(field zero-2y.csv 6)" = 5 ] || fail "H of the 2-year zero: $out"
+  near "$(field zero-2y.csv 7)" "$(awk 'BEGIN { printf "%.17g", 2 / 1.05 }')" 1e-12 || fail "modified duration: $out"
+  near "$(field zero-2y.csv 8)" "$(awk 'BEGIN { printf "%.17g", 6 / 1.05 ^ 2 }')" 1e-10 || fail "convexity: $out"
+  near "$(field zero-2y.csv 9)" "$(awk 'BEGIN { printf "%.17g", 2 / 1.05 * 100 / 1.05 ^ 2 / 10000 }')" 1e-12 ||
+    fail "DV01: $out"
+  near "$(field zero-9y.csv 4)" 9 1e-9 || fail "D1 of the 9-year zero: $out"
+  while IFS= read -r line; do
+    has_line "$line" || fail "--results has no line '$line':"$'\n'"$out"
+  done <<'LINES'
+no-price.csv,Incorrect Spot Price !,,,,,,,
+above-total.csv,"Error: The yield is negative: the price is above the total of the future payments, which the main window shows as ""Error"".",
+bad.csv,"Cannot be read: Line 2, column 2: ""abc"" is not a number.",,,,,,,
+missing.csv,Cannot be read: The file does not exist.,,,,,,,
+.,"Cannot be read: It is a folder, not a file.",,,,,,,
+LINES
+
+  # Every file computed: status 0, in the order given. A horizon given
+  # ticks M2 and is H; the stand date and the convention of the options
+  # count for every file.
+  run_program "$program" --results --horizon 2026-01-01 --year "365 days" --stand-date 2020-01-01 zero-9y.csv zero-2y.csv
+  [ "$status" -eq 0 ] || fail "--results ended with status $status: $err"
+  [ "$(sed -n 2p <<<"$out" | cut -d, -f1)" = zero-9y.csv ] || fail "the files are not in the order given: $out"
+  near "$(field zero-2y.csv 4)" "$(awk 'BEGIN { printf "%.17g", 731 / 365 }')" 1e-12 || fail "D1 by 365 days: $out"
+  near "$(field zero-2y.csv 6)" "$(awk 'BEGIN { printf "%.17g", 2192 / 365 }')" 1e-12 || fail "H by 365 days: $out"
+  # A file without the M2 line, no horizon given: no Square-M, no H.
+  run_program "$program" --results without-m2.csv
+  [ "$status" -eq 0 ] || fail "--results without-m2.csv ended with status $status: $out"
+  [ -z "$(field without-m2.csv 5)$(field without-m2.csv 6)" ] || fail "Square-M without M2: $out"
+}
+
+table_immunise() {
+  # Two zero-coupon bonds at 2 and 9 years around a horizon of 5, both at
+  # 5 %: 4/7 of the value in the short one, the liability's present value
+  # 1000 / 1.05^5 to invest, a duration of 5, Square-M 4/7 9 + 3/7 16.
+  run_program "$program" --immunise --liability 1000 zero-2y.csv zero-9y.csv
+  [ "$status" -eq 0 ] || fail "--immunise ended with status $status: $err"
+  [ "$(head -n 1 <<<"$out")" = "File,Outcome,Price,Yield,D1,Square-M,Weight,Value,Units" ] || fail "header: $out"
+  near "$(field zero-2y.csv 7)" "$(awk 'BEGIN { printf "%.17g", 4 / 7 }')" 1e-9 || fail "the short bond's weight: $out"
+  near "$(field zero-9y.csv 7)" "$(awk 'BEGIN { printf "%.17g", 3 / 7 }')" 1e-9 || fail "the long bond's weight: $out"
+  near "$(field Duration 2)" 5 1e-9 || fail "the duration: $out"
+  near "$(field Square-M 2)" 12 1e-9 || fail "the Square-M: $out"
+  near "$(field Yield 2)" 0.05 1e-12 || fail "the yield: $out"
+  near "$(field 'Sum to invest' 2)" "$(awk 'BEGIN { printf "%.17g", 1000 / 1.05 ^ 5 }')" 1e-9 || fail "the sum: $out"
+  value=$(field zero-2y.csv 8) units=$(field zero-2y.csv 9) price=$(field zero-2y.csv 3)
+  near "$units" "$(awk -v v="$value" -v p="$price" 'BEGIN { printf "%.17g", v / p }')" 1e-9 || fail "units: $out"
+  for line in "Stand date,2020-01-01" "Horizon,2025-01-01" "Year,12 months" "H,5" "Liability,1000"; do
+    has_line "$line" || fail "--immunise has no line '$line': $out"
+  done
+
+  # Another stand date, a warning, a file that cannot be read: listed with
+  # their reason, taking no part; status 1.
+  run_program "$program" --immunise --liability 1000 zero-2y.csv other-stand.csv no-price.csv missing.csv zero-9y.csv
+  [ "$status" -eq 1 ] || fail "--immunise with faulty files ended with status $status"
+  while IFS= read -r line; do
+    has_line "$line" || fail "--immunise has no line '$line': $out"
+  done <<'LINES'
+other-stand.csv,"The file's stand date 2021-01-01 is not the stand date in force, 2020-01-01.",,,,,,,
+no-price.csv,Incorrect Spot Price !,,,,,,,
+missing.csv,Cannot be read: The file does not exist.,,,,,,,
+LINES
+  near "$(field Duration 2)" 5 1e-9 || fail "the duration with faulty files: $out"
+
+  # Both durations above the horizon: no holding, the nearest named.
+  run_program "$program" --immunise --liability 1000 --horizon 2021-01-01 zero-9y.csv zero-2y.csv
+  [ "$status" -eq 1 ] || fail "--immunise without a holding ended with status $status"
+  has_line "Portfolio,No holding has duration 1: every candidate's duration is above it; the nearest is zero-2y.csv (D = 2)." ||
+    fail "no holding: $out"
+  ! grep -q "^Sum to invest" <<<"$out" || fail "a sum to invest without a holding: $out"
+}
+
+table_tables_usage() {
+  # Each line: the arguments, what is wrong (status 2, nothing on
+  # standard output).
+  while IFS='|' read -r arguments fault; do
+    eval "words=($arguments)"
+    run_program "$program" "${words[@]}"
+    [ "$status" -eq 2 ] || fail "$arguments ended with status $status, not 2: $err"
+    [ -z "$out" ] || fail "$arguments printed on standard output: $out"
+    expected="quillet: $fault
+Try 'quillet --help' for the options it accepts."
+    [ "$err" = "$expected" ] || fail "$arguments wrote '$err'"
+  done <<'LINES'
+--immunise zero-2y.csv|--immunise needs --liability AMOUNT.
+--immunise --liability -5 zero-2y.csv|The liability must be a positive number, not '-5'.
+--immunise --liability 0 zero-2y.csv|The liability must be a positive number, not '0'.
+--immunise --liability 1,5 zero-2y.csv|The liability must be a positive number, not '1,5'.
+--immunise --liability inf zero-2y.csv|The liability must be a positive number, not 'inf'.
+--results --liability 5 zero-2y.csv|--liability is given with --immunise only.
+--results --immunise --liability 5 zero-2y.csv|--results and --immunise cannot be given together.
+--results --stand-date 2020-13-01 zero-2y.csv|--stand-date needs a date as YYYY-MM-DD, not '2020-13-01'.
+--results --horizon 1.1.2020 zero-2y.csv|--horizon needs a date as YYYY-MM-DD, not '1.1.2020'.
+--results --year "360 days" zero-2y.csv|--year takes "12 months" or "365 days", not '360 days'.
+--results|--results needs at least one schedule file.
+--horizon 2020-01-01 zero-2y.csv|--horizon is given with --results or --immunise only.
+LINES
+}
 
 case $3 in
   version)
@@ -55,6 +185,14 @@ EOF
     ;;
   no-arguments)
     check_window_starts "$program"
+    ;;
+  results | immunise | tables-usage)
+    # No display at all; the files are read, never written.
+    unset QT_QPA_PLATFORM
+    cd "$(dirname "$0")/tables"
+    before=$(md5sum ./*.csv)
+    "table_${3//-/_}"
+    [ "$(md5sum ./*.csv)" = "$before" ] || fail "a schedule file has changed"
     ;;
   *)
     fail "no case '$3'"

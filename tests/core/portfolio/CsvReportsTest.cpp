@@ -1,0 +1,77 @@
+// The candidates that the command line's tables make of schedule files:
+// which inputs are in force, which files take no part and why, and a cell
+// that needs quotes.
+
+#include <gtest/gtest.h>
+
+#include "core/portfolio/CsvReports.h"
+#include "tests/core/CoreTestSupport.h"
+
+namespace quillet {
+namespace {
+
+using testing_support::Day;
+
+TNamedFile File(std::string Name, std::string Head) {
+  return {std::move(Name), Head + "Price,90\nDate,Payment\n2022-01-01,100\n", {}};
+}
+
+TEST(CsvReports, TheOptionsAndTheFirstReadableFileSetTheValuationInForce) {
+  const TDateTime Today = Day(2019, 6, 1);
+  const std::vector<TNamedFile> Files = {
+      {"missing.csv", std::nullopt, "The file does not exist."},
+      File("first.csv", "Stand date,2020-01-01\nHorizon,2021-01-01\nYear,365 days\n"),
+      File("other-year.csv", "Year,12 months\n"),
+      File("other-stand.csv", "Stand date,2020-01-02\n"),
+      File("silent.csv", ""),
+  };
+  TImmunisationCandidates Run = ImmunisationCandidates(Files, {std::nullopt, std::nullopt, std::nullopt, Today});
+  EXPECT_EQ(Run.Valuation.StandDate, Day(2020, 1, 1));
+  EXPECT_EQ(Run.Valuation.HorizonDate, Day(2021, 1, 1));
+  EXPECT_EQ(Run.Valuation.Convention, 1);
+  EXPECT_EQ(HorizonYears(Run.Valuation), 366.0 / 365.0);
+  const std::string Refusals[] = {
+      "Cannot be read: The file does not exist.", "",
+      "The file counts years by \"12 months\", not by \"365 days\" as in force.",
+      "The file's stand date 2020-01-02 is not the stand date in force, 2020-01-01.", ""};
+  for (std::size_t I = 0; I < Files.size(); ++I) EXPECT_EQ(Run.Candidates[I].Refusal, Refusals[I]) << I;
+  // A file without the inputs takes those in force, with Square-M.
+  EXPECT_EQ(Run.Candidates[4].Input.StandDate, Day(2020, 1, 1));
+  EXPECT_EQ(Run.Candidates[4].Input.YearFraction, &YearsByDays);
+  EXPECT_TRUE(Run.Candidates[4].Input.SquareMWanted);
+
+  // The options first; "12 months" given, the first file's year takes no part.
+  Run = ImmunisationCandidates(Files, {Day(2020, 1, 1), Day(2024, 1, 1), 0, Today});
+  EXPECT_EQ(Run.Valuation.HorizonDate, Day(2024, 1, 1));
+  EXPECT_NE(Run.Candidates[1].Refusal, "");
+  EXPECT_EQ(Run.Candidates[2].Refusal, "");
+}
+
+TEST(CsvReports, ResultsTakeEachFilesOwnInputsUnderTheOptions) {
+  const TDateTime Today = Day(2019, 6, 1);
+  const std::vector<TNamedFile> Files = {File("a, b.csv", "Stand date,2020-01-01\nYear,365 days\nM2,yes\n"),
+                                         File("bare.csv", "")};
+  std::vector<TCandidate> Candidates = ResultsCandidates(Files, {std::nullopt, std::nullopt, std::nullopt, Today});
+  EXPECT_EQ(Candidates[0].Input.StandDate, Day(2020, 1, 1));
+  EXPECT_EQ(Candidates[0].Input.HorizonDate, Today);  // left out: a fresh window's
+  EXPECT_TRUE(Candidates[0].Input.SquareMWanted);
+  EXPECT_EQ(Candidates[1].Input.StandDate, Today);
+  EXPECT_EQ(Candidates[1].Input.YearFraction, &YearsByMonths);
+  EXPECT_FALSE(Candidates[1].Input.SquareMWanted);
+
+  // Options over the files' own lines, none refused; a horizon ticks M2.
+  Candidates = ResultsCandidates(Files, {Day(2021, 1, 1), Day(2023, 1, 1), 0, Today});
+  for (const TCandidate& C : Candidates) {
+    EXPECT_EQ(C.Refusal, "");
+    EXPECT_EQ(C.Input.StandDate, Day(2021, 1, 1));
+    EXPECT_EQ(C.Input.YearFraction, &YearsByMonths);
+    EXPECT_TRUE(C.Input.SquareMWanted);
+  }
+  const std::vector<TCandidateFigures> Figures = ComputeCandidates(Candidates);
+  const std::string Csv = ResultsCsv(Figures);
+  EXPECT_EQ(Csv.substr(Csv.find('\n') + 1, 14), "\"a, b.csv\",ok,") << Csv;
+  EXPECT_EQ(ResultsExitStatus(Figures), 0);
+}
+
+}  // namespace
+}  // namespace quillet

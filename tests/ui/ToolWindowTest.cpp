@@ -9,6 +9,7 @@
 #include "UiTestSupport.h"
 #include "ui/ToolWindow.h"
 #include "ui/details/DetailsWindow.h"
+#include "ui/immunisation/ImmunisationWindow.h"
 
 using namespace quillet::test;
 using quillet::ui::PlaceBeside;
@@ -98,7 +99,8 @@ class ToolWindowTest : public QObject {
 
   // While the Details window is active, Ctrl+D keeps it, F1 shows the
   // year conventions, Copy Results copies the main window's results, Save
-  // Schedule asks for a file name and Quit ends the program.
+  // Schedule asks for a file name, Ctrl+I opens the Immunisation window
+  // (where Ctrl+D acts too) and Quit ends the program.
   void mainCommandsActInTheDetailsWindow() {
     EnterExampleBond(Form);
     Calculate(Form);
@@ -134,6 +136,14 @@ class ToolWindowTest : public QObject {
     QTRY_VERIFY(Asked);
     Watch.stop();
     Window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Window.data()));
+
+    // Ctrl+I opens the Immunisation window, where Ctrl+D brings Details
+    // back.
+    Key(Qt::Key_I, Qt::ControlModifier);
+    QTRY_VERIFY(quillet::ui::ImmunisationWindowOf(*Form));
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(quillet::ui::ImmunisationWindowOf(*Form)));
+    Key(Qt::Key_D, Qt::ControlModifier);
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Window.data()));
 
     // The schedule is unsaved: Quit asks first; Discard ends the program.

@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QSpinBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -118,14 +121,16 @@ TImmunisationWindow::TImmunisationWindow(TForm8& Form) : QWidget(&Form, Qt::Wind
   FRefresh->setSingleShot(true);
   FRefresh->setInterval(0);
   connect(FRefresh, &QTimer::timeout, this, &TImmunisationWindow::Refresh);
-  // Every input of the main window: its dates and convention value the
-  // files; all of them make its own bond.
+  // Every input of the main window, changed by the user or by a command
+  // (an opened file, a paste): its dates and convention value the files;
+  // all of them make its own bond.
   const auto Later = [this] { FRefresh->start(); };
-  connect(Form.DateTimePicker1, &platform::TDateTimePicker::OnChange, this, Later);
-  connect(Form.DateTimePicker2, &platform::TDateTimePicker::OnChange, this, Later);
-  connect(Form.ComboBox1, &platform::TComboBox::OnChange, this, Later);
-  connect(Form.Edit4, &platform::TEdit::OnChange, this, Later);
-  connect(Form.NEdit1, &platform::TSpinEdit::OnChange, this, Later);
+  connect(Form.DateTimePicker1, &QDateEdit::dateChanged, this, Later);
+  connect(Form.DateTimePicker2, &QDateEdit::dateChanged, this, Later);
+  connect(Form.ComboBox1, &QComboBox::currentIndexChanged, this, Later);
+  connect(Form.Edit4, &QLineEdit::textChanged, this, Later);
+  connect(Form.NEdit1, &QSpinBox::valueChanged, this, Later);
+  connect(Form.StringGrid1, &QTableWidget::itemChanged, this, Later);
   connect(Form.StringGrid1, &platform::TStringGrid::OnSetEditText, this, Later);
   connect(&Form, &TForm8::ResultsChanged, this, Later);
   ShareMainCommands(*this, Form);
@@ -606,6 +611,7 @@ void TImmunisationWindow::AskForFiles() {
   Dialog.setObjectName(QStringLiteral("CandidateFileDialog"));
   Dialog.setFileMode(QFileDialog::ExistingFiles);
   Dialog.setNameFilters({QStringLiteral("Schedule files (*.csv *.txt)"), QStringLiteral("All files (*)")});
+  if (!FFiles.isEmpty()) Dialog.setDirectory(QFileInfo(FFiles.constLast()).absolutePath());
   if (Dialog.exec() != QDialog::Accepted) return;
   AddFiles(Dialog.selectedFiles());
 }

@@ -255,6 +255,11 @@ class ImmunisationWindowTest : public QObject {
     WaitUntilShown();
     QTRY_VERIFY2(Cell(1, 1).contains(QStringLiteral("2025-01-16")), qPrintable(Cell(1, 1)));
     QCOMPARE(Cell(0, 0), QStringLiteral("This window's bond"));
+    // Another convention likewise.
+    SetPicker(Form, 's', Stand);
+    ChooseYear(Form, QStringLiteral("365 days"));
+    WaitUntilShown();
+    QTRY_VERIFY2(Cell(1, 1).contains(QStringLiteral("365 days")), qPrintable(Cell(1, 1)));
     QFile After(Path("zero-2028.csv"));
     QVERIFY(After.open(QIODevice::ReadOnly));
     QCOMPARE(After.readAll(), Before);

@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent>
 #include <cmath>
+#include <utility>
 
 #include "Unit8.h"
 #include "core/Conversions.h"
@@ -334,12 +335,15 @@ void TImmunisationWindow::Refresh() {
 }
 
 void TImmunisationWindow::ComputeFiles() {
-  if (FWatcher) {
-    // The run under way counts no more: its results go unread.
-    FWatcher->disconnect(this);
-    FWatcher->cancel();
-    connect(FWatcher, &QFutureWatcherBase::finished, FWatcher, &QObject::deleteLater);
-    FWatcher = nullptr;
+  if (QFutureWatcher<TCandidateFigures>* Old = std::exchange(FWatcher, nullptr)) {
+    // The run under way counts no more: its results go unread, and its
+    // watcher goes once its threads are done.
+    Old->disconnect();
+    Old->cancel();
+    if (Old->isFinished())
+      Old->deleteLater();
+    else
+      connect(Old, &QFutureWatcherBase::finished, Old, &QObject::deleteLater);
   }
   const TValuation Valuation = MainValuation();
   FComputedFor = Valuation;
@@ -440,7 +444,10 @@ void TImmunisationWindow::ShowAll() {
       FTable->setItem(Row, Col, Item);
     }
   }
-  if (FTable->columnWidth(ColOutcome) < 100 || Rows <= 1) FTable->resizeColumnsToContents();
+  if (Rows != FSizedRows) {
+    FTable->resizeColumnsToContents();
+    FSizedRows = Rows;
+  }
 
   // The portfolio.
   const bool Exact = FHolding && FHolding->Kind == THoldingKind::Exact;

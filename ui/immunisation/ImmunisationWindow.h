@@ -95,6 +95,7 @@ class TImmunisationWindow : public QWidget {
   std::optional<THolding> FHolding;
   QFutureWatcher<TCandidateFigures>* FWatcher = nullptr;
   QTimer* FRefresh = nullptr;
+  int FSizedRows = -1;  // the rows that the columns were last sized for
 
   QLabel* FValuation = nullptr;
   QLineEdit* FLiability = nullptr;

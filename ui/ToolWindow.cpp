@@ -79,12 +79,13 @@ QRect PlaceBeside(const QRect& Main, const QRect& Screen, QSize Wanted, QSize Mi
     const QSize Room = RoomOn(Side, Main, Screen);
     if (Size.width() <= Room.width() && Size.height() <= Room.height()) return On(Side, Size, Main, Screen);
   }
-  // Smaller: the side where the window keeps the most of its size.
+  // Smaller: beside, on the wider side where one holds the minimum size,
+  // else below.
   QRect Best;
   for (TSide Side : Sides) {
     const QSize Fitted = Size.boundedTo(RoomOn(Side, Main, Screen));
     if (Fitted.width() < Minimum.width() || Fitted.height() < Minimum.height()) continue;
-    if (Area(QRect(QPoint(), Fitted)) > Area(Best)) Best = On(Side, Fitted, Main, Screen);
+    if (Best.isNull() || (Side == TSide::Left && Fitted.width() > Best.width())) Best = On(Side, Fitted, Main, Screen);
   }
   if (!Best.isNull()) return Best;
   // Over the main window: at its minimum size across the side it covers,

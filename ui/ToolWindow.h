@@ -15,8 +15,9 @@ namespace quillet::ui {
 // (its frame included) and can be no smaller than Minimum, beside the main
 // window's frame Main on the screen's available area Screen: to the right
 // where the room there holds it, else to the left, else below; where no
-// side holds it at its wanted size, on the side that holds the largest
-// part of it down to its minimum size; where none holds even that, against
+// side holds it at its wanted size, smaller (down to its minimum size)
+// beside it on the side with more room, else below; where none holds even
+// that, against
 // the screen's edge on the side that covers the least of the main window.
 // The tops are level beside, the left edges level below, both moved as
 // little as keeps the window on the screen.

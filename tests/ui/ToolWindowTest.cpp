@@ -60,6 +60,10 @@ class ToolWindowTest : public QObject {
                                           << QRect(1011, 100, 589, 710);
     QTest::newRow("smaller on the left") << QRect(0, 0, 1600, 900) << QRect(1000, 100, 500, 600)
                                          << QRect(0, 100, 992, 710);
+    // Narrower beside rather than lower below, though below would keep
+    // more of it.
+    QTest::newRow("smaller beside before below") << QRect(0, 0, 1600, 1000) << QRect(500, 0, 500, 500)
+                                                  << QRect(1008, 0, 592, 710);
     QTest::newRow("a screen smaller than the window wants")
         << QRect(0, 0, 1024, 768) << QRect(0, 0, 300, 300) << QRect(308, 0, 716, 710);
     QTest::newRow("a second screen to the right of the first")

@@ -5,6 +5,7 @@
 #include "ui/details/DetailsWindow.h"
 #include "ui/immunisation/ImmunisationWindow.h"
 #include "ui/schedules/GenerateCouponsDialog.h"
+#include "ui/schedules/KeptTerms.h"
 #include "ui/MainMenu.h"
 #include "ui/schedules/ScheduleDocument.h"
 
@@ -12,6 +13,8 @@ namespace quillet::ui {
 
 void Attach(TForm8& Form) {
   auto* Menu = new TMainMenu(Form);
+  // Before the schedule document, which marks the title when they change.
+  new TKeptTerms(Form);
   new TScheduleDocument(Form, *Menu);
   new TClipboardCommands(Form, *Menu);
   // Last in the Edit menu, after a separator.

@@ -1,6 +1,7 @@
 #include "ui/WindowInputs.h"
 
 #include "platform/Locale.h"
+#include "ui/schedules/KeptTerms.h"
 
 namespace quillet::ui {
 
@@ -16,6 +17,7 @@ TScheduleFile WindowInputs(const TForm8& Form) {
   Inputs.SquareM = Form.CheckBox1->isChecked();
   for (int Row = 1; Row <= Form.NEdit1->value(); ++Row)
     Inputs.Rows.push_back({ToStd(Form.StringGrid1->Cells(1, Row)), ToStd(Form.StringGrid1->Cells(2, Row))});
+  Inputs.Terms = KeptTerms(Form);
   return Inputs;
 }
 

@@ -9,12 +9,13 @@
 namespace quillet::ui {
 
 // Every input as the window shows it now: the dates' whole days, the
-// price's text, the year list's item, the "M2" box and the texts of the
-// rows that the period count shows.
+// price's text, the year list's item, the "M2" box, the texts of the rows
+// that the period count shows and the coupon terms kept with the bond.
 TScheduleFile WindowInputs(const TForm8& Form);
 
 // The change that gives the window the inputs that File sets (the period
-// count and every cell when it has rows), for TForm8::ApplyUserChange.
+// count and every cell when it has rows), for TForm8::ApplyUserChange; the
+// terms are the caller's to keep (KeepTerms).
 TForm8::TInputChange InputChangeFor(const TScheduleFile& File);
 
 // The inputs that the window's shown results were computed from. Square-M

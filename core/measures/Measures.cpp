@@ -8,6 +8,7 @@
 #include "core/Faults.h"
 #include "core/FloatFaults.h"
 #include "core/measures/NegativeYieldSearch.h"
+#include "core/schedules/ScheduleText.h"
 #include "core/YieldSearch.h"
 
 namespace quillet {
@@ -81,15 +82,8 @@ void Weigh(const TCalcTrace& Trace, const TCalcInput& Input, double Yield, doubl
   RaiseFloatFaults();
 }
 
-std::string Example(const char* Digits, char DecimalSeparator) {
-  std::string text = Digits;
-  for (char& c : text)
-    if (c == '.') c = DecimalSeparator;
-  return text;
-}
-
 [[noreturn]] void Unreadable(const TFormatSettings& Settings) {
-  throw EConvertError("Type a yield as a fraction, such as " + Example("0.08", Settings.DecimalSeparator) +
+  throw EConvertError("Type a yield as a fraction, such as " + LocaleNumberExample("0.08", Settings) +
                       ", or as a percentage, such as 8%.");
 }
 
@@ -219,20 +213,14 @@ double ReadYieldText(std::string_view Text, const TFormatSettings& Settings) {
   std::string_view number = TrimBlanksAtEnd(Text);
   const bool percent = number.ends_with('%');
   if (percent) number = TrimBlanksAtEnd(number.substr(0, number.size() - 1));
-  long double extended = 0.0L;
-  try {
-    extended = StrToFloat(number, Settings);
-  } catch (const EConvertError&) {
-    Unreadable(Settings);
-  }
-  double value = 0.0;
-  if (!NearestDouble(number, Settings.DecimalSeparator, percent, value)) {
-    // Beyond the double range, below it, or a form from_chars does not
-    // take (a lone decimal mark, an exponent without digits).
-    if (percent) extended /= 100.0L;
-    if (!(std::fabs(extended) <= std::numeric_limits<double>::max()))
-      throw EConvertError("This yield is too large to compute with.");
-    value = static_cast<double>(extended);
+  const TTypedNumber typed = ReadTypedNumber(number, Settings);
+  if (typed.Fault == TTypedNumberFault::TooLarge) throw EConvertError("This yield is too large to compute with.");
+  if (typed.Fault != TTypedNumberFault::None) Unreadable(Settings);
+  double value = typed.Value;
+  if (percent && !NearestDouble(typed.Plain, '.', true, value)) {
+    // Below the double range once divided.
+    const TFloatStatusReset reset;
+    value = static_cast<double>(StrToFloat(typed.Plain, TFormatSettings{"", '/', '.'}) / 100.0L);
   }
   return value;
 }

@@ -93,8 +93,9 @@ TMeasures ComputeMeasures(const TCalcInput& Input, const TFormatSettings& Settin
 // beyond the double range.
 double PriceAtYield(std::span<const TCashFlowDetail> CashFlows, double Yield);
 
-// A typed yield: a number by the main window's rules for numbers, with
-// Settings.DecimalSeparator ("0.08", "-0.0019", "8e-2"), as a fraction; or
+// A typed yield: a number by the rule for typed numbers (ReadTypedNumber:
+// the locale's form, "0.08", "-0.0019", "8e-2", and a point also where the
+// mark is a comma), as a fraction; or
 // such a number followed by a % sign, with or without blanks before it
 // ("8%", "8 %", "8,5 %" with a comma as the decimal mark), as a
 // percentage. The value is the double nearest to the number that the text

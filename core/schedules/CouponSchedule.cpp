@@ -5,6 +5,7 @@
 
 #include "core/Conversions.h"
 #include "core/Faults.h"
+#include "core/schedules/ScheduleText.h"
 
 namespace quillet {
 
@@ -57,23 +58,19 @@ bool OddFirstCoupon(const TCouponCycle& Cycle, TDateTime After, int Regular) {
   return Regular == 0 || RegularDate(Cycle, Regular - 1) != DayOf(*Cycle.FirstCoupon);
 }
 
-// A number field's text, read in the locale's form; blanks around it are
-// allowed. Sets Reason and returns nothing when it cannot be read.
+// A number field's text, read by the rule for typed numbers. Sets Reason
+// and returns nothing when it cannot be read.
 std::optional<double> ReadNumber(std::string_view Text, const TFormatSettings& Settings, const char* Empty,
                                  std::string& Reason) {
-  const auto First = Text.find_first_not_of(' ');
-  if (First == std::string_view::npos) {
-    Reason = Empty;
-    return std::nullopt;
-  }
-  Text = Text.substr(First, Text.find_last_not_of(' ') - First + 1);
-  try {
-    return StrToDouble(Text, Settings);
-  } catch (const EConvertError&) {
-    Reason = std::string("Not a number: type digits and \"") + Settings.DecimalSeparator + "\" only, such as 5" +
-             Settings.DecimalSeparator + "25.";
-  } catch (const EOverflow&) {
-    Reason = "The number is too large.";
+  const TTypedNumber Number = ReadTypedNumber(Text, Settings);
+  switch (Number.Fault) {
+    case TTypedNumberFault::None: return Number.Value;
+    case TTypedNumberFault::Empty: Reason = Empty; break;
+    case TTypedNumberFault::TooLarge: Reason = "The number is too large."; break;
+    case TTypedNumberFault::NotANumber:
+      Reason = std::string("Not a number: type digits and \"") + Settings.DecimalSeparator + "\" only, such as " +
+               LocaleNumberExample("5.25", Settings) + ".";
+      break;
   }
   return std::nullopt;
 }

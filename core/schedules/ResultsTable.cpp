@@ -28,6 +28,19 @@ std::string WriteResultsTable(const TResultsTable& Table, char DecimalSeparator)
       break;
   }
   Item("H", Number(Table.Horizon));
+  if (Table.Shown == TResultsShown::rsComputed && Table.Details) {
+    const TResultsDetails& Details = *Table.Details;
+    Item(ModifiedDurationLabel, Number(Details.ModifiedDuration));
+    Item(ConvexityLabel, Number(Details.Convexity));
+    Item(DV01Label, Number(Details.DV01));
+    auto Optional = [&](const char* Label, const std::optional<double>& Value) {
+      if (Value) Item(Label, Number(*Value));
+    };
+    Optional(AccruedLabel, Details.Accrued);
+    Optional(CleanPriceLabel, Details.CleanPrice);
+    Optional(CurrentYieldLabel, Details.CurrentYield);
+    Optional(StreetYieldLabel, Details.StreetYield);
+  }
   return Text;
 }
 

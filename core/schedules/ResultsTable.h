@@ -10,6 +10,13 @@
 //   D1          3.84707...
 //   M2          2.10974...     (when Square-M is shown)
 //   H           3
+//   Modified duration  3.58127...  (the Details window's figures, with
+//   Convexity          17.3658...   results)
+//   DV01               0.03522...
+//   Accrued interest   3.6         (for a bond with coupon terms, where
+//   Clean price        94.77        the accrued interest can be counted)
+//   Current yield      0.06331...
+//   Street-convention yield  0.0728...  (where it can be solved)
 //
 // Every number is the shortest plain decimal text that reads back as the
 // same double (ShortestDecimalText), in the locale's decimal mark, so that
@@ -24,6 +31,28 @@ namespace quillet {
 
 enum class TResultsShown { rsNone, rsError, rsComputed };
 
+// The labels of the figures beyond the main window's, as the Details
+// window labels them.
+inline constexpr const char* ModifiedDurationLabel = "Modified duration";
+inline constexpr const char* ConvexityLabel = "Convexity";
+inline constexpr const char* DV01Label = "DV01";
+inline constexpr const char* AccruedLabel = "Accrued interest";
+inline constexpr const char* CleanPriceLabel = "Clean price";
+inline constexpr const char* CurrentYieldLabel = "Current yield";
+inline constexpr const char* StreetYieldLabel = "Street-convention yield";
+
+// The Details window's figures of a computed result.
+struct TResultsDetails {
+  double ModifiedDuration = 0.0;
+  double Convexity = 0.0;
+  double DV01 = 0.0;
+  // For a bond with coupon terms whose accrued interest can be counted.
+  std::optional<double> Accrued;
+  std::optional<double> CleanPrice;
+  std::optional<double> CurrentYield;  // where the clean price is above 0
+  std::optional<double> StreetYield;   // where it can be solved
+};
+
 struct TResultsTable {
   TDateTime StandDate = 0.0;
   TDateTime HorizonDate = 0.0;
@@ -35,6 +64,7 @@ struct TResultsTable {
   double Duration = 0.0;          // with rsComputed
   std::optional<double> SquareM;  // with rsComputed, when shown
   double Horizon = 0.0;           // H, always shown
+  std::optional<TResultsDetails> Details;  // with rsComputed, after H
 };
 
 // The table's text, each line ended by a line feed. Without results the

@@ -15,7 +15,24 @@
 // Lines before the header "Date,Payment" whose first cell names an input
 // ("Stand date", "Horizon", "Price", "Year" with "12 months" or "365 days",
 // "M2" with "yes" or "no"; any case) give that input; every one of them
-// may be left out, and an input left out stays as the window has it. From
+// may be left out, and an input left out stays as the window has it.
+//
+// A bond with coupon terms (what Generate Coupons wrote the grid from) has
+// them in lines of their own among those, after the inputs:
+//
+//   Maturity,2005-03-15
+//   Coupon rate,6
+//   Coupons a year,1
+//   Face,100
+//   End of month,no
+//   First coupon,2001-03-15   (only for an odd first period)
+//   Issue date,2000-03-15     (only where it is known)
+//   Accrual,30/360
+//
+// A file with any of them needs the maturity and the coupon rate; the
+// others default to 1 coupon a year, a face of 100, no end of month and
+// Actual/Actual (ICMA). The maturity must lie after the file's stand date.
+// A file without them is a bond without terms. From
 // the first other line on the file is a schedule text as ScheduleText.h
 // reads it (header, tabs or semicolons, the locale's dates and amounts),
 // except that a comma always separates cells and every line needs a date
@@ -28,6 +45,7 @@
 #include <vector>
 
 #include "core/DateTime.h"
+#include "core/market/BondTerms.h"
 #include "core/schedules/ScheduleText.h"
 
 namespace quillet {
@@ -47,6 +65,7 @@ struct TScheduleFile {
   std::optional<int> Convention;     // 0 "12 months", 1 "365 days"
   std::optional<bool> SquareM;
   std::vector<TScheduleCells> Rows;  // both cells of every row set
+  std::optional<TBondTerms> Terms;   // the coupon terms kept with the bond
   bool operator==(const TScheduleFile&) const = default;
 };
 

@@ -1,10 +1,12 @@
 #include "core/schedules/ScheduleText.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 
 #include "core/Conversions.h"
 #include "core/Faults.h"
+#include "core/FloatFaults.h"
 
 namespace quillet {
 
@@ -249,6 +251,33 @@ std::optional<std::string> ReadScheduleAmount(std::string_view Text, const TForm
   std::optional<std::string> Plain = PointAmount(Text, Settings, PointFirst, Fault);
   if (!Plain) return std::nullopt;
   return WithDecimal(std::move(*Plain), DecimalSeparator);
+}
+
+TTypedNumber ReadTypedNumber(std::string_view Text, const TFormatSettings& Settings) {
+  TTypedNumber Number;
+  if (TrimBlanks(Text).empty()) {
+    Number.Fault = TTypedNumberFault::Empty;
+    return Number;
+  }
+  TAmountFault Fault;
+  std::optional<std::string> Plain = PointAmount(Text, Settings, false, Fault);
+  if (!Plain) {
+    Number.Fault = Fault == TAmountFault::TooLarge ? TTypedNumberFault::TooLarge : TTypedNumberFault::NotANumber;
+    return Number;
+  }
+  Number.Plain = std::move(*Plain);
+  // The nearest double, with one rounding; a number below the double range
+  // (which from_chars declines) as Calculate reads it.
+  const char* End = Number.Plain.data() + Number.Plain.size();
+  if (std::from_chars(Number.Plain.data(), End, Number.Value).ec != std::errc()) {
+    const TFloatStatusReset Reset;
+    Number.Value = StrToDouble(Number.Plain, TFormatSettings{"", '/', '.'});
+  }
+  return Number;
+}
+
+std::string LocaleNumberExample(std::string_view Example, const TFormatSettings& Settings) {
+  return WithDecimal(std::string(Example), Settings.DecimalSeparator);
 }
 
 std::vector<std::string_view> SplitLines(std::string_view Text) {

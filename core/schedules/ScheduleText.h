@@ -113,6 +113,25 @@ std::string QuotedForMessage(std::string_view Text);
 std::optional<std::string> ReadScheduleAmount(std::string_view Text, const TFormatSettings& Settings,
                                               char DecimalSeparator, bool PointFirst = false);
 
+// A number that the user types into a field of Quillet's own dialogs and
+// windows (a coupon rate, a face value, a quoted price, a yield; not the
+// main window's price and grid, which Calculate reads): read as a pasted
+// amount is read above, in the locale's form with or without its grouping,
+// and, where the locale's decimal mark is a comma and the text cannot be a
+// grouped number, with a point as the decimal mark: under a comma locale
+// "4.25" is 4.25 and "1.000" a thousand. Blanks around it are allowed.
+enum class TTypedNumberFault { None, Empty, NotANumber, TooLarge };
+struct TTypedNumber {
+  TTypedNumberFault Fault = TTypedNumberFault::None;
+  std::string Plain;   // without a fault: digits, a point, no grouping ("1000.5")
+  double Value = 0.0;  // without a fault: the double nearest to the number
+};
+TTypedNumber ReadTypedNumber(std::string_view Text, const TFormatSettings& Settings);
+
+// A number of a message's example ("5.25", written with a point) in the
+// locale's form: "5,25" where the decimal mark is a comma.
+std::string LocaleNumberExample(std::string_view Example, const TFormatSettings& Settings);
+
 // The lines of a text (LF, CRLF or CR), without a last empty one.
 std::vector<std::string_view> SplitLines(std::string_view Text);
 

@@ -32,11 +32,12 @@ class TForm8Probe {
 namespace quillet::test {
 
 // The environment of every window test: no display needed, and a fixed
-// locale (en_US: short dates "M/d/yyyy", "." as decimal separator).
-inline void PrepareEnvironment() {
+// locale (en_US: short dates "M/d/yyyy", "." as decimal separator, unless
+// a test program names another).
+inline void PrepareEnvironment(const char* Locale = "en_US.UTF-8") {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("LC_ALL", "en_US.UTF-8");
-  qputenv("LANG", "en_US.UTF-8");
+  qputenv("LC_ALL", Locale);
+  qputenv("LANG", Locale);
   qunsetenv("LANGUAGE");
 }
 
@@ -164,6 +165,16 @@ inline QLabel* ShowToolTipOf(QWidget* Control) {
 #define QUILLET_WINDOW_TEST_MAIN(TestObject)                  \
   int main(int argc, char** argv) {                           \
     quillet::test::PrepareEnvironment();                      \
+    quillet::platform::TApplication Application(argc, argv); \
+    QTEST_SET_MAIN_SOURCE_PATH                                \
+    TestObject Test;                                          \
+    return QTest::qExec(&Test, argc, argv);                   \
+  }
+
+// As QUILLET_WINDOW_TEST_MAIN, in the locale Locale ("de_DE.UTF-8").
+#define QUILLET_WINDOW_TEST_MAIN_IN(TestObject, Locale)       \
+  int main(int argc, char** argv) {                           \
+    quillet::test::PrepareEnvironment(Locale);                \
     quillet::platform::TApplication Application(argc, argv); \
     QTEST_SET_MAIN_SOURCE_PATH                                \
     TestObject Test;                                          \

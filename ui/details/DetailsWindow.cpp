@@ -8,12 +8,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "Unit8.h"
 #include "core/Conversions.h"
+#include "core/market/Compounding.h"
+#include "core/schedules/ResultsTable.h"
+#include "core/schedules/ScheduleText.h"
 #include "core/schedules/ShortestText.h"
 #include "platform/Application.h"
 #include "platform/Locale.h"
@@ -23,6 +28,7 @@
 #include "ui/Shortcuts.h"
 #include "ui/ToolWindow.h"
 #include "ui/WindowInputs.h"
+#include "ui/schedules/KeptTerms.h"
 
 namespace quillet::ui {
 
@@ -88,15 +94,44 @@ void TDetailsWindow::CreateControls() {
   FModified = AddFigure(FigureForm, QStringLiteral("M&odified duration"), "ModifiedDurationField");
   FConvexity = AddFigure(FigureForm, QStringLiteral("Co&nvexity"), "ConvexityField");
   FDV01 = AddFigure(FigureForm, QStringLiteral("&DV01"), "DV01Field");
-  FDV01->setToolTip(QStringLiteral("The price change for a change of the yield by one basis point (0.0001)"));
+  FDV01->setToolTip(QStringLiteral("The price change for a change of the yield by one basis point (%1)")
+                        .arg(QString::fromStdString(LocaleNumberExample("0.0001", platform::FormatSettings()))));
+
+  // The market's figures, from the coupon terms kept with the bond.
+  auto* Market = new QGroupBox(QStringLiteral("Market figures"), this);
+  auto* MarketForm = new QFormLayout(Market);
+  FMarketNote = new QLabel(this);
+  FMarketNote->setObjectName(QStringLiteral("MarketNote"));
+  FMarketNote->setWordWrap(true);
+  FMarketNote->setTextFormat(Qt::PlainText);
+  FMarketNote->setAccessibleName(QStringLiteral("Market note"));
+  MarketForm->addRow(FMarketNote);
+  FAccrued = AddFigure(MarketForm, QStringLiteral("Accrued &interest"), "AccruedField");
+  FClean = AddFigure(MarketForm, QStringLiteral("C&lean price"), "CleanPriceField");
+  FClean->setToolTip(QStringLiteral("The Spot Price less the accrued interest"));
+  FCurrentYield = AddFigure(MarketForm, QStringLiteral("C&urrent yield"), "CurrentYieldField");
+  FCurrentYield->setToolTip(QStringLiteral("The coupons of a year over the clean price"));
+  FStreetYield = AddFigure(MarketForm, QStringLiteral("S&treet-convention yield"), "StreetYieldField");
+  FStreetYield->setToolTip(QStringLiteral("The yield to maturity as the market quotes it: compounded at the coupon "
+                                          "frequency, the periods counted by Actual/Actual (ICMA), solved from the "
+                                          "Spot Price as the dirty price"));
+
+  // The yield of the main window written with other compounding.
+  auto* Compounded = new QGroupBox(QStringLiteral("Yield with other compounding"), this);
+  auto* CompoundedForm = new QFormLayout(Compounded);
+  FSemiannual = AddFigure(CompoundedForm, QStringLiteral("Semiannual (&bond-equivalent)"), "SemiannualField");
+  FQuarterly = AddFigure(CompoundedForm, QStringLiteral("Quarterly"), "QuarterlyField");
+  FMonthly = AddFigure(CompoundedForm, QStringLiteral("Monthly"), "MonthlyField");
+  FContinuous = AddFigure(CompoundedForm, QStringLiteral("Continuous"), "ContinuousField");
 
   auto* AtYield = new QGroupBox(QStringLiteral("Price at a yield"), this);
   auto* AtYieldForm = new QFormLayout(AtYield);
   FAtYield = new QLineEdit(this);
   FAtYield->setObjectName(QStringLiteral("AtYieldEdit"));
   FAtYield->setAccessibleName(QStringLiteral("At yield"));
-  FAtYield->setPlaceholderText(QStringLiteral("0.08 or 8%"));
-  FAtYield->setToolTip(QStringLiteral("A yield as a fraction (0.08) or with a % sign (8%)"));
+  const QString Fraction = QString::fromStdString(LocaleNumberExample("0.08", platform::FormatSettings()));
+  FAtYield->setPlaceholderText(QStringLiteral("%1 or 8%").arg(Fraction));
+  FAtYield->setToolTip(QStringLiteral("A yield as a fraction (%1) or with a % sign (8%)").arg(Fraction));
   auto* AtYieldCaption = new QLabel(QStringLiteral("&At yield"), this);
   AtYieldCaption->setBuddy(FAtYield);
   AtYieldForm->addRow(AtYieldCaption, FAtYield);
@@ -107,13 +142,28 @@ void TDetailsWindow::CreateControls() {
   FAtYieldMessage->setAccessibleName(QStringLiteral("At yield message"));
   AtYieldForm->addRow(FAtYieldMessage);
   FPriceAtYield = AddFigure(AtYieldForm, QStringLiteral("&Price at yield"), "PriceAtYieldField");
+  FDirtyAtYield = AddFigure(AtYieldForm, QStringLiteral("Dirty price at st&reet yield"), "DirtyAtYieldField");
+  FCleanAtYield = AddFigure(AtYieldForm, QStringLiteral("Clean price at street yi&eld"), "CleanAtYieldField");
+  FDirtyAtYield->setToolTip(QStringLiteral("The price at the typed yield as a street-convention yield"));
+  FCleanAtYield->setToolTip(QStringLiteral("That price less the accrued interest"));
   connect(FAtYield, &QLineEdit::textChanged, this, &TDetailsWindow::ShowPriceAtYield);
 
-  auto* Left = new QVBoxLayout;
+  // The figures scroll where the window is too low for them all.
+  auto* LeftPanel = new QWidget(this);
+  auto* Left = new QVBoxLayout(LeftPanel);
+  Left->setContentsMargins(0, 0, 0, 0);
   Left->addWidget(FNote);
   Left->addWidget(Figures);
+  Left->addWidget(Market);
+  Left->addWidget(Compounded);
   Left->addWidget(AtYield);
   Left->addStretch();
+  auto* LeftScroll = new QScrollArea(this);
+  LeftScroll->setObjectName(QStringLiteral("FiguresArea"));
+  LeftScroll->setWidget(LeftPanel);
+  LeftScroll->setWidgetResizable(true);
+  LeftScroll->setFrameShape(QFrame::NoFrame);
+  const int LeftWidth = LeftPanel->sizeHint().width() + LeftScroll->verticalScrollBar()->sizeHint().width();
 
   FTable = new QTableWidget(0, ColumnCount, this);
   FTable->setObjectName(QStringLiteral("CashFlowTable"));
@@ -124,8 +174,29 @@ void TDetailsWindow::CreateControls() {
   FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
   FTable->verticalHeader()->hide();
-  FTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   FTable->setTabKeyNavigation(false);
+  // Each column as wide as its title and its widest text: a row number, a
+  // date, or seventeen significant digits with a point and leading zeros.
+  {
+    const QFontMetrics Metrics = FTable->fontMetrics();
+    const int Padding = Metrics.averageCharWidth() * 2;
+    const QString Date = QString::fromStdString(
+        DateToStr(EncodeDate(std::chrono::year{2000} / 12 / 28), platform::FormatSettings()));
+    int Total = 0;
+    for (int Col = 0; Col < ColumnCount; ++Col) {
+      const QString Widest = Col == ColRow ? QStringLiteral("200") : Col == ColDate ? Date
+                                                                                    : QStringLiteral("0.00000000000000000");
+      const int Width = std::max(Metrics.horizontalAdvance(Widest), Metrics.horizontalAdvance(
+                                                                         FTable->horizontalHeaderItem(Col)->text())) +
+                        Padding;
+      FTable->horizontalHeader()->resizeSection(Col, Width);
+      Total += Width;
+    }
+    FTable->horizontalHeader()->setStretchLastSection(true);
+    const int TableWidth = Total + 2 * FTable->frameWidth() + FTable->verticalScrollBar()->sizeHint().width();
+    const int Spacing = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) + 24;  // margins and spacing
+    FHint = QSize(std::max(1140, LeftWidth + TableWidth + Spacing), 760);
+  }
 
   FCurve = new TPriceYieldChart(this);
   FFlows = new TCashFlowChart(this);
@@ -140,7 +211,7 @@ void TDetailsWindow::CreateControls() {
   Right->setChildrenCollapsible(false);
 
   auto* Layout = new QHBoxLayout(this);
-  Layout->addLayout(Left);
+  Layout->addWidget(LeftScroll);
   Layout->addWidget(Right, 1);
 
   auto* Close = new QAction(QStringLiteral("Close"), this);
@@ -153,9 +224,19 @@ void TDetailsWindow::CreateControls() {
   setTabOrder(FSquareM, FModified);
   setTabOrder(FModified, FConvexity);
   setTabOrder(FConvexity, FDV01);
-  setTabOrder(FDV01, FAtYield);
+  setTabOrder(FDV01, FAccrued);
+  setTabOrder(FAccrued, FClean);
+  setTabOrder(FClean, FCurrentYield);
+  setTabOrder(FCurrentYield, FStreetYield);
+  setTabOrder(FStreetYield, FSemiannual);
+  setTabOrder(FSemiannual, FQuarterly);
+  setTabOrder(FQuarterly, FMonthly);
+  setTabOrder(FMonthly, FContinuous);
+  setTabOrder(FContinuous, FAtYield);
   setTabOrder(FAtYield, FPriceAtYield);
-  setTabOrder(FPriceAtYield, FTable);
+  setTabOrder(FPriceAtYield, FDirtyAtYield);
+  setTabOrder(FDirtyAtYield, FCleanAtYield);
+  setTabOrder(FCleanAtYield, FTable);
   setTabOrder(FTable, FCurve);
   setTabOrder(FCurve, FFlows);
 }
@@ -214,6 +295,12 @@ void TDetailsWindow::Show(std::optional<TMeasures> Figures, const QString& Note)
   SetFigure(FModified, Solved ? Figure(Measures->ModifiedDuration) : QString());
   SetFigure(FConvexity, Solved ? Figure(Measures->Convexity) : QString());
   SetFigure(FDV01, Solved ? Figure(Measures->DV01) : QString());
+  const TCompoundedYields Other = Solved ? CompoundedYields(Measures->Yield) : TCompoundedYields{};
+  SetFigure(FSemiannual, Solved ? Figure(Other.Semiannual) : QString());
+  SetFigure(FQuarterly, Solved ? Figure(Other.Quarterly) : QString());
+  SetFigure(FMonthly, Solved ? Figure(Other.Monthly) : QString());
+  SetFigure(FContinuous, Solved ? Figure(Other.Continuous) : QString());
+  ShowMarket(Solved);
 
   const TFormatSettings& Settings = platform::FormatSettings();
   const std::vector<TCashFlowDetail> NoFlows;
@@ -254,6 +341,48 @@ void TDetailsWindow::Show(std::optional<TMeasures> Figures, const QString& Note)
   ShowPriceAtYield();
 }
 
+void TDetailsWindow::ShowMarket(bool Solved) {
+  const TFormatSettings& Settings = platform::FormatSettings();
+  const std::optional<TBondTerms> Terms = KeptTerms(FForm);
+  FMarket.reset();
+  FStreet.reset();
+  QStringList Notes;
+  if (!Terms) {
+    Notes << QStringLiteral("The accrued interest and the clean price come from the coupon terms: fill the grid with "
+                            "Edit > Generate Coupons (Ctrl+G).");
+  } else {
+    if (const TKeptTerms* Kept = KeptTermsOf(FForm); Kept && Kept->GridChanged())
+      Notes << QStringLiteral("The grid was changed after the coupon terms were applied; the figures price the grid "
+                              "as it stands.");
+    if (Solved) {
+      std::vector<double> Payments;
+      std::vector<TDateTime> Dates;
+      for (const TCashFlowDetail& Flow : FMeasures->CashFlows) {
+        Payments.push_back(Flow.Payment);
+        Dates.push_back(Flow.Date);
+      }
+      const TDateTime Stand = InputOfShownResults(FForm).StandDate;
+      FMarket = ComputeMarketFigures(*Terms, Stand, Payments, Dates, FMeasures->Price);
+      FStreet = MakeStreetSchedule(*Terms, Stand, Payments, Dates);
+      if (!FMarket->Accrual.Ok())
+        Notes << QString::fromStdString(AccrualProblemText(FMarket->Accrual, Settings));
+      else if (!FMarket->Street.Ok)
+        Notes << QString::fromStdString(FMarket->Street.Message);
+    }
+  }
+  const bool Accrued = FMarket && FMarket->Accrual.Ok();
+  SetFigure(FAccrued, Accrued ? Figure(FMarket->Accrual.Accrued) : QString());
+  SetFigure(FClean, Accrued ? Figure(FMarket->CleanPrice) : QString());
+  SetFigure(FCurrentYield, Accrued && FMarket->CurrentYieldShown ? Figure(FMarket->CurrentYield) : QString());
+  SetFigure(FStreetYield, Accrued && FMarket->Street.Ok ? Figure(FMarket->Street.Yield) : QString());
+  if (Terms)
+    FStreetYield->setAccessibleDescription(
+        QStringLiteral("Compounded %1 times a year").arg(Terms->PerYear));
+  const QString Note = Notes.join(QLatin1Char(' '));
+  FMarketNote->setText(Note);
+  FMarketNote->setVisible(!Note.isEmpty());
+}
+
 void TDetailsWindow::ShowPriceAtYield() {
   const QString Text = FAtYield->text();
   QString Message;
@@ -268,6 +397,17 @@ void TDetailsWindow::ShowPriceAtYield() {
       Message = QString::fromStdString(At.Message);
   }
   SetFigure(FPriceAtYield, Price);
+  // The same yield as a street-convention yield, for a bond with terms.
+  QString Dirty, Clean;
+  if (!Text.trimmed().isEmpty() && Price.size() && FStreet && FStreet->Ok()) {
+    const TStreetPriceAtYield Street = StreetPriceAtYieldText(*FStreet, platform::ToStd(Text), platform::FormatSettings());
+    if (Street.Ok) {
+      Dirty = Figure(Street.Dirty);
+      Clean = Figure(Street.Clean);
+    }
+  }
+  SetFigure(FDirtyAtYield, Dirty);
+  SetFigure(FCleanAtYield, Clean);
   FAtYieldMessage->setText(Message);
   FAtYieldMessage->setVisible(!Message.isEmpty());
   FAtYield->setAccessibleDescription(Message);

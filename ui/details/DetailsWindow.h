@@ -1,15 +1,19 @@
 #pragma once
 // The Details window: every figure of the main window's last calculation
 // with every digit, the measures beyond it (modified duration, convexity,
-// DV01), the cash flows as a table and as a picture, the price-yield
-// curve, the price at a yield that the user types, the negative yield of a
-// price above the total of the payments, and why a calculation shows
-// "Error". It follows the main window: whatever empties the main window's
-// results empties it too.
+// DV01), the yield with other compounding, and for a bond with coupon
+// terms the market's figures (accrued interest, clean price, current
+// yield, the street-convention yield); the cash flows as a table and as a
+// picture, the price-yield curve, the price at a yield that the user types
+// (also clean and dirty at it as a street-convention yield), the negative
+// yield of a price above the total of the payments, and why a calculation
+// shows "Error". It follows the main window: whatever empties the main
+// window's results empties it too.
 
 #include <QWidget>
 #include <optional>
 
+#include "core/market/StreetYield.h"
 #include "core/measures/Measures.h"
 
 class QFormLayout;
@@ -40,17 +44,24 @@ class TDetailsWindow : public QWidget {
 
   // The figures shown, when there are any.
   const std::optional<TMeasures>& Measures() const { return FMeasures; }
+  // The market's figures shown, for a bond with terms.
+  const std::optional<TMarketFigures>& MarketFigures() const { return FMarket; }
 
-  QSize sizeHint() const override { return {1140, 680}; }
+  // Room for every figure and every column of the cash-flow table.
+  QSize sizeHint() const override { return FHint; }
 
  private:
   void CreateControls();
   QLineEdit* AddFigure(QFormLayout* Layout, const QString& Label, const char* Name);
   void Show(std::optional<TMeasures> Figures, const QString& Note);
   void ShowPriceAtYield();
+  void ShowMarket(bool Solved);
 
   TForm8& FForm;
   std::optional<TMeasures> FMeasures;
+  std::optional<TMarketFigures> FMarket;
+  std::optional<TStreetSchedule> FStreet;
+  QSize FHint{1140, 680};
   bool FPlaced = false;
 
   QLabel* FNote = nullptr;
@@ -60,6 +71,17 @@ class TDetailsWindow : public QWidget {
   QLineEdit* FModified = nullptr;
   QLineEdit* FConvexity = nullptr;
   QLineEdit* FDV01 = nullptr;
+  QLabel* FMarketNote = nullptr;
+  QLineEdit* FAccrued = nullptr;
+  QLineEdit* FClean = nullptr;
+  QLineEdit* FCurrentYield = nullptr;
+  QLineEdit* FStreetYield = nullptr;
+  QLineEdit* FSemiannual = nullptr;
+  QLineEdit* FQuarterly = nullptr;
+  QLineEdit* FMonthly = nullptr;
+  QLineEdit* FContinuous = nullptr;
+  QLineEdit* FDirtyAtYield = nullptr;
+  QLineEdit* FCleanAtYield = nullptr;
   QLineEdit* FAtYield = nullptr;
   QLineEdit* FPriceAtYield = nullptr;
   QLabel* FAtYieldMessage = nullptr;

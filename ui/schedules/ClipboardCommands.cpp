@@ -11,6 +11,8 @@
 #include "Unit8.h"
 #include "core/Calculate.h"
 #include "core/DateTime.h"
+#include "core/market/StreetYield.h"
+#include "core/measures/Measures.h"
 #include "core/schedules/ResultsTable.h"
 #include "core/schedules/ScheduleText.h"
 #include "platform/Application.h"
@@ -19,6 +21,7 @@
 #include "ui/MainMenu.h"
 #include "ui/Shortcuts.h"
 #include "ui/WindowInputs.h"
+#include "ui/schedules/KeptTerms.h"
 
 namespace quillet::ui {
 
@@ -118,7 +121,46 @@ void TClipboardCommands::PasteSchedule() {
     if (Rows[I].Payment) Change.Cells.push_back({2, Row, FromStd(*Rows[I].Payment)});
   }
   FForm.ApplyUserChange(Change);
+  KeepTerms(FForm, std::nullopt);  // a pasted schedule has no terms
 }
+
+namespace {
+
+// The Details window's figures of a calculation that shows results: the
+// measures beyond the main window's and, for a bond with coupon terms,
+// the market's. None where a measure lies beyond the double range.
+std::optional<TResultsDetails> DetailsOf(const TCalcInput& Input, const TFormatSettings& Settings,
+                                         const std::optional<TBondTerms>& Terms) {
+  TMeasures Measures;
+  try {
+    Measures = ComputeMeasures(Input, Settings, Today());
+  } catch (const EMathError&) {
+    return std::nullopt;
+  }
+  if (Measures.Kind != TMeasuresKind::Computed) return std::nullopt;
+  TResultsDetails Details;
+  Details.ModifiedDuration = Measures.ModifiedDuration;
+  Details.Convexity = Measures.Convexity;
+  Details.DV01 = Measures.DV01;
+  if (Terms) {
+    std::vector<double> Payments;
+    std::vector<TDateTime> Dates;
+    for (const TCashFlowDetail& Flow : Measures.CashFlows) {
+      Payments.push_back(Flow.Payment);
+      Dates.push_back(Flow.Date);
+    }
+    const TMarketFigures Market = ComputeMarketFigures(*Terms, Input.StandDate, Payments, Dates, Measures.Price);
+    if (Market.Accrual.Ok()) {
+      Details.Accrued = Market.Accrual.Accrued;
+      Details.CleanPrice = Market.CleanPrice;
+      if (Market.CurrentYieldShown) Details.CurrentYield = Market.CurrentYield;
+      if (Market.Street.Ok) Details.StreetYield = Market.Street.Yield;
+    }
+  }
+  return Details;
+}
+
+}  // namespace
 
 void TClipboardCommands::CopyResults() {
   const TFormatSettings& Settings = platform::FormatSettings();
@@ -144,6 +186,7 @@ void TClipboardCommands::CopyResults() {
       Table.Yield = Trace.Yield;
       Table.Duration = Trace.Duration;
       if (Input.SquareMWanted) Table.SquareM = Trace.M2;
+      Table.Details = DetailsOf(Input, Settings, KeptTerms(FForm));
     }
   }
   QGuiApplication::clipboard()->setText(FromStd(WriteResultsTable(Table, Settings.DecimalSeparator)));

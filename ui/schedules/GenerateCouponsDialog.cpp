@@ -5,19 +5,24 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "Unit8.h"
 #include "core/Conversions.h"
+#include "core/Faults.h"
+#include "core/schedules/ScheduleText.h"
 #include "core/schedules/ShortestText.h"
 #include "platform/Application.h"
 #include "platform/DateControls.h"
 #include "platform/Locale.h"
 #include "ui/MainMenu.h"
+#include "ui/schedules/KeptTerms.h"
 
 namespace quillet::ui {
 
@@ -106,6 +111,55 @@ void TGenerateCouponsDialog::CreateFields() {
   Grid->addWidget(FHasFirstCoupon, Row, 0);
   AddField(TCouponField::FirstCoupon, FFirstCoupon, "FirstCouponDate", nullptr);
 
+  // The issue date, where known, starts an odd first period's accrual.
+  FHasIssueDate = new QCheckBox(QStringLiteral("&Issue date"), this);
+  FHasIssueDate->setObjectName(QStringLiteral("IssueDateTick"));
+  FHasIssueDate->setAccessibleName(QStringLiteral("Issue date"));
+  FHasIssueDate->setToolTip(QStringLiteral("Tick it where an odd first period accrues from the issue date"));
+  FIssueDate = new platform::TDateTimePicker(this);
+  FIssueDate->setObjectName(QStringLiteral("IssueDate"));
+  FIssueDate->setAccessibleName(QStringLiteral("Issue date"));
+  FIssueDate->setEnabled(false);
+  Grid->addWidget(FHasIssueDate, Row, 0);
+  Grid->addWidget(FIssueDate, Row++, 1);
+
+  FBasis = new QComboBox(this);
+  FBasis->setObjectName(QStringLiteral("AccrualBasis"));
+  for (TAccrualBasis Basis : AccrualBases)
+    FBasis->addItem(QString::fromUtf8(AccrualBasisName(Basis)), static_cast<int>(Basis));
+  FBasis->setToolTip(QStringLiteral("The day count by which the accrued interest is counted"));
+  Grid->addWidget(LabelFor(FBasis, QStringLiteral("Accrual &basis"), this), Row, 0);
+  Grid->addWidget(FBasis, Row++, 1);
+
+  // The quoted price, clean or dirty, and what it writes into Spot Price.
+  FQuotedPrice = new QLineEdit(this);
+  FQuotedPrice->setObjectName(QStringLiteral("QuotedPrice"));
+  FQuotedPrice->setToolTip(QStringLiteral("Leave it empty to keep the Spot Price as it is"));
+  FQuotedPriceReason = new QLabel(this);
+  FQuotedPriceReason->setObjectName(QStringLiteral("QuotedPriceReason"));
+  FQuotedPriceReason->setWordWrap(true);
+  Grid->addWidget(LabelFor(FQuotedPrice, QStringLiteral("&Quoted price"), this), Row, 0);
+  Grid->addWidget(FQuotedPrice, Row, 1);
+  Grid->addWidget(FQuotedPriceReason, Row++, 2);
+  FClean = new QRadioButton(QStringLiteral("C&lean"), this);
+  FClean->setObjectName(QStringLiteral("CleanPrice"));
+  FClean->setAccessibleName(QStringLiteral("Clean"));
+  FClean->setToolTip(QStringLiteral("The quoted price without the accrued interest"));
+  FClean->setChecked(true);
+  FDirty = new QRadioButton(QStringLiteral("Dir&ty"), this);
+  FDirty->setObjectName(QStringLiteral("DirtyPrice"));
+  FDirty->setAccessibleName(QStringLiteral("Dirty"));
+  FDirty->setToolTip(QStringLiteral("The quoted price with the accrued interest"));
+  auto* Kinds = new QHBoxLayout;
+  Kinds->addWidget(FClean);
+  Kinds->addWidget(FDirty);
+  Kinds->addStretch();
+  Grid->addLayout(Kinds, Row++, 1);
+  FAccrued = new QLabel(this);
+  FAccrued->setObjectName(QStringLiteral("AccruedInterest"));
+  FAccrued->setWordWrap(true);
+  Grid->addWidget(FAccrued, Row++, 0, 1, 3);
+
   FRowCount = new QLabel(this);
   FRowCount->setObjectName(QStringLiteral("RowCount"));
   FRowCount->setWordWrap(true);
@@ -121,6 +175,12 @@ void TGenerateCouponsDialog::CreateFields() {
   setTabOrder(FFace, FEndOfMonth);
   setTabOrder(FEndOfMonth, FHasFirstCoupon);
   setTabOrder(FHasFirstCoupon, FFirstCoupon);
+  setTabOrder(FFirstCoupon, FHasIssueDate);
+  setTabOrder(FHasIssueDate, FIssueDate);
+  setTabOrder(FIssueDate, FBasis);
+  setTabOrder(FBasis, FQuotedPrice);
+  setTabOrder(FQuotedPrice, FClean);
+  setTabOrder(FClean, FDirty);
 }
 
 void TGenerateCouponsDialog::WireFields() {
@@ -137,6 +197,14 @@ void TGenerateCouponsDialog::WireFields() {
     FFirstCoupon->setEnabled(Ticked);
     Recheck();
   });
+  connect(FHasIssueDate, &QCheckBox::toggled, this, [this](bool Ticked) {
+    FIssueDate->setEnabled(Ticked);
+    Recheck();
+  });
+  connect(FIssueDate, &QDateEdit::dateChanged, this, &TGenerateCouponsDialog::Recheck);
+  connect(FBasis, &QComboBox::currentIndexChanged, this, &TGenerateCouponsDialog::Recheck);
+  connect(FQuotedPrice, &QLineEdit::textChanged, this, &TGenerateCouponsDialog::Recheck);
+  connect(FClean, &QRadioButton::toggled, this, &TGenerateCouponsDialog::Recheck);
 }
 
 void TGenerateCouponsDialog::SetStandDate(TDateTime Value) {
@@ -146,9 +214,42 @@ void TGenerateCouponsDialog::SetStandDate(TDateTime Value) {
     const QDate Stand = ToQDate(Value);
     FMaturity->SetDateTime(FromQDate(Stand.addYears(5)));
     FFirstCoupon->SetDateTime(FromQDate(Stand.addYears(1)));
+    FIssueDate->SetDateTime(FromQDate(Stand.addYears(-1)));
   }
   Recheck();
 }
+
+void TGenerateCouponsDialog::SetTerms(const TBondTerms& Terms) {
+  const char Decimal = platform::FormatSettings().DecimalSeparator;
+  FMaturity->SetDateTime(Terms.Maturity);
+  FRate->setText(FromStd(ShortestDecimalText(Terms.CouponRate, Decimal)));
+  FPerYear->setCurrentIndex(std::max(0, FPerYear->findData(Terms.PerYear)));
+  FFace->setText(FromStd(ShortestDecimalText(Terms.Face, Decimal)));
+  FEndOfMonth->setChecked(Terms.EndOfMonth);
+  FHasFirstCoupon->setChecked(Terms.FirstCoupon.has_value());
+  if (Terms.FirstCoupon) FFirstCoupon->SetDateTime(*Terms.FirstCoupon);
+  FHasIssueDate->setChecked(Terms.IssueDate.has_value());
+  if (Terms.IssueDate) FIssueDate->SetDateTime(*Terms.IssueDate);
+  FBasis->setCurrentIndex(std::max(0, FBasis->findData(static_cast<int>(Terms.Basis))));
+  Recheck();
+}
+
+std::optional<TBondTerms> TGenerateCouponsDialog::BondTerms() const {
+  if (!FPlan.Valid()) return std::nullopt;
+  const TFormatSettings& Settings = platform::FormatSettings();
+  TBondTerms Terms;
+  Terms.Maturity = FromQDate(FMaturity->date());
+  Terms.CouponRate = ReadTypedNumber(ToStd(FRate->text()), Settings).Value;
+  Terms.PerYear = FPerYear->currentData().toInt();
+  Terms.Face = ReadTypedNumber(ToStd(FFace->text()), Settings).Value;
+  Terms.EndOfMonth = FEndOfMonth->isChecked();
+  if (FHasFirstCoupon->isChecked()) Terms.FirstCoupon = FromQDate(FFirstCoupon->date());
+  if (FHasIssueDate->isChecked()) Terms.IssueDate = FromQDate(FIssueDate->date());
+  Terms.Basis = static_cast<TAccrualBasis>(FBasis->currentData().toInt());
+  return Terms;
+}
+
+bool TGenerateCouponsDialog::Valid() const { return FPlan.Valid() && FPriceValid; }
 
 TCouponTerms TGenerateCouponsDialog::Terms() const {
   TCouponTerms Terms;
@@ -173,7 +274,59 @@ void TGenerateCouponsDialog::Recheck() {
   if (const std::string Reason = FPlan.ReasonFor(TCouponField::Rows); !Reason.empty())
     Count += QStringLiteral(". ") + FromStd(Reason);
   FRowCount->setText(Count);
-  FButtons->button(QDialogButtonBox::Ok)->setEnabled(FPlan.Valid());
+  RecheckPrice(BondTerms());
+  FButtons->button(QDialogButtonBox::Ok)->setEnabled(Valid());
+}
+
+void TGenerateCouponsDialog::RecheckPrice(const std::optional<TBondTerms>& Terms) {
+  const TFormatSettings& Settings = platform::FormatSettings();
+  std::optional<TAccrual> Accrual;
+  QString Line;
+  if (Terms) {
+    Accrual = ComputeAccrual(*Terms, FStandDate);
+    if (Accrual->Ok())
+      Line = QStringLiteral("Accrued interest: %1 (%2 from %3)")
+                 .arg(FromStd(ShortestDecimalText(Accrual->Accrued, Settings.DecimalSeparator)),
+                      QString::fromUtf8(AccrualBasisName(Terms->Basis)),
+                      FromStd(DateToStr(Accrual->Start, Settings)));
+    else
+      Line = QStringLiteral("Accrued interest: none. ") + FromStd(AccrualProblemText(*Accrual, Settings));
+  }
+
+  FSpotPrice.reset();
+  QString Reason;
+  const TTypedNumber Price = ReadTypedNumber(ToStd(FQuotedPrice->text()), Settings);
+  switch (Price.Fault) {
+    case TTypedNumberFault::Empty: break;
+    case TTypedNumberFault::TooLarge: Reason = QStringLiteral("The number is too large."); break;
+    case TTypedNumberFault::NotANumber:
+      Reason = QStringLiteral("Not a number: type a price such as %1.")
+                   .arg(FromStd(LocaleNumberExample("94.77", Settings)));
+      break;
+    case TTypedNumberFault::None:
+      if (!(Price.Value > 0)) {
+        Reason = QStringLiteral("The price must be greater than zero.");
+      } else if (FDirty->isChecked()) {
+        FSpotPrice = FromStd(ShortestCellText(Price.Value, Settings.DecimalSeparator));
+      } else if (!Terms) {
+        Reason = QStringLiteral("A clean price needs the terms above to count the accrued interest.");
+      } else if (!Accrual->Ok()) {
+        Reason = QStringLiteral("The price cannot be clean: the accrued interest cannot be counted.");
+      } else {
+        try {
+          FSpotPrice = FromStd(ShortestCellText(DirtyPriceOf(Price.Value, Accrual->Accrued), Settings.DecimalSeparator));
+        } catch (const EOverflow&) {
+          Reason = QStringLiteral("The number is too large.");
+        }
+      }
+      break;
+  }
+  if (FSpotPrice) Line += (Line.isEmpty() ? QString() : QStringLiteral(". ")) + QStringLiteral("Spot Price: ") + *FSpotPrice;
+  if (!Line.isEmpty() && !Line.endsWith(QLatin1Char('.'))) Line += QLatin1Char('.');
+  FAccrued->setText(Line);
+  FQuotedPriceReason->setText(Reason);
+  FQuotedPrice->setAccessibleDescription(Reason);
+  FPriceValid = Reason.isEmpty();
 }
 
 // ---------------------------------------------------------------- the command
@@ -196,9 +349,10 @@ class TGenerateCouponsCommand : public QObject {
   void Run() {
     if (!FDialog) FDialog = new TGenerateCouponsDialog(&FForm);
     FDialog->SetStandDate(FForm.DateTimePicker1->DateTime());
+    if (const std::optional<TBondTerms> Kept = KeptTerms(FForm)) FDialog->SetTerms(*Kept);
     if (FDialog->exec() != QDialog::Accepted) return;
     const TCouponPlan Plan = FDialog->Plan();
-    if (!Plan.Valid()) return;
+    if (!FDialog->Valid()) return;
     // The texts that the user would type: the locale's short date and the
     // payment's shortest plain decimal text, which Calculate reads back as
     // the same double.
@@ -211,7 +365,9 @@ class TGenerateCouponsCommand : public QObject {
       Change.Cells.push_back({2, Row, FromStd(ShortestCellText(Flow.Payment, Settings.DecimalSeparator))});
       ++Row;
     }
+    if (const std::optional<QString> Price = FDialog->SpotPriceText()) Change.Price = *Price;
     FForm.ApplyUserChange(Change);
+    KeepTerms(FForm, FDialog->BondTerms());
   }
 
   TForm8& FForm;

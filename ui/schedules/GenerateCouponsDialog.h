@@ -1,11 +1,14 @@
 #pragma once
 // The Generate Coupons dialog: the terms of a regular coupon bond, checked
-// as they are typed, and the Edit menu's command that fills the grid with
-// the bond's cash flows.
+// as they are typed, with the accrual basis and a quoted price, and the
+// Edit menu's command that fills the grid with the bond's cash flows and
+// keeps the terms with the bond.
 
 #include <QDialog>
 #include <map>
 
+#include "core/market/Accrual.h"
+#include "core/market/BondTerms.h"
 #include "core/schedules/CouponSchedule.h"
 
 class QCheckBox;
@@ -13,6 +16,7 @@ class QComboBox;
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
+class QRadioButton;
 class TForm8;
 
 namespace quillet::platform {
@@ -30,8 +34,19 @@ class TGenerateCouponsDialog : public QDialog {
   // puts the maturity five years after it and the first coupon one year.
   void SetStandDate(TDateTime Value);
 
+  // The fields as Terms gives them (the terms kept with a bond).
+  void SetTerms(const TBondTerms& Terms);
+
   // The rows that the terms give as they stand, or their problems.
   TCouponPlan Plan() const { return FPlan; }
+  // The terms of the fields, while the plan is valid.
+  std::optional<TBondTerms> BondTerms() const;
+  // Whether OK can be pressed: the plan is valid and the quoted price,
+  // where one is typed, reads.
+  bool Valid() const;
+  // The Spot Price that the quoted price gives (the dirty price, in the
+  // locale's form with every digit), or none while the field is empty.
+  std::optional<QString> SpotPriceText() const { return FSpotPrice; }
 
  private:
   void CreateFields();
@@ -40,10 +55,15 @@ class TGenerateCouponsDialog : public QDialog {
   // Checks the terms anew: the reasons beside the fields, the row count and
   // whether OK can be pressed.
   void Recheck();
+  // Reads the quoted price against the accrued interest: its reason, the
+  // accrued-interest line and FSpotPrice.
+  void RecheckPrice(const std::optional<TBondTerms>& Terms);
 
   TDateTime FStandDate = 0.0;
   bool FStandSet = false;
   TCouponPlan FPlan;
+  std::optional<QString> FSpotPrice;
+  bool FPriceValid = true;
 
   platform::TDateTimePicker* FMaturity;
   QLineEdit* FRate;
@@ -52,6 +72,14 @@ class TGenerateCouponsDialog : public QDialog {
   QCheckBox* FEndOfMonth;
   QCheckBox* FHasFirstCoupon;
   platform::TDateTimePicker* FFirstCoupon;
+  QCheckBox* FHasIssueDate;
+  platform::TDateTimePicker* FIssueDate;
+  QComboBox* FBasis;
+  QLineEdit* FQuotedPrice;
+  QRadioButton* FClean;
+  QRadioButton* FDirty;
+  QLabel* FQuotedPriceReason;
+  QLabel* FAccrued;
   QLabel* FRowCount;
   QDialogButtonBox* FButtons;
   std::map<TCouponField, QLabel*> FReasons;
@@ -64,8 +92,10 @@ QString RowCountText(int Rows);
 // Adds Edit > Generate Coupons… (Ctrl+G) after a separator at the end of
 // the window's Edit menu. OK writes the period count and every cell of the
 // rows as the user's own change (the locale's short dates and plain numbers
-// that Calculate reads back exactly); Cancel changes nothing. The dialog
-// keeps its terms from one use to the next.
+// that Calculate reads back exactly), the dirty price into Spot Price where
+// a quoted price is typed, and keeps the terms with the bond; Cancel
+// changes nothing. The dialog opens with the terms kept with the bond, and
+// otherwise keeps its fields from one use to the next.
 void AttachGenerateCoupons(TForm8& Form);
 
 }  // namespace quillet::ui

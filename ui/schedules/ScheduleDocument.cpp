@@ -21,6 +21,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"
 #include "ui/MainMenu.h"
+#include "ui/schedules/KeptTerms.h"
 #include "ui/Shortcuts.h"
 #include "ui/WindowInputs.h"
 
@@ -88,6 +89,7 @@ TScheduleDocument::TScheduleDocument(TForm8& Form, TMainMenu& Menu)
   connect(Form.Edit4, &QLineEdit::textChanged, Refresh, Later);
   connect(Form.ComboBox1, &QComboBox::currentIndexChanged, Refresh, Later);
   connect(Form.CheckBox1, &QCheckBox::toggled, Refresh, Later);
+  if (TKeptTerms* Kept = KeptTermsOf(Form)) connect(Kept, &TKeptTerms::Changed, Refresh, Later);
 
   // A drag goes first to the control under it that takes drops: the price
   // field would take a dragged file's name as its text (file managers
@@ -160,6 +162,7 @@ bool TScheduleDocument::OpenFile(const QString& Path) {
     return Refuse(FromStd(DescribeScheduleTextError(Error)));
   }
   FForm.ApplyUserChange(InputChangeFor(Inputs));
+  KeepTerms(FForm, Inputs.Terms);  // a file without terms drops them
   SetFile(QFileInfo(Path).absoluteFilePath());
   return true;
 }

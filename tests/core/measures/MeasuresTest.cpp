@@ -458,7 +458,12 @@ TEST(ReadYieldText, FractionsAndPercentages) {
       {"800e-2%", kIso, 0.08},        {"0.0742184", kIso, 0.0742184},
       {"-0.00194308653", kIso, -0.00194308653},
       {"1e300", kIso, 1e300},         {"0", kIso, 0.0},
-      {",", kGerman, 0.0},            {"7%", kIso, 0.07},
+      {"7%", kIso, 0.07},
+      // The rule for typed numbers: the locale's grouping, and a point
+      // where the mark is a comma and the text is no grouped number.
+      {"0.08", kGerman, 0.08},        {"4.25 %", kGerman, 0.0425},
+      {"1,000.5", kIso, 1000.5},      {"1.000,5 %", kGerman, 10.005},
+      {"1.000", kGerman, 1000.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -486,8 +491,8 @@ TEST(ReadYieldText, UnreadableTextsSaySo) {
     const char* Text;
     const TFormatSettings& Settings;
   } cases[] = {{"", kIso}, {"   ", kIso}, {"%", kIso}, {"abc", kIso},
-               {"0.08", kGerman}, {"8%%", kIso}, {"8 % 1", kIso}, {"% 8", kIso},
-               {"8 p", kIso}, {"1,000.5", kIso}, {"0x10", kIso}, {"inf", kIso}};
+               {",", kGerman}, {"8%%", kIso}, {"8 % 1", kIso}, {"% 8", kIso},
+               {"8 p", kIso}, {"1,00.5", kIso}, {"0x10", kIso}, {"inf", kIso}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
     try {
@@ -516,7 +521,8 @@ TEST(PriceAtYieldText, PricesOrSaysWhatIsWrong) {
       {"-1", false, "A yield must be above -1 (-100%)."},
       {"-100%", false, "A yield must be above -1 (-100%)."},
       {"-250 %", false, "A yield must be above -1 (-100%)."},
-      {"0.08", false, "Type a yield as a fraction, such as 0,08, or as a percentage, such as 8%."},
+      {"0.08", true, ""},
+      {"0,08 x", false, "Type a yield as a fraction, such as 0,08, or as a percentage, such as 8%."},
       {"-0,99999999999999988898", true, ""},
   };
   for (const auto& c : cases) {

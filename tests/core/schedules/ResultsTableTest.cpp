@@ -46,3 +46,29 @@ TEST(WriteResultsTable, SaysWhenThereAreNoResults) {
   EXPECT_EQ(quillet::WriteResultsTable(Table, '.'),
             "Stand date\t2000-10-21\nHorizon\t2003-10-21\nPrice\t98,37\nYear\t12 months\nYTM\tError\nH\t3\n");
 }
+
+// The Details window's figures after H, one label and one value a line;
+// the market's only where they are known.
+TEST(WriteResultsTable, AddsTheDetailsFigures) {
+  TResultsTable Table = Example();
+  Table.Shown = TResultsShown::rsComputed;
+  Table.Price = 98.37;
+  Table.Yield = 0.07421843185;
+  Table.Duration = 0.5;
+  quillet::TResultsDetails Details;
+  Details.ModifiedDuration = 0.25;
+  Details.Convexity = 17.5;
+  Details.DV01 = 1e-3;
+  Table.Details = Details;
+  const std::string Head =
+      "Stand date\t2000-10-21\nHorizon\t2003-10-21\nPrice\t98,37\nYear\t12 months\nYTM\t0,07421843185\nD1\t0,5\nH\t3\n"
+      "Modified duration\t0,25\nConvexity\t17,5\nDV01\t0,001\n";
+  EXPECT_EQ(quillet::WriteResultsTable(Table, ','), Head);
+  Table.Details->Accrued = 3.6;
+  Table.Details->CleanPrice = 94.77;
+  Table.Details->StreetYield = 0.0725;
+  EXPECT_EQ(quillet::WriteResultsTable(Table, ','),
+            Head + "Accrued interest\t3,6\nClean price\t94,77\nStreet-convention yield\t0,0725\n");
+  Table.Shown = TResultsShown::rsError;
+  EXPECT_EQ(quillet::WriteResultsTable(Table, '.').find("Modified"), std::string::npos);
+}

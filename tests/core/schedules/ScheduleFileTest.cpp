@@ -173,3 +173,70 @@ TEST(ScheduleFile, ReadsItsOwnDatesBeforeTheLocalesWhereBothFit) {
   EXPECT_EQ(Text, "Stand date,0015-03-01\nDate,Payment\n0015-03-02,6\n");
   EXPECT_EQ(ReadScheduleFile(Text, DaysFirst, kToday), File);
 }
+
+// The coupon terms: written only for a bond with terms, after the other
+// inputs, and read back in every locale; a file without them has none.
+TEST(ScheduleFile, KeepsTheCouponTermsOfABondThatHasThem) {
+  EXPECT_FALSE(ReadScheduleFile(kExampleFile, kAmerican, kToday).Terms);
+
+  quillet::TBondTerms Terms;
+  Terms.Maturity = Day(2005, 3, 15);
+  Terms.CouponRate = 4.25;
+  Terms.PerYear = 2;
+  Terms.Face = 1000;
+  Terms.EndOfMonth = true;
+  Terms.IssueDate = Day(2000, 3, 15);
+  Terms.Basis = quillet::TAccrualBasis::Thirty360;
+  const std::string Lines =
+      "Maturity,2005-03-15\nCoupon rate,4.25\nCoupons a year,2\nFace,1000\nEnd of month,yes\n"
+      "Issue date,2000-03-15\nAccrual,30/360\n";
+  for (const TFormatSettings* Settings : {&kAmerican, &kGerman}) {
+    SCOPED_TRACE(Settings->ShortDateFormat);
+    TScheduleFile File = ExampleIn(*Settings);
+    File.Terms = Terms;
+    const std::string Text = WriteScheduleFile(File, *Settings, kToday);
+    EXPECT_EQ(Text, kExampleFile.substr(0, kExampleFile.find("Date,")) + Lines +
+                        kExampleFile.substr(kExampleFile.find("Date,")));
+    EXPECT_EQ(ReadScheduleFile(Text, *Settings, kToday), File);
+  }
+  // A first coupon, the defaults, and the market's other names in any case.
+  const TScheduleFile Short = ReadScheduleFile(
+      "maturity,2005-03-15\ncoupon RATE,6\nFirst coupon,2001-03-15\naccrual,act/act\nDate,Payment\n2005-03-15,106\n",
+      kAmerican, kToday);
+  ASSERT_TRUE(Short.Terms);
+  EXPECT_EQ(Short.Terms->FirstCoupon, Day(2001, 3, 15));
+  EXPECT_EQ(Short.Terms->PerYear, 1);
+  EXPECT_EQ(Short.Terms->Face, 100.0);
+  EXPECT_EQ(Short.Terms->Basis, quillet::TAccrualBasis::ActualActualIcma);
+}
+
+TEST(ScheduleFile, RefusesWrongCouponTermsNamingTheLine) {
+  const std::string Rows = "Date,Payment\n2005-03-15,106\n";
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    std::string Message;
+  } Cases[] = {
+      {"an unknown basis", "Maturity,2005-03-15\nCoupon rate,6\nAccrual,30/365\n" + Rows,
+       "Line 3, column 2: \"30/365\" is no accrual basis (Actual/Actual (ICMA), 30/360, 30E/360, "
+       "Actual/365 (Fixed), Actual/360)."},
+      {"a rate that is no number", "Maturity,2005-03-15\nCoupon rate,six\n" + Rows,
+       "Line 2, column 2: The coupon rate \"six\" is not a number."},
+      {"a maturity before the stand date", "Stand date,2000-10-21\nCoupon rate,6\nMaturity,1999-03-15\n" + Rows,
+       "Line 3, column 2: The maturity must be after the stand date."},
+      {"no maturity", "Coupon rate,6\nFace,100\n" + Rows,
+       "Line 1: The coupon terms need a maturity and a coupon rate."},
+      {"three coupons a year", "Maturity,2005-03-15\nCoupon rate,6\nCoupons a year,3\n" + Rows,
+       "Line 3, column 2: Coupons a year must be 1, 2, 4 or 12, not \"3\"."},
+      {"a face of zero", "Maturity,2005-03-15\nCoupon rate,6\nFace,0\n" + Rows,
+       "Line 3, column 2: The face \"0\" is not a number above zero."},
+      {"a date that is none", "Maturity,2005-02-30\nCoupon rate,6\n" + Rows,
+       "Line 1, column 2: \"2005-02-30\" is not a date."},
+      {"a term twice", "Maturity,2005-03-15\nCoupon rate,6\nCoupon rate,6\n" + Rows,
+       "Line 3, column 1: \"Coupon rate\" is given twice."},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_EQ(FaultOf(Case.Bytes), Case.Message);
+  }
+}

@@ -157,3 +157,45 @@ TEST(WriteScheduleText, WritesTabLinesWithAHeaderThatReadBack) {
   const std::string Copied = quillet::WriteScheduleText({"Date", "Payment"}, {{"3/15/2001", "6"}, {"3/15/2002", "106.25"}});
   EXPECT_EQ(ReadScheduleText(Copied, Reading(kAmerican)), Rows);
 }
+
+// The one rule for numbers typed into the dialogs: the locale's form, and
+// a point as the decimal mark where the mark is a comma and the text is no
+// grouped number.
+TEST(ReadTypedNumber, TheLocalesFormAndAPointWhereNoGroupingIsMeant) {
+  using quillet::TTypedNumberFault;
+  const struct {
+    const char* Text;
+    const TFormatSettings& Settings;
+    TTypedNumberFault Fault;
+    double Value;
+  } Cases[] = {
+      {"4.25", kAmerican, TTypedNumberFault::None, 4.25},
+      {" 1,000.5 ", kAmerican, TTypedNumberFault::None, 1000.5},
+      {"-.5", kAmerican, TTypedNumberFault::None, -0.5},
+      {"1E-323", kAmerican, TTypedNumberFault::None, 1e-323},
+      {"0.1", kAmerican, TTypedNumberFault::None, 0.1},
+      {"4,25", kAmerican, TTypedNumberFault::NotANumber, 0},
+      {"6%", kAmerican, TTypedNumberFault::NotANumber, 0},
+      {"1E400", kAmerican, TTypedNumberFault::TooLarge, 0},
+      {"  ", kAmerican, TTypedNumberFault::Empty, 0},
+      {"4,25", kGerman, TTypedNumberFault::None, 4.25},
+      {"4.25", kGerman, TTypedNumberFault::None, 4.25},      // no grouping: a point
+      {"1.000", kGerman, TTypedNumberFault::None, 1000.0},   // grouped: a thousand
+      {"1.000,5", kGerman, TTypedNumberFault::None, 1000.5},
+      {"1,000.5", kGerman, TTypedNumberFault::None, 1000.5},  // as Paste reads it
+      {"1\xC2\xA0" "000,5", kGerman, TTypedNumberFault::None, 1000.5},
+      {"101.30", kGerman, TTypedNumberFault::None, 101.3},
+      {",", kGerman, TTypedNumberFault::NotANumber, 0},
+      {"4,2,5", kGerman, TTypedNumberFault::NotANumber, 0},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Text);
+    const quillet::TTypedNumber Number = quillet::ReadTypedNumber(Case.Text, Case.Settings);
+    EXPECT_EQ(Number.Fault, Case.Fault);
+    if (Case.Fault == TTypedNumberFault::None) {
+      EXPECT_EQ(Number.Value, Case.Value);
+    }
+  }
+  EXPECT_EQ(quillet::LocaleNumberExample("5.25", kGerman), "5,25");
+  EXPECT_EQ(quillet::LocaleNumberExample("5.25", kAmerican), "5.25");
+}

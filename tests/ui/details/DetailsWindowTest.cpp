@@ -10,6 +10,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QMenuBar>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <cmath>
 
@@ -19,6 +20,7 @@
 #include "ui/details/CashFlowChart.h"
 #include "ui/details/DetailsWindow.h"
 #include "ui/details/PriceYieldChart.h"
+#include "ui/schedules/KeptTerms.h"
 
 using namespace quillet::test;
 using quillet::ui::TDetailsWindow;
@@ -431,6 +433,90 @@ class DetailsWindowTest : public QObject {
     QVERIFY2(Note().contains(QStringLiteral("price")), qPrintable(Note()));
     QCOMPARE(FigureTexts(), QStringList(6, QString()));
     QCOMPARE(Table()->rowCount(), 0);
+  }
+
+  // The example bond's price at a street-convention yield y, by its closed
+  // form: annual coupons, the first 145 days of its 365-day period away.
+  static double StreetPrice(double Yield) {
+    const double First = 145.0 / 365.0;
+    double Price = 0.0;
+    for (int K = 0; K < 5; ++K) Price += (K == 4 ? 106.0 : 6.0) / std::pow(1 + Yield, First + K);
+    return Price;
+  }
+
+  // The market's figures of the example bond generated with its terms
+  // (30/360), each by its closed form; a hand change of the grid is told.
+  void marketFiguresOfABondWithTerms() {
+    EnterExampleBond(Form);
+    quillet::TBondTerms Terms;
+    Terms.Maturity = quillet::platform::FromQDate(QDate(2005, 3, 15));
+    Terms.CouponRate = 6;
+    Terms.Basis = quillet::TAccrualBasis::Thirty360;
+    quillet::ui::KeepTerms(*Form, Terms);
+    Calculate(Form);
+    PressCtrlD();
+    const auto* MarketNote = Details()->findChild<QLabel*>(QStringLiteral("MarketNote"));
+    QVERIFY(MarketNote->isHidden());
+    CompareFigure("AccruedField", 3.6, 0);  // 6 × 216/360
+    CompareFigure("CleanPriceField", 98.37 - 3.6, 0);
+    CompareFigure("CurrentYieldField", 6 / (98.37 - 3.6), 1e-17);
+    const double Street = FigureOf(Field("StreetYieldField"));
+    QVERIFY2(std::abs(StreetPrice(Street) - 98.37) < 1e-10, qPrintable(Field("StreetYieldField")->text()));
+
+    // The main window's yield with other compounding: the first and the
+    // last to 13 digits from a 30-digit computation.
+    CompareFigure("SemiannualField", 0.0728901702991, 5e-14);
+    CompareFigure("ContinuousField", 0.0715933408955, 5e-14);
+    const double Yield = FigureOf(Field("YieldField"));
+    CompareFigure("QuarterlyField", 4 * (std::pow(1 + Yield, 0.25) - 1), 1e-14);
+    CompareFigure("MonthlyField", 12 * (std::pow(1 + Yield, 1.0 / 12) - 1), 1e-14);
+
+    // A typed yield also as a street-convention yield, dirty and clean.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    QTest::keyClicks(Field("AtYieldEdit"), QStringLiteral("8%"));
+    CompareFigure("DirtyAtYieldField", StreetPrice(0.08), 1e-12);
+    CompareFigure("CleanAtYieldField", StreetPrice(0.08) - 3.6, 1e-12);
+
+    // A payment changed by hand: the terms stay, and the window says so.
+    BackToMain();
+    TypeCell(Form, 2, 5, QStringLiteral("106.5"));
+    Calculate(Form);
+    QTRY_VERIFY(MarketNote->isVisible());
+    QCOMPARE(MarketNote->text(), QStringLiteral("The grid was changed after the coupon terms were applied; the "
+                                                "figures price the grid as it stands."));
+    CompareFigure("AccruedField", 3.6, 0);
+  }
+
+  // Without terms one line says where the accrued interest and the clean
+  // price come from; the other compoundings show for every bond.
+  void aBondWithoutTermsSaysWhereTheyComeFrom() {
+    EnterExampleBond(Form);
+    Calculate(Form);
+    PressCtrlD();
+    QCOMPARE(Details()->findChild<QLabel*>(QStringLiteral("MarketNote"))->text(),
+             QStringLiteral("The accrued interest and the clean price come from the coupon terms: fill the grid with "
+                            "Edit > Generate Coupons (Ctrl+G)."));
+    for (const char* Name : {"AccruedField", "CleanPriceField", "CurrentYieldField", "StreetYieldField"})
+      QCOMPARE(Field(Name)->text(), QString());
+    CompareFigure("SemiannualField", 0.0728901702991, 5e-14);
+  }
+
+  // At its opening size the cash-flow table shows every column whole.
+  void theTableShowsEveryColumnAtItsOpeningSize() {
+    EnterExampleBond(Form);
+    Calculate(Form);
+    PressCtrlD();
+    Details()->resize(Details()->sizeHint());
+    QTRY_COMPARE(Details()->size(), Details()->sizeHint());
+    QHeaderView* Header = Table()->horizontalHeader();
+    for (int Col = 0; Col < Table()->columnCount(); ++Col)
+      for (int Row = 0; Row < Table()->rowCount(); ++Row) {
+        const QString Text = Table()->item(Row, Col)->text();
+        QVERIFY2(Table()->fontMetrics().horizontalAdvance(Text) < Header->sectionSize(Col), qPrintable(Text));
+      }
+    const int Last = Table()->columnCount() - 1;
+    QVERIFY(Header->sectionViewportPosition(Last) + Header->sectionSize(Last) <= Table()->viewport()->width());
+    QVERIFY(Header->sectionViewportPosition(0) >= 0);
   }
 };
 

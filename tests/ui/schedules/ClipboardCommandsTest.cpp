@@ -4,7 +4,9 @@
 #include <QClipboard>
 
 #include "ScheduleTestSupport.h"
+#include "ui/details/DetailsWindow.h"
 #include "ui/schedules/ClipboardCommands.h"
+#include "ui/schedules/KeptTerms.h"
 
 using namespace quillet::test;
 
@@ -169,7 +171,7 @@ class ClipboardCommandsTest : public QObject {
     ChooseFromMenu(Form, 'e', Menu()->EditMenu(), 'r');
     QTRY_VERIFY(Clipboard()->text().contains(QStringLiteral("YTM")));
     const QStringList Lines = Clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(Lines.size(), 8);
+    QCOMPARE(Lines.size(), 11);
     QCOMPARE(Lines.mid(0, 4), (QStringList{"Stand date\t2000-10-21", "Horizon\t2003-10-21", "Price\t98.37",
                                            "Year\t12 months"}));
     const QStringList Shown{Form->Edit1->text(), Form->Edit2->text(), Form->Edit3->text(), Form->Edit5->text()};
@@ -182,6 +184,48 @@ class ClipboardCommandsTest : public QObject {
       QVERIFY2(Ok && !Item.last().contains(QLatin1Char('e')), qPrintable(Item.last()));
       QCOMPARE(QString::number(Value, 'f', 7), Shown[I]);
       if (I < 3) QVERIFY2(Item.last().size() > 12, qPrintable(Item.last()));  // more digits than shown
+    }
+    // The Details window's measures after H, by their closed forms.
+    auto Value = [&Lines](int I) { return Lines[I].section(QLatin1Char('\t'), 1).toDouble(); };
+    QCOMPARE(Lines[8].section(QLatin1Char('\t'), 0, 0), QStringLiteral("Modified duration"));
+    QCOMPARE(Lines[9].section(QLatin1Char('\t'), 0, 0), QStringLiteral("Convexity"));
+    QCOMPARE(Lines[10].section(QLatin1Char('\t'), 0, 0), QStringLiteral("DV01"));
+    QVERIFY(std::abs(Value(8) - Value(5) / (1 + Value(4))) < 1e-14);
+    QVERIFY(std::abs(Value(10) - Value(8) * 98.37 / 10000) < 1e-16);
+    QVERIFY(Value(9) > 17.36 && Value(9) < 17.37);
+  }
+
+  // A bond with coupon terms adds the market's figures, each labelled and
+  // written as the Details window shows it.
+  void copyResultsWithCouponTerms() {
+    EnterExampleBond(Form);
+    quillet::TBondTerms Terms;
+    Terms.Maturity = quillet::platform::FromQDate(QDate(2005, 3, 15));
+    Terms.CouponRate = 6;
+    Terms.Basis = quillet::TAccrualBasis::Thirty360;
+    quillet::ui::KeepTerms(*Form, Terms);
+    Calculate(Form);
+    QTest::keyClick(Form->Edit4, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QStringList Lines = Clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(Lines.size(), 14);
+    QCOMPARE(Lines[10], QStringLiteral("Accrued interest\t3.6"));  // 6 × 216/360
+    const double Clean = Lines[11].section(QLatin1Char('\t'), 1).toDouble();
+    QVERIFY(std::abs(Clean - 94.77) < 1e-12);
+    QVERIFY(std::abs(Lines[12].section(QLatin1Char('\t'), 1).toDouble() - 6 / 94.77) < 1e-12);
+
+    Key(Qt::Key_D, Qt::ControlModifier);
+    QPointer<QWidget> Details = quillet::ui::DetailsWindowOf(*Form);
+    QVERIFY(Details);
+    for (int I = 7; I < 14; ++I) {
+      const QString Label = Lines[I].section(QLatin1Char('\t'), 0, 0);
+      const QString Shown = Lines[I].section(QLatin1Char('\t'), 1);
+      bool Found = false;
+      for (QLabel* Caption : Details->findChildren<QLabel*>()) {
+        if (!Caption->buddy() || Caption->text().remove(QLatin1Char('&')) != Label) continue;
+        Found = true;
+        QCOMPARE(qobject_cast<QLineEdit*>(Caption->buddy())->text(), Shown);
+      }
+      QVERIFY2(Found, qPrintable(Label));
     }
   }
 

@@ -6,10 +6,12 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "BondEntry.h"
 #include "UiTestSupport.h"
 #include "ui/schedules/GenerateCouponsDialog.h"
+#include "ui/schedules/KeptTerms.h"
 
 using namespace quillet::test;
 using quillet::ui::TGenerateCouponsDialog;
@@ -62,6 +64,23 @@ void TypeTerms(QWidget* Dialog, QDate Maturity, const QString& Rate, const QStri
   PressAlt(Dialog, 'r');
   Retype(Field<QLineEdit>(Dialog, "CouponRate"), Rate);
   ChooseCouponsAYear(Dialog, PerYear);
+}
+
+// Chooses the accrual basis from the list with the keyboard.
+void ChooseBasis(QWidget* Dialog, const QString& Item) {
+  auto* List = Field<QComboBox>(Dialog, "AccrualBasis");
+  PressAlt(Dialog, 'b');
+  QVERIFY(List->hasFocus());
+  const int Target = List->findText(Item);
+  QVERIFY(Target >= 0);
+  while (List->currentIndex() != Target)
+    QTest::keyClick(List, List->currentIndex() < Target ? Qt::Key_Down : Qt::Key_Up);
+}
+
+// Types the quoted price into its field, reached by its access key.
+void TypeQuotedPrice(QWidget* Dialog, const QString& Text) {
+  PressAlt(Dialog, 'q');
+  Retype(Field<QLineEdit>(Dialog, "QuotedPrice"), Text);
 }
 
 TFlows GridFlows(const TForm8* Form) {
@@ -148,7 +167,7 @@ class GenerateCouponsTest : public QObject {
     InDialog([&] { PressCtrlG(); },
              [&](QDialog* Dialog) {
                const QStringList Expected{"Maturity date", "Coupon rate (% a year)", "Coupons a year",
-                                          "Face value"};
+                                          "Face value", "Accrual basis", "Quoted price"};
                QStringList Labelled;
                for (QLabel* Label : Dialog->findChildren<QLabel*>()) {
                  if (!Label->buddy()) continue;
@@ -173,6 +192,10 @@ class GenerateCouponsTest : public QObject {
                for (QLabel* Label : Dialog->findChildren<QLabel*>())
                  if (Label->buddy()) TakeKey(Label->text());
                for (QCheckBox* Tick : Dialog->findChildren<QCheckBox*>()) TakeKey(Tick->text());
+               for (QRadioButton* Kind : Dialog->findChildren<QRadioButton*>()) TakeKey(Kind->text());
+               QVERIFY(Field<QRadioButton>(Dialog, "CleanPrice")->isChecked());
+               QCOMPARE(Field<QComboBox>(Dialog, "AccrualBasis")->currentText(),
+                        QStringLiteral("Actual/Actual (ICMA)"));
 
                auto* List = Field<QComboBox>(Dialog, "CouponsAYear");
                QStringList Leading;
@@ -329,6 +352,97 @@ class GenerateCouponsTest : public QObject {
     }
     Calculate(Form);
     QVERIFY(!Results(Form).first().isEmpty());
+  }
+
+  // A quoted clean price writes the dirty price, clean + accrued interest,
+  // into Spot Price; the bond keeps its terms, and the dialog opens with
+  // them. A dirty price is written as it is; an empty field leaves the
+  // Spot Price.
+  void aQuotedPriceWritesTheDirtyPrice() {
+    SetPicker(Form, 's', ExampleStand);
+    TypePrice(Form, QStringLiteral("90"));
+    InDialog([&] { PressCtrlG(); },
+             [&](QDialog* Dialog) {
+               TypeTerms(Dialog, QDate(2005, 3, 15), QStringLiteral("6"), QStringLiteral("1 (annual)"));
+               QCOMPARE(Field<QLabel>(Dialog, "AccruedInterest")->text(),
+                        QStringLiteral("Accrued interest: 3.6164383561643834 (Actual/Actual (ICMA) from 3/15/2000)."));
+               ChooseBasis(Dialog, QStringLiteral("30/360"));
+               TypeQuotedPrice(Dialog, QStringLiteral("94.77"));
+               QCOMPARE(Field<QLabel>(Dialog, "AccruedInterest")->text(),
+                        QStringLiteral("Accrued interest: 3.6 (30/360 from 3/15/2000). Spot Price: 98.37."));
+               Key(Qt::Key_Return);
+             });
+    QCOMPARE(Form->Edit4->Text(), QStringLiteral("98.37"));
+    QCOMPARE(GridFlows(Form), ExampleFlows());
+    const std::optional<quillet::TBondTerms> Kept = quillet::ui::KeptTerms(*Form);
+    QVERIFY(Kept.has_value());
+    QCOMPARE(Kept->CouponRate, 6.0);
+    QCOMPARE(Kept->Maturity, quillet::platform::FromQDate(QDate(2005, 3, 15)));
+    QVERIFY(Kept->Basis == quillet::TAccrualBasis::Thirty360);
+    Calculate(Form);
+    QCOMPARE(Results(Form).first(), QStringLiteral("0.0742184"));
+
+    InDialog([&] { PressCtrlG(); },
+             [&](QDialog* Dialog) {
+               QCOMPARE(Field<QLineEdit>(Dialog, "CouponRate")->text(), QStringLiteral("6"));
+               QCOMPARE(Field<QComboBox>(Dialog, "AccrualBasis")->currentText(), QStringLiteral("30/360"));
+               TypeQuotedPrice(Dialog, QStringLiteral("99.125"));
+               PressAlt(Dialog, 't');
+               QTRY_VERIFY(Field<QRadioButton>(Dialog, "DirtyPrice")->isChecked());
+               QCOMPARE(Field<QLabel>(Dialog, "AccruedInterest")->text(),
+                        QStringLiteral("Accrued interest: 3.6 (30/360 from 3/15/2000). Spot Price: 99.125."));
+               Key(Qt::Key_Return);
+             });
+    QCOMPARE(Form->Edit4->Text(), QStringLiteral("99.125"));
+    InDialog([&] { PressCtrlG(); },
+             [&](QDialog* Dialog) {
+               TypeQuotedPrice(Dialog, QString());
+               Key(Qt::Key_Return);
+             });
+    QCOMPARE(Form->Edit4->Text(), QStringLiteral("99.125"));
+  }
+
+  // A quoted price that cannot be read, or cannot be clean, says why beside
+  // the field and keeps OK disabled.
+  void aWrongQuotedPriceKeepsOkDisabled() {
+    SetPicker(Form, 's', ExampleStand);
+    InDialog([&] { PressCtrlG(); },
+             [&](QDialog* Dialog) {
+               TypeTerms(Dialog, QDate(2005, 3, 15), QStringLiteral("6"), QStringLiteral("1 (annual)"));
+               const struct {
+                 const char* Typed;
+                 const char* Reason;
+               } Cases[] = {{"abc", "Not a number: type a price such as 94.77."},
+                            {"94,77", "Not a number: type a price such as 94.77."},
+                            {"0", "The price must be greater than zero."},
+                            {"-5", "The price must be greater than zero."},
+                            {"1e400", "The number is too large."},
+                            {"1,094.77", ""}};
+               for (const auto& Case : Cases) {
+                 TypeQuotedPrice(Dialog, QLatin1String(Case.Typed));
+                 QCOMPARE(Reason(Dialog, "QuotedPrice"), QLatin1String(Case.Reason));
+                 QCOMPARE(OkButton(Dialog)->isEnabled(), QLatin1String(Case.Reason).isEmpty());
+               }
+               // Issued after the stand date: no interest to add, so the
+               // price cannot be clean; a dirty one still reads.
+               PressAlt(Dialog, 'i');
+               QTRY_VERIFY(Field<QCheckBox>(Dialog, "IssueDateTick")->isChecked());
+               Key(Qt::Key_Tab);
+               StepPicker(Field<QDateEdit>(Dialog, "IssueDate"), QDate(2000, 12, 1));
+               TypeQuotedPrice(Dialog, QStringLiteral("94.77"));
+               QCOMPARE(Reason(Dialog, "QuotedPrice"),
+                        QStringLiteral("The price cannot be clean: the accrued interest cannot be counted."));
+               QVERIFY(Field<QLabel>(Dialog, "AccruedInterest")->text().startsWith(
+                   QStringLiteral("Accrued interest: none. ")));
+               QVERIFY(!OkButton(Dialog)->isEnabled());
+               PressAlt(Dialog, 't');
+               QTRY_VERIFY(Field<QRadioButton>(Dialog, "DirtyPrice")->isChecked());
+               QCOMPARE(Reason(Dialog, "QuotedPrice"), QString());
+               QVERIFY(OkButton(Dialog)->isEnabled());
+               Key(Qt::Key_Escape);
+             });
+    QCOMPARE(Form->Edit4->Text(), QString());
+    QVERIFY(!quillet::ui::KeptTerms(*Form));
   }
 };
 

@@ -2,6 +2,7 @@
 // real menu, shortcuts and file dialog; the title, the question before
 // changes are lost, dropped files and the file named at start-up.
 
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QUrl>
 
 #include "ScheduleTestSupport.h"
+#include "ui/schedules/KeptTerms.h"
 #include "ui/schedules/ScheduleDocument.h"
 
 using namespace quillet::test;
@@ -282,6 +284,57 @@ class ScheduleDocumentTest : public QObject {
     QCOMPARE(Form->ComboBox1->currentIndex(), 0);
     Calculate(Form);
     QCOMPARE(Results(Form), (QStringList{"0.0742184", "3.8470711", "2.1097447"}));
+  }
+
+  // The coupon terms go with the file: read, written, counted in the
+  // title's mark; a change of the grid by hand keeps them, a paste, New
+  // and a file without terms drop them.
+  void couponTermsGoWithTheFile() {
+    const QByteArray Terms = "Maturity,2005-03-15\nCoupon rate,6\nCoupons a year,1\nFace,100\nEnd of month,no\n"
+                             "Accrual,30/360\n";
+    const QByteArray WithTerms = kExampleFile.left(kExampleFile.indexOf("Date,")) + Terms +
+                                 kExampleFile.mid(kExampleFile.indexOf("Date,"));
+    const QString Path = PathOf(QStringLiteral("terms.csv"));
+    Write(Path, WithTerms);
+    QVERIFY(Document()->OpenFile(Path));
+    QTRY_COMPARE(GridTexts(Form), kExampleRows);
+    ExpectTitle(QStringLiteral("terms.csv"), false);
+    const quillet::ui::TKeptTerms* Kept = quillet::ui::KeptTermsOf(*Form);
+    QVERIFY(Kept->Terms() && Kept->Terms()->Basis == quillet::TAccrualBasis::Thirty360);
+    QVERIFY(!Kept->GridChanged());
+
+    // A hand change keeps them, and is known; undone, nothing differs.
+    TypeCell(Form, 2, 2, QStringLiteral("6.5"));
+    QVERIFY(Kept->Terms());
+    QVERIFY(Kept->GridChanged());
+    ExpectTitle(QStringLiteral("terms.csv"), true);
+    TypeCell(Form, 2, 2, QStringLiteral("6"));
+    ExpectTitle(QStringLiteral("terms.csv"), false);
+
+    // Saved as another file, they are written again.
+    SaveAsWithKeys(PathOf(QStringLiteral("again.csv")));
+    QCOMPARE(Contents(PathOf(QStringLiteral("again.csv"))), WithTerms);
+
+    // A paste of the same payment drops them: the inputs now differ.
+    QGuiApplication::clipboard()->setText(QStringLiteral("6"));
+    ClickCell(Form, 2, 2);
+    QTest::keyClick(Form->StringGrid1, Qt::Key_V, Qt::ControlModifier);
+    QTRY_VERIFY(!Kept->Terms());
+    QCOMPARE(GridTexts(Form), kExampleRows);
+    ExpectTitle(QStringLiteral("again.csv"), true);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(Contents(PathOf(QStringLiteral("again.csv"))), kExampleFile);
+
+    // New drops them; a file of the format without terms opens without.
+    QVERIFY(Document()->OpenFile(Path));
+    QVERIFY(Kept->Terms());
+    AltKey(Form, 'n');
+    QTRY_VERIFY(!Kept->Terms());
+    QVERIFY(Document()->OpenFile(Path));
+    QVERIFY(Kept->Terms());
+    QVERIFY(Document()->OpenFile(PathOf(QStringLiteral("again.csv"))));
+    QVERIFY(!Kept->Terms());
+    ExpectTitle(QStringLiteral("again.csv"), false);
   }
 };
 

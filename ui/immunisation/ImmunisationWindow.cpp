@@ -95,22 +95,6 @@ const QString ListHeader = QStringLiteral("Liability");
 
 }  // namespace
 
-std::optional<double> ReadAmount(const QString& Text) {
-  const QString Trimmed = Text.trimmed();
-  if (Trimmed.isEmpty()) return std::nullopt;
-  const QLocale Locale;
-  bool Ok = false;
-  double Value = Locale.toDouble(Trimmed, &Ok);
-  if (Ok) return Value;
-  // A point as the decimal mark beside a locale's comma, where the text is
-  // no grouped number of the locale (such as "1.000").
-  if (Locale.decimalPoint() == QLatin1String(",") && !Trimmed.contains(QLatin1Char(','))) {
-    Value = QLocale::c().toDouble(Trimmed, &Ok);
-    if (Ok) return Value;
-  }
-  return std::nullopt;
-}
-
 TImmunisationWindow::TImmunisationWindow(TForm8& Form) : QWidget(&Form, Qt::Window), FForm(Form) {
   setObjectName(QLatin1String(WindowName));
   setWindowTitle(QStringLiteral("Immunisation - Quillet"));
@@ -387,15 +371,27 @@ void TImmunisationWindow::ShowAll() {
   const bool FilesReady = !Computing() && FFileFigures.size() == static_cast<std::size_t>(FFiles.size());
   if (FilesReady) FShown.insert(FShown.end(), FFileFigures.begin(), FFileFigures.end());
 
-  // The liability, beside its field where it is no positive number.
-  const std::optional<double> Liability = ReadAmount(FLiability->text());
-  const bool LiabilityOk = Liability && std::isfinite(*Liability) && *Liability > 0;
+  // The liability, read by the rule of every number typed into Quillet's
+  // own fields; beside its field where it is no positive number.
+  const TFormatSettings& Typed = platform::FormatSettings();
+  const TTypedNumber Liability = ReadTypedNumber(platform::ToStd(FLiability->text()), Typed);
   QString Reason;
-  if (!LiabilityOk) {
-    const QString Example = QLocale().toString(100.5, 'f', 1);
-    Reason = Liability ? QStringLiteral("The liability must be more than zero.")
-                       : QStringLiteral("Not a number: type the liability such as %1.").arg(Example);
+  switch (Liability.Fault) {
+    case TTypedNumberFault::Empty:
+      Reason = QStringLiteral("Type the liability, the sum owed at the horizon.");
+      break;
+    case TTypedNumberFault::TooLarge:
+      Reason = QStringLiteral("The number is too large.");
+      break;
+    case TTypedNumberFault::NotANumber:
+      Reason = QStringLiteral("Not a number: type a liability such as %1.")
+                   .arg(QString::fromStdString(LocaleNumberExample("1000000", Typed)));
+      break;
+    case TTypedNumberFault::None:
+      if (!(Liability.Value > 0)) Reason = QStringLiteral("The liability must be greater than zero.");
+      break;
   }
+  const bool LiabilityOk = Reason.isEmpty();
   FLiabilityReason->setText(Reason);
   FLiabilityReason->setVisible(!Reason.isEmpty());
   FLiability->setAccessibleDescription(Reason);
@@ -404,7 +400,7 @@ void TImmunisationWindow::ShowAll() {
   const double H = HorizonYears(Valuation);
   FHolding.reset();
   if (LiabilityOk && (FilesReady || FFiles.isEmpty()) && !FShown.empty())
-    FHolding = Immunise(FShown, H, *Liability);
+    FHolding = Immunise(FShown, H, Liability.Value);
 
   // The table: the shown figures, then the files still computing.
   const int Rows = static_cast<int>(FShown.size()) + (FilesReady ? 0 : static_cast<int>(FFiles.size()));
@@ -532,13 +528,13 @@ QString TImmunisationWindow::TableText() const {
 void TImmunisationWindow::Copy() { QGuiApplication::clipboard()->setText(TableText()); }
 
 bool TImmunisationWindow::SaveList(const QString& Path, QString& Error) const {
-  const std::optional<double> Liability = ReadAmount(FLiability->text());
-  if (!Liability || !(*Liability > 0) || !std::isfinite(*Liability)) {
-    Error = QStringLiteral("the liability is not a number above zero");
+  const TTypedNumber Liability = ReadTypedNumber(platform::ToStd(FLiability->text()), platform::FormatSettings());
+  if (Liability.Fault != TTypedNumberFault::None || !(Liability.Value > 0)) {
+    Error = QStringLiteral("the liability is not a number greater than zero");
     return false;
   }
   const QDir Folder = QFileInfo(Path).absoluteDir();
-  std::string Text = platform::ToStd(ListHeader) + "," + ShortestDecimalText(*Liability) + "\n";
+  std::string Text = platform::ToStd(ListHeader) + "," + ShortestDecimalText(Liability.Value) + "\n";
   for (const QString& File : FFiles) Text += QuoteCell(platform::ToStd(Folder.relativeFilePath(File)), ',') + "\n";
   QSaveFile Out(Path);
   if (!Out.open(QIODevice::WriteOnly) || Out.write(Text.data(), static_cast<qint64>(Text.size())) != static_cast<qint64>(Text.size()) ||

@@ -122,9 +122,4 @@ void AttachImmunisation(TForm8& Form);
 // The Immunisation window of Form, once it has been opened.
 TImmunisationWindow* ImmunisationWindowOf(const TForm8& Form);
 
-// The liability as the user types it: a number in the locale's form (a
-// point read as the decimal mark where the locale's is a comma and the
-// text cannot be a grouped number). Unset for a text that is no number.
-std::optional<double> ReadAmount(const QString& Text);
-
 }  // namespace quillet::ui

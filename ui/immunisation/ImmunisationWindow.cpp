@@ -191,6 +191,7 @@ void TImmunisationWindow::CreateControls() {
   FTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   FTable->horizontalHeader()->setStretchLastSection(true);
   FTable->setTabKeyNavigation(false);
+  FTable->setWordWrap(false);
   connect(FTable, &QTableWidget::itemSelectionChanged, this, [this] {
     bool AnyFile = false;
     for (const QModelIndex& Row : FTable->selectionModel()->selectedRows())
@@ -360,6 +361,7 @@ void TImmunisationWindow::FilesComputed() {
   FFileFigures.clear();
   FFileFigures.reserve(static_cast<std::size_t>(Future.resultCount()));
   for (int K = 0; K < Future.resultCount(); ++K) FFileFigures.push_back(Future.resultAt(K));
+  FSizedRows = -1;  // the columns sized anew for the figures
   ShowAll();
 }
 

@@ -58,7 +58,7 @@ class TImmunisationWindow : public QWidget {
   const std::vector<TCandidateFigures>& Figures() const { return FShown; }
   const std::optional<THolding>& Holding() const { return FHolding; }
 
-  QSize sizeHint() const override { return {1120, 680}; }
+  QSize sizeHint() const override { return {1200, 700}; }
 
  signals:
   // The table shows every candidate's figures and the holding.

@@ -11,6 +11,7 @@
 
 #include <QThreadPool>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
@@ -113,10 +114,22 @@ void BM_Candidates1000OneThread(benchmark::State& State) {
   for (auto _ : State) benchmark::DoNotOptimize(quillet::ComputeCandidates(Set));
 }
 
+// The CPU time of the whole process (every thread), in milliseconds.
+double ProcessCpuMs() {
+  timespec Now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &Now);
+  return 1e3 * static_cast<double>(Now.tv_sec) + 1e-6 * static_cast<double>(Now.tv_nsec);
+}
+
+// With the CPU time of all the threads per run: on a machine that others
+// share, the speed-up is bounded by the cores they leave free, and this
+// tells the two apart (the one-thread time here means no overhead).
 void BM_Candidates1000AllCores(benchmark::State& State) {
   const std::vector<TCandidate>& Set = Candidates();
+  const double Start = ProcessCpuMs();
   for (auto _ : State) benchmark::DoNotOptimize(InParallel(Set));
   State.counters["threads"] = QThreadPool::globalInstance()->maxThreadCount();
+  State.counters["cpu_ms"] = (ProcessCpuMs() - Start) / static_cast<double>(State.iterations());
 }
 
 // The holding from the candidates' figures: the choice and the exact mix.

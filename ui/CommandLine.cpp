@@ -135,8 +135,10 @@ TCommandLine ParseCommandLine(const QStringList& Arguments) {
                                 QStringLiteral("Displays help on commandline options."));
   Parser.addOption(Help);
   const QCommandLineOption Version = Parser.addVersionOption();
-  Parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A schedule file (CSV) to open."),
-                               QStringLiteral("[FILE]"));
+  Parser.addPositionalArgument(
+      QStringLiteral("FILE"),
+      QStringLiteral("A schedule file (CSV) to open; with --results or --immunise, one or more to read."),
+      QStringLiteral("[FILE]"));
   const TTableOptions Tables;
   Parser.addOptions({Tables.Results, Tables.Immunise, Tables.Liability, Tables.StandDate, Tables.Horizon, Tables.Year});
 

@@ -78,12 +78,19 @@ case $step in
       grep -qF -- "$option" "$work/page" || fail "the page does not describe $option"
     done
     # Every option that the page describes (its lines under OPTIONS) is one
-    # that the program answers, without a display.
+    # that the program answers, without a display: those that print, with
+    # status 0; those that need a value or files, alone, with the message
+    # of what they need (status 2), never as an unknown option.
     options=$(sed -n '/^OPTIONS/,/^[A-Z]/{/^       -/{s/,/ /g;p}}' "$work/page")
     unset QT_QPA_PLATFORM
     for option in $options; do
+      [[ $option == -* ]] || continue  # the name of a value
       run_program "$prefix/bin/quillet" "$option"
-      [ "$status" -eq 0 ] || fail "the page describes $option, which ends with status $status: $err"
+      if [ "$status" -eq 2 ]; then
+        ! grep -q "Unknown option" <<<"$err" || fail "the page describes $option, which the program does not know"
+      else
+        [ "$status" -eq 0 ] || fail "the page describes $option, which ends with status $status: $err"
+      fi
     done
     ;;
   program)

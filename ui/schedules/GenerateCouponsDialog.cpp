@@ -249,6 +249,8 @@ std::optional<TBondTerms> TGenerateCouponsDialog::BondTerms() const {
   return Terms;
 }
 
+void TGenerateCouponsDialog::ClearQuotedPrice() { FQuotedPrice->clear(); }
+
 bool TGenerateCouponsDialog::Valid() const { return FPlan.Valid() && FPriceValid; }
 
 TCouponTerms TGenerateCouponsDialog::Terms() const {
@@ -350,6 +352,7 @@ class TGenerateCouponsCommand : public QObject {
     if (!FDialog) FDialog = new TGenerateCouponsDialog(&FForm);
     FDialog->SetStandDate(FForm.DateTimePicker1->DateTime());
     if (const std::optional<TBondTerms> Kept = KeptTerms(FForm)) FDialog->SetTerms(*Kept);
+    FDialog->ClearQuotedPrice();
     if (FDialog->exec() != QDialog::Accepted) return;
     const TCouponPlan Plan = FDialog->Plan();
     if (!FDialog->Valid()) return;

@@ -36,6 +36,9 @@ class TGenerateCouponsDialog : public QDialog {
 
   // The fields as Terms gives them (the terms kept with a bond).
   void SetTerms(const TBondTerms& Terms);
+  // Empties the quoted price: a quote is for one use, and a stale one
+  // would overwrite the Spot Price on the next OK.
+  void ClearQuotedPrice();
 
   // The rows that the terms give as they stand, or their problems.
   TCouponPlan Plan() const { return FPlan; }
@@ -95,7 +98,8 @@ QString RowCountText(int Rows);
 // that Calculate reads back exactly), the dirty price into Spot Price where
 // a quoted price is typed, and keeps the terms with the bond; Cancel
 // changes nothing. The dialog opens with the terms kept with the bond, and
-// otherwise keeps its fields from one use to the next.
+// otherwise keeps its fields from one use to the next; the quoted price is
+// empty each time it opens.
 void AttachGenerateCoupons(TForm8& Form);
 
 }  // namespace quillet::ui

@@ -386,6 +386,7 @@ class GenerateCouponsTest : public QObject {
              [&](QDialog* Dialog) {
                QCOMPARE(Field<QLineEdit>(Dialog, "CouponRate")->text(), QStringLiteral("6"));
                QCOMPARE(Field<QComboBox>(Dialog, "AccrualBasis")->currentText(), QStringLiteral("30/360"));
+               QCOMPARE(Field<QLineEdit>(Dialog, "QuotedPrice")->text(), QString());  // a quote is for one use
                TypeQuotedPrice(Dialog, QStringLiteral("99.125"));
                PressAlt(Dialog, 't');
                QTRY_VERIFY(Field<QRadioButton>(Dialog, "DirtyPrice")->isChecked());
@@ -394,12 +395,9 @@ class GenerateCouponsTest : public QObject {
                Key(Qt::Key_Return);
              });
     QCOMPARE(Form->Edit4->Text(), QStringLiteral("99.125"));
-    InDialog([&] { PressCtrlG(); },
-             [&](QDialog* Dialog) {
-               TypeQuotedPrice(Dialog, QString());
-               Key(Qt::Key_Return);
-             });
-    QCOMPARE(Form->Edit4->Text(), QStringLiteral("99.125"));
+    TypePrice(Form, QStringLiteral("99.5"));
+    InDialog([&] { PressCtrlG(); }, [&](QDialog*) { Key(Qt::Key_Return); });
+    QCOMPARE(Form->Edit4->Text(), QStringLiteral("99.5"));
   }
 
   // A quoted price that cannot be read, or cannot be clean, says why beside

@@ -3,6 +3,14 @@
 // Paint function into any rectangle, so that the widget, the image copied
 // to the clipboard and the saved PNG and SVG files all show the same thing.
 // Its context menu copies it as an image and saves it as PNG or SVG.
+//
+// The pictures are painted with QPainter rather than drawn by Qt Charts:
+// its bar series stand on a category axis, one slot per bar, where the
+// cash flows need bars at their own times on a value axis, filled only up
+// to their present value (above it for a negative yield), with the figure
+// inside; its themes do not follow the desktop's palette; and it is
+// offered under the GPL or a commercial licence only, not the LGPL of the
+// Qt modules that Quillet links.
 
 #include <QImage>
 #include <QPalette>

@@ -3,6 +3,7 @@
 #include "Unit8.h"
 #include "ui/schedules/ClipboardCommands.h"
 #include "ui/details/DetailsWindow.h"
+#include "ui/immunisation/ImmunisationWindow.h"
 #include "ui/schedules/GenerateCouponsDialog.h"
 #include "ui/schedules/KeptTerms.h"
 #include "ui/MainMenu.h"
@@ -19,6 +20,7 @@ void Attach(TForm8& Form) {
   // Last in the Edit menu, after a separator.
   AttachGenerateCoupons(Form);
   AttachDetails(Form);
+  AttachImmunisation(Form);
 }
 
 }  // namespace quillet::ui

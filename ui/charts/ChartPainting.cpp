@@ -41,8 +41,10 @@ TTicks RoundTicks(const TScale& Scale, int MaxCount) {
   Ticks.Step = Step;
   const double First = std::ceil(Scale.Low / Step - 1e-9);
   const double Last = std::floor(Scale.High / Step + 1e-9);
-  for (double K = First; K <= Last; ++K) {
-    const double Value = K * Step;
+  // Counted, so that a range too narrow for its values' precision (where
+  // K + 1 == K) still ends.
+  for (int I = 0; First + I <= Last && I <= MaxCount + 1; ++I) {
+    const double Value = (First + I) * Step;
     Ticks.Values.push_back(std::abs(Value) < Step * 1e-9 ? 0.0 : Value);  // no "-0"
   }
   return Ticks;

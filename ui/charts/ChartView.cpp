@@ -73,7 +73,7 @@ bool TChartView::SavePng(const QString& FileName, QString& Error) const {
   QByteArray Bytes;
   QBuffer Buffer(&Bytes);
   Buffer.open(QIODevice::WriteOnly);
-  if (!Image().save(&Buffer, "PNG")) {
+  if (!Image(size(), 2 * devicePixelRatioF()).save(&Buffer, "PNG")) {
     Error = QStringLiteral("The picture could not be encoded as PNG");
     return false;
   }

@@ -3,6 +3,14 @@
 // Paint function into any rectangle, so that the widget, the image copied
 // to the clipboard and the saved PNG and SVG files all show the same thing.
 // Its context menu copies it as an image and saves it as PNG or SVG.
+//
+// The pictures are painted with QPainter rather than drawn by Qt Charts:
+// its bar series stand on a category axis, one slot per bar, where the
+// cash flows need bars at their own times on a value axis, filled only up
+// to their present value (above it for a negative yield), with the figure
+// inside; its themes do not follow the desktop's palette; and it is
+// offered under the GPL or a commercial licence only, not the LGPL of the
+// Qt modules that Quillet links.
 
 #include <QImage>
 #include <QPalette>
@@ -32,12 +40,13 @@ class TChartView : public QWidget {
   // The picture of Size logical pixels at DevicePixelRatio device pixels
   // per logical pixel.
   QImage Image(QSize Size, qreal DevicePixelRatio) const;
-  // The picture at the widget's size and scale: what the clipboard gets
-  // and the PNG file holds.
+  // The picture at the widget's size and scale: what the clipboard gets.
   QImage Image() const { return Image(size(), devicePixelRatioF()); }
 
-  // Write the picture at the widget's size into a file, replacing it only
-  // when the whole file is written; false with Error set on a failure.
+  // Write the picture into a file, replacing it only when the whole file
+  // is written; false with Error set on a failure. The PNG file holds the
+  // picture as on screen at twice its scale (twice as many pixels each
+  // way, for print and slides); the SVG file has the widget's size.
   bool SavePng(const QString& FileName, QString& Error) const;
   bool SaveSvg(const QString& FileName, QString& Error) const;
 

@@ -52,12 +52,15 @@ void PaintCashFlows(QPainter& Painter, const QRectF& Bounds, const std::optional
 
   Painter.save();
   Painter.setClipRect(Frame.Area);
+  // Every payment keeps a visible bar, however small beside the largest
+  // (the coupons of a monthly bond beside its face value).
+  const double Lowest = std::max(3.0, Metrics.height() / 5);
+  const double Base = Frame.PixelY(0);
+  const auto Top = [&](double Value) { return Value > 0 ? std::min(Frame.PixelY(Value), Base - Lowest) : Base; };
   for (const auto& Bar : Bars) {
     const double Centre = Frame.PixelX(Bar.Time);
-    const QRectF Payment(QPointF(Centre - Width / 2, Frame.PixelY(Bar.Payment)),
-                         QPointF(Centre + Width / 2, Frame.PixelY(0)));
-    const QRectF Present(QPointF(Centre - Width / 2, Frame.PixelY(Bar.PresentValue)),
-                         QPointF(Centre + Width / 2, Frame.PixelY(0)));
+    const QRectF Payment(QPointF(Centre - Width / 2, Top(Bar.Payment)), QPointF(Centre + Width / 2, Base));
+    const QRectF Present(QPointF(Centre - Width / 2, Top(Bar.PresentValue)), QPointF(Centre + Width / 2, Base));
     // The present value fills the bar from the axis up; the payment is the
     // bar's outline (below its present value when the yield is negative).
     Painter.fillRect(Present, Colours.AccentFill);

@@ -1,7 +1,8 @@
 #pragma once
 // The cash flows of a bond on a time axis in years from the stand date: a
-// bar per payment with its present value inside it, and marks for the
-// Macaulay duration and the horizon.
+// bar per payment with its present value inside it (each bar a few pixels
+// high at least, so that none vanishes beside a large one), and marks for
+// the Macaulay duration and the horizon.
 
 #include <optional>
 #include <vector>

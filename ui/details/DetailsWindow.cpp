@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -27,6 +26,7 @@
 #include "ui/MainMenu.h"
 #include "ui/details/PriceYieldChart.h"
 #include "ui/Shortcuts.h"
+#include "ui/ToolWindow.h"
 #include "ui/WindowInputs.h"
 #include "ui/schedules/KeptTerms.h"
 
@@ -59,6 +59,7 @@ TDetailsWindow::TDetailsWindow(TForm8& Form) : QWidget(&Form, Qt::Window), FForm
   setAccessibleName(windowTitle());
   CreateControls();
   connect(&Form, &TForm8::ResultsChanged, this, &TDetailsWindow::Refresh);
+  ShareMainCommands(*this, Form);
   Refresh();
 }
 
@@ -242,22 +243,7 @@ void TDetailsWindow::CreateControls() {
 
 void TDetailsWindow::ShowBeside() {
   if (!FPlaced) {
-    // No larger than the screen's room (a small screen, a large scale),
-    // with the frame that the main window has; to the right of the main
-    // window where the screen has room, else to its left, else over it;
-    // the tops level.
-    const QRect Main = FForm.frameGeometry();
-    const QSize Frame = Main.size() - FForm.size();
-    const QScreen* Screen = FForm.screen();
-    const QRect Room = Screen ? Screen->availableGeometry() : QRect(Main.topLeft(), sizeHint() + Frame);
-    resize(sizeHint().boundedTo(Room.size() - Frame).expandedTo(minimumSizeHint()));
-    const QSize Outer = size() + Frame;
-    const int Gap = 8;
-    int X = Main.right() + 1 + Gap;
-    if (X + Outer.width() > Room.right() + 1) X = Main.left() - Gap - Outer.width();
-    if (X < Room.left()) X = std::max(Room.left(), Room.right() + 1 - Outer.width());
-    const int Y = std::clamp(Main.top(), Room.top(), std::max(Room.top(), Room.bottom() + 1 - Outer.height()));
-    move(X, Y);
+    PlaceWindowBeside(*this, FForm);
     FPlaced = true;
   }
   show();

@@ -34,8 +34,8 @@ class TDetailsWindow : public QWidget {
   // the main window's results as they are now.
   explicit TDetailsWindow(TForm8& Form);
 
-  // Shows the window (beside the main window the first time) or raises
-  // it, and makes it active.
+  // Shows the window (beside the main window the first time, on the side
+  // with room) or raises it, and makes it active.
   void ShowBeside();
 
   // The figures as the main window's results stand now: recomputed from

@@ -247,6 +247,37 @@ class ChartsTest : public QObject {
     QVERIFY(PixelsNear(Image.copy(LeftOfArea), Chart.palette().color(QPalette::Text)) > 5);
   }
 
+  // The coupons of a monthly bond stay visible beside its face value:
+  // every bar fills the pixels just above the axis.
+  void smallPaymentsKeepAVisibleBar() {
+    TBond Monthly;
+    for (int K = 1; K <= 24; ++K) {
+      Monthly.Times.push_back(K / 12.0);
+      Monthly.Payments.push_back(K == 24 ? 100.25 : 0.25);
+    }
+    TCashFlowChart Chart;
+    Chart.SetPicture(FlowsOf(Monthly, 0.03, std::nullopt));
+    const QSize Size(420, 260);
+    const QImage Image = Chart.Image(Size, 1.0).convertToFormat(QImage::Format_RGB32);
+    QImage Probe(Size, QImage::Format_RGB32);
+    QPainter Painter(&Probe);
+    Painter.setFont(Chart.font());
+    const QRectF Area = quillet::ui::PlotArea(Painter, QRectF(QPointF(0, 0), QSizeF(Size)));
+    Painter.end();
+    // The row two pixels above the axis, from left to right: a run of
+    // bar colour for each bar, set apart by the background.
+    const QColor Background = Chart.palette().color(QPalette::Base);
+    const int Row = static_cast<int>(Area.bottom()) - 2;
+    int Runs = 0;
+    bool InBar = false;
+    for (int X = static_cast<int>(Area.left()) + 1; X < static_cast<int>(Area.right()); ++X) {
+      const bool Bar = Image.pixelColor(X, Row) != Background;
+      if (Bar && !InBar) ++Runs;
+      InBar = Bar;
+    }
+    QCOMPARE(Runs, 24);
+  }
+
   // The saved files read back as the picture on screen.
   void savedFilesReadBack() {
     QTemporaryDir Dir;
@@ -259,8 +290,11 @@ class ChartsTest : public QObject {
     const QString Png = Dir.filePath(QStringLiteral("curve.png"));
     QVERIFY2(Chart.SavePng(Png, Error), qPrintable(Error));
     const QImage Read(Png);
-    QCOMPARE(Read.size(), QSize(500, 300) * Chart.devicePixelRatioF());
-    QCOMPARE(Read.convertToFormat(QImage::Format_RGB32), Chart.Image().convertToFormat(QImage::Format_RGB32));
+    // At twice the screen's scale: the picture on screen, twice as sharp.
+    QCOMPARE(Read.size(), QSize(1000, 600) * Chart.devicePixelRatioF());
+    QImage Twice = Chart.Image(Chart.size(), 2 * Chart.devicePixelRatioF()).convertToFormat(QImage::Format_RGB32);
+    Twice.setDevicePixelRatio(1);
+    QCOMPARE(Read.convertToFormat(QImage::Format_RGB32), Twice);
 
     const QString Svg = Dir.filePath(QStringLiteral("curve.svg"));
     QVERIFY2(Chart.SaveSvg(Svg, Error), qPrintable(Error));

@@ -410,7 +410,7 @@ class DetailsWindowTest : public QObject {
     std::vector<std::function<bool()>> Steps = SaveAsIn(Dir.path(), QStringLiteral("flows.png"));
     Steps.insert(Steps.begin(), ChooseInMenu(Qt::Key_P));
     WhileRunning([&] { OpenContextMenu(Flows); }, Steps);
-    QCOMPARE(QImage(Png).size(), Flows->size() * Flows->devicePixelRatioF());
+    QCOMPARE(QImage(Png).size(), Flows->size() * Flows->devicePixelRatioF() * 2);
 
     // The suffix comes with the type.
     Steps = SaveAsIn(Dir.path(), QStringLiteral("curve"));

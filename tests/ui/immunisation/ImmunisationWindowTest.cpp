@@ -1,0 +1,326 @@
+// The Immunisation window driven through the real menu bar, buttons, file
+// dialog, drops and keys: two zero-coupon bonds around the horizon, whose
+// exact mix is known in closed form; the main window's bond as the first
+// candidate; files that cannot take part, each with its reason; the list
+// file; a thousand files of 200 rows.
+
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "BondEntry.h"
+#include "UiTestSupport.h"
+#include "ui/immunisation/ImmunisationChart.h"
+#include "ui/immunisation/ImmunisationWindow.h"
+
+using namespace quillet::test;
+using quillet::ui::TImmunisationWindow;
+
+namespace {
+
+const QDate Stand(2025, 1, 15);
+const QDate Horizon(2030, 1, 15);  // H = 5 years
+
+// A schedule file of payments on whole years from the stand date, priced
+// at the yield given: its duration is known in closed form.
+QByteArray ScheduleFile(const std::vector<std::pair<int, double>>& Payments, double Yield,
+                        const QString& StandDate = QStringLiteral("2025-01-15")) {
+  double Price = 0;
+  for (const auto& [Years, Amount] : Payments) Price += Amount * std::pow(1 + Yield, -Years);
+  QByteArray Text = "Stand date," + StandDate.toUtf8() + "\nHorizon,2030-01-15\nPrice," +
+                    QByteArray::number(Price, 'g', 17) + "\nYear,12 months\nM2,yes\nDate,Payment\n";
+  for (const auto& [Years, Amount] : Payments)
+    Text += QByteArray::number(2025 + Years) + "-01-15," + QByteArray::number(Amount, 'g', 17) + "\n";
+  return Text;
+}
+
+void Write(const QString& Path, const QByteArray& Bytes) {
+  QFile File(Path);
+  QVERIFY(File.open(QIODevice::WriteOnly));
+  QCOMPARE(File.write(Bytes), Bytes.size());
+}
+
+double Number(const QString& Text) {
+  bool Ok = false;
+  const double Value = Text.toDouble(&Ok);
+  return Ok ? Value : std::nan("");
+}
+
+}  // namespace
+
+class ImmunisationWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QPointer<TForm8> Form;
+  std::unique_ptr<TStrayBoxGuard> Guard;
+  QTemporaryDir Dir;
+
+  TImmunisationWindow* Window() const { return quillet::ui::ImmunisationWindowOf(*Form); }
+  QTableWidget* Table() const { return Window()->findChild<QTableWidget*>(QStringLiteral("CandidateTable")); }
+  template <class T = QLineEdit>
+  T* Child(const char* Name) const { return Window()->findChild<T*>(QLatin1String(Name)); }
+  QString Cell(int Row, int Col) const { return Table()->item(Row, Col) ? Table()->item(Row, Col)->text() : QString(); }
+  QString Path(const char* Name) const { return Dir.filePath(QLatin1String(Name)); }
+
+  // The main window valued at the stand date and horizon of the files;
+  // Ctrl+I opens the window.
+  void OpenWindow() {
+    SetPicker(Form, 's', Stand);
+    SetPicker(Form, 'h', Horizon);
+    Key(Qt::Key_I, Qt::ControlModifier);
+    QVERIFY(Window());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Window()));
+  }
+
+  void WaitUntilShown() {
+    QTRY_VERIFY_WITH_TIMEOUT(!Window()->Computing(), 120000);
+    QCOMPARE(Child<QLabel>("PortfolioNote")->text().contains(QStringLiteral("Computing")), false);
+  }
+
+  // Files dropped on the window, as from a file manager.
+  void Drop(const QStringList& Paths) {
+    QMimeData Data;
+    QList<QUrl> Urls;
+    for (const QString& P : Paths) Urls << QUrl::fromLocalFile(P);
+    Data.setUrls(Urls);
+    const QPoint Where = Window()->rect().center();
+    QDragEnterEvent Enter(Where, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Window(), &Enter);
+    QVERIFY(Enter.isAccepted());
+    QDropEvent DropEvent(Where, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Window(), &DropEvent);
+    QVERIFY(DropEvent.isAccepted());
+  }
+
+  // Clicks Add Files… and, in the real file dialog, types the names of
+  // files of the test's folder and presses Return.
+  void AddThroughDialog(const QStringList& Names) {
+    bool Typed = false;
+    QTimer Watch;
+    Watch.setInterval(20);
+    connect(&Watch, &QTimer::timeout, [&] {
+      auto* Dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (Typed || !Dialog || !Dialog->isVisible()) return;
+      Typed = true;
+      Dialog->setDirectory(Dir.path());
+      auto* Name = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      QStringList Quoted;
+      for (const QString& N : Names) Quoted << QLatin1Char('"') + N + QLatin1Char('"');
+      QTimer::singleShot(0, Name, [Name, Quoted] {
+        QTest::keyClicks(Name, Quoted.join(QLatin1Char(' ')));
+        QTest::keyClick(Name, Qt::Key_Return);
+      });
+    });
+    Watch.start();
+    Click(Child<QPushButton>("AddFilesButton"));
+    QVERIFY(Typed);
+  }
+
+  void TypeLiability(const QString& Text) {
+    QLineEdit* Field = Child("LiabilityEdit");
+    Field->setFocus();
+    Field->selectAll();
+    if (Text.isEmpty())
+      QTest::keyClick(Field, Qt::Key_Delete);
+    else
+      QTest::keyClicks(Field, Text);
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(Dir.isValid());
+    Write(Path("zero-2028.csv"), ScheduleFile({{3, 100}}, 0.05));
+    Write(Path("zero-2033.csv"), ScheduleFile({{8, 100}}, 0.05));
+    Write(Path("zero-2026.csv"), ScheduleFile({{1, 100}}, 0.05));
+    Write(Path("other-stand.csv"), ScheduleFile({{3, 100}}, 0.05, QStringLiteral("2024-01-15")));
+    Write(Path("not-a-schedule.csv"), "Dear reader,\nthis is a letter.\n");
+    QVERIFY(QDir(Dir.path()).mkdir(QStringLiteral("folder.csv")));
+  }
+  void init() {
+    Guard = std::make_unique<TStrayBoxGuard>();
+    Form = ShowAttachedWindow();
+  }
+  void cleanup() { EndWindowTest(Form, *Guard); }
+
+  // Two zero-coupon bonds at 3 and 8 years with the same yield, the horizon
+  // at 5: the exact mix holds (8 - 5) / (8 - 3) = 0.6 of the value in the
+  // first, and the sum to invest is L / 1.05^5.
+  void immunisesWithTwoZeroCouponBonds() {
+    OpenWindow();
+    QCOMPARE(Window()->windowTitle(), QStringLiteral("Immunisation - Quillet"));
+    QVERIFY(Form->screen()->availableGeometry().contains(Window()->frameGeometry()));
+    QCOMPARE(Table()->rowCount(), 0);  // the main window's grid is empty
+
+    AddThroughDialog({QStringLiteral("zero-2028.csv"), QStringLiteral("zero-2033.csv")});
+    WaitUntilShown();
+    QCOMPARE(Table()->rowCount(), 2);
+    QCOMPARE(Cell(0, 0), QStringLiteral("zero-2028.csv"));
+    QCOMPARE(Cell(0, 1), QStringLiteral("ok"));
+    QVERIFY(std::abs(Number(Cell(0, 4)) - 3) < 1e-12);
+    QVERIFY(std::abs(Number(Cell(1, 4)) - 8) < 1e-12);
+    QVERIFY(std::abs(Number(Cell(0, 6)) - 0.6) < 1e-9);
+    QVERIFY(std::abs(Number(Cell(1, 6)) - 0.4) < 1e-9);
+    const double Sum = 100 * std::pow(1.05, -5);
+    QVERIFY(std::abs(Number(Child("SumToInvestField")->text()) - Sum) < 1e-9);
+    QVERIFY(std::abs(Number(Child("PortfolioDurationField")->text()) - 5) < 1e-9);
+    QVERIFY(std::abs(Number(Child("PortfolioYieldField")->text()) - 0.05) < 1e-12);
+    // Units: the value over the price, 0.6 / 1.05^2 of the first bond.
+    QVERIFY(std::abs(Number(Cell(0, 8)) - 0.6 * std::pow(1.05, -2)) < 1e-9);
+    QVERIFY(std::abs(Number(Cell(0, 7)) - 0.6 * Sum) < 1e-9);
+    auto* Chart = Window()->findChild<quillet::ui::TImmunisationChart*>();
+    QCOMPARE(Chart->Picture()->Points.size(), std::size_t(2));
+    QVERIFY(Chart->Picture()->MixSquareM.has_value());
+
+    // The liability typed: twice the sum; not a number or not above zero,
+    // the reason beside the field and no portfolio.
+    TypeLiability(QStringLiteral("200"));
+    QVERIFY(std::abs(Number(Child("SumToInvestField")->text()) - 2 * Sum) < 1e-9);
+    QVERIFY(std::abs(Number(Cell(0, 7)) - 1.2 * Sum) < 1e-9);
+    for (const QString& Bad : {QStringLiteral("-5"), QStringLiteral("0"), QStringLiteral("ten"), QString()}) {
+      TypeLiability(Bad);
+      QVERIFY2(Child<QLabel>("LiabilityReason")->isVisible(), qPrintable(Bad));
+      QVERIFY(!Child<QLabel>("LiabilityReason")->text().isEmpty());
+      QCOMPARE(Child("SumToInvestField")->text(), QString());
+      QCOMPARE(Cell(0, 6), QString());
+      QVERIFY(std::abs(Number(Cell(0, 4)) - 3) < 1e-12);  // the candidates keep their figures
+    }
+    TypeLiability(QStringLiteral("100"));
+    QVERIFY(!Child<QLabel>("LiabilityReason")->isVisible());
+
+    // Copy: the table as tab-separated lines, the files with their paths.
+    QGuiApplication::clipboard()->clear();
+    Click(Child<QPushButton>("CopyButton"));
+    const QStringList Lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(Lines.size(), 3);
+    QCOMPARE(Lines[0], QStringLiteral("File\tOutcome\tPrice\tYield\tD\tSquare-M\tWeight\tValue\tUnits"));
+    QCOMPARE(Lines[1].split(QLatin1Char('\t')).size(), 9);
+    QCOMPARE(Lines[1].split(QLatin1Char('\t'))[0], Path("zero-2028.csv"));
+    QCOMPARE(Lines[2].split(QLatin1Char('\t'))[6], Cell(1, 6));
+
+    // Removed, the 8-year bond leaves no holding of duration 5: the
+    // reason names the one left.
+    QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {}, Table()->visualItemRect(Table()->item(1, 0)).center());
+    QVERIFY(Child<QPushButton>("RemoveButton")->isEnabled());
+    Click(Child<QPushButton>("RemoveButton"));
+    QCOMPARE(Table()->rowCount(), 1);
+    QCOMPARE(Cell(0, 0), QStringLiteral("zero-2028.csv"));
+    QCOMPARE(Child("SumToInvestField")->text(), QString());
+    QVERIFY2(Child<QLabel>("PortfolioNote")->text().contains(QStringLiteral("zero-2028.csv")),
+             qPrintable(Child<QLabel>("PortfolioNote")->text()));
+  }
+
+  // The main window's bond is the first candidate and follows its
+  // inputs; files that cannot take part say why in their rows, and none
+  // is written to; another stand date in the main window recomputes.
+  void mainBondFirstAndBadFilesWithReasons() {
+    OpenWindow();
+    // A five-year zero-coupon bond in the main window: D = H alone.
+    Form->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form.data()));
+    EnterBond(Form, Stand, {{"1/15/2030", "100"}}, QString::number(100 * std::pow(1.05, -5), 'g', 17));
+    SetPicker(Form, 'h', Horizon);
+    QTRY_COMPARE(Table()->rowCount(), 1);
+    QCOMPARE(Cell(0, 0), QStringLiteral("This window's bond"));
+    QVERIFY(std::abs(Number(Cell(0, 6)) - 1) < 1e-12);
+
+    const QByteArray Before = [this] {
+      QFile F(Path("zero-2028.csv"));
+      return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+    }();
+    Drop({Path("zero-2028.csv"), Path("missing.csv"), Path("folder.csv"), Path("other-stand.csv"),
+          Path("not-a-schedule.csv")});
+    WaitUntilShown();
+    QCOMPARE(Table()->rowCount(), 6);
+    QCOMPARE(Cell(1, 1), QStringLiteral("ok"));
+    QVERIFY2(Cell(2, 1).contains(QStringLiteral("does not exist")), qPrintable(Cell(2, 1)));
+    QVERIFY2(Cell(3, 1).contains(QStringLiteral("folder")), qPrintable(Cell(3, 1)));
+    QVERIFY2(Cell(4, 1).contains(QStringLiteral("2024-01-15")), qPrintable(Cell(4, 1)));
+    QVERIFY2(Cell(5, 1).startsWith(QStringLiteral("Cannot be read")), qPrintable(Cell(5, 1)));
+    for (int Row = 2; Row < 6; ++Row) QCOMPARE(Cell(Row, 4), QString());
+    // The window's bond alone is held.
+    QVERIFY(std::abs(Number(Cell(0, 6)) - 1) < 1e-12);
+
+    // Another stand date in the main window: every file is refused now,
+    // and the window's bond moves with it.
+    Form->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form.data()));
+    SetPicker(Form, 's', QDate(2025, 1, 16));
+    WaitUntilShown();
+    QTRY_VERIFY2(Cell(1, 1).contains(QStringLiteral("2025-01-16")), qPrintable(Cell(1, 1)));
+    QCOMPARE(Cell(0, 0), QStringLiteral("This window's bond"));
+    // Another convention likewise.
+    SetPicker(Form, 's', Stand);
+    ChooseYear(Form, QStringLiteral("365 days"));
+    WaitUntilShown();
+    QTRY_VERIFY2(Cell(1, 1).contains(QStringLiteral("365 days")), qPrintable(Cell(1, 1)));
+    QFile After(Path("zero-2028.csv"));
+    QVERIFY(After.open(QIODevice::ReadOnly));
+    QCOMPARE(After.readAll(), Before);
+  }
+
+  // The list file keeps the liability and the files relative to its
+  // folder; opened again it gives the same candidates. A list that does
+  // not begin with the liability is refused and changes nothing.
+  void listFileRoundTrip() {
+    OpenWindow();
+    Drop({Path("zero-2028.csv"), Path("zero-2033.csv")});
+    WaitUntilShown();
+    TypeLiability(QStringLiteral("250.5"));
+    QString Error;
+    QVERIFY2(Window()->SaveList(Path("list.csv"), Error), qPrintable(Error));
+    QFile Saved(Path("list.csv"));
+    QVERIFY(Saved.open(QIODevice::ReadOnly));
+    QCOMPARE(Saved.readAll(), QByteArray("Liability,250.5\nzero-2028.csv\nzero-2033.csv\n"));
+
+    Write(Path("bad-list.csv"), "zero-2028.csv\n");
+    QVERIFY(!Window()->OpenList(Path("bad-list.csv"), Error));
+    QVERIFY2(Error.contains(QStringLiteral("Liability,100")), qPrintable(Error));
+    QCOMPARE(Table()->rowCount(), 2);
+
+    TypeLiability(QStringLiteral("1"));
+    Click(Table()->viewport());
+    QVERIFY(Window()->OpenList(Path("list.csv"), Error));
+    WaitUntilShown();
+    QCOMPARE(Child("LiabilityEdit")->text(), QStringLiteral("250.5"));
+    QCOMPARE(Table()->rowCount(), 2);
+    QVERIFY(std::abs(Number(Child("SumToInvestField")->text()) - 250.5 * std::pow(1.05, -5)) < 1e-9);
+  }
+
+  // A thousand files of 200 rows: computed off the window's thread with a
+  // progress bar, every one with its figures.
+  void aThousandFiles() {
+    QTemporaryDir Many;
+    QVERIFY(Many.isValid());
+    QStringList Paths;
+    for (int K = 0; K < 1000; ++K) {
+      QByteArray Text = "Stand date,2025-01-15\nHorizon,2030-01-15\nPrice," + QByteArray::number(95 + K % 10) +
+                        "\nYear,12 months\nM2,yes\nDate,Payment\n";
+      for (int Row = 1; Row <= 200; ++Row)
+        Text += QDate(2025, 1, 15).addMonths(Row).toString(Qt::ISODate).toUtf8() + "," +
+                (Row == 200 ? QByteArray::number(100 + 0.25 + K % 7 * 0.01) : QByteArray::number(0.25 + K % 7 * 0.01)) +
+                "\n";
+      Paths << Many.filePath(QStringLiteral("bond-%1.csv").arg(K, 4, 10, QLatin1Char('0')));
+      Write(Paths.back(), Text);
+    }
+    OpenWindow();
+    Drop(Paths);
+    // Back from the drop before the figures are there: the bar shows.
+    QVERIFY(Window()->Computing());
+    QVERIFY(Child<QProgressBar>("ComputingProgress")->isVisible());
+    WaitUntilShown();
+    QVERIFY(!Child<QProgressBar>("ComputingProgress")->isVisible());
+    QCOMPARE(Table()->rowCount(), 1000);
+    QCOMPARE(int(Window()->Figures().size()), 1000);
+    for (const auto& Figures : Window()->Figures()) QVERIFY(Figures.Outcome == quillet::TCandidateOutcome::Ok);
+  }
+};
+
+QUILLET_WINDOW_TEST_MAIN(ImmunisationWindowTest)
+#include "ImmunisationWindowTest.moc"

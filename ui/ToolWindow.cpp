@@ -1,0 +1,126 @@
+#include "ui/ToolWindow.h"
+
+#include <QAction>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+#include <array>
+
+#include "Unit8.h"
+
+namespace quillet::ui {
+
+namespace {
+
+// The space between the two windows' frames.
+constexpr int Gap = 8;
+
+enum class TSide { Right, Left, Below };
+
+// The room on one side of Main: the size that a window there can take.
+QSize RoomOn(TSide Side, const QRect& Main, const QRect& Screen) {
+  switch (Side) {
+    case TSide::Right:
+      return {Screen.right() - Main.right() - Gap, Screen.height()};
+    case TSide::Left:
+      return {Main.left() - Screen.left() - Gap, Screen.height()};
+    case TSide::Below:
+      return {Screen.width(), Screen.bottom() - Main.bottom() - Gap};
+  }
+  return {};
+}
+
+// A coordinate moved as little as keeps a length from Low on inside
+// [Low, High]; where the length does not fit, at Low.
+int Within(int Value, int Length, int Low, int High) {
+  return std::max(Low, std::min(Value, High + 1 - Length));
+}
+
+// The rectangle of Size on Side of Main, against Main's frame.
+QRect On(TSide Side, QSize Size, const QRect& Main, const QRect& Screen) {
+  const int Top = Within(Main.top(), Size.height(), Screen.top(), Screen.bottom());
+  const int Left = Within(Main.left(), Size.width(), Screen.left(), Screen.right());
+  switch (Side) {
+    case TSide::Right:
+      return {QPoint(Main.right() + 1 + Gap, Top), Size};
+    case TSide::Left:
+      return {QPoint(Main.left() - Gap - Size.width(), Top), Size};
+    case TSide::Below:
+      return {QPoint(Left, Main.bottom() + 1 + Gap), Size};
+  }
+  return {};
+}
+
+// The rectangle of Size against the screen's edge on Side, where it
+// covers part of Main.
+QRect AgainstEdge(TSide Side, QSize Size, const QRect& Main, const QRect& Screen) {
+  const int Top = Within(Main.top(), Size.height(), Screen.top(), Screen.bottom());
+  const int Left = Within(Main.left(), Size.width(), Screen.left(), Screen.right());
+  switch (Side) {
+    case TSide::Right:
+      return {QPoint(std::max(Screen.left(), Screen.right() + 1 - Size.width()), Top), Size};
+    case TSide::Left:
+      return {QPoint(Screen.left(), Top), Size};
+    case TSide::Below:
+      return {QPoint(Left, std::max(Screen.top(), Screen.bottom() + 1 - Size.height())), Size};
+  }
+  return {};
+}
+
+qint64 Area(const QRect& Rect) { return Rect.isEmpty() ? 0 : qint64(Rect.width()) * Rect.height(); }
+
+}  // namespace
+
+QRect PlaceBeside(const QRect& Main, const QRect& Screen, QSize Wanted, QSize Minimum) {
+  // Never larger than the screen, never smaller than the minimum.
+  const QSize Size = Wanted.boundedTo(Screen.size()).expandedTo(Minimum);
+  constexpr std::array Sides{TSide::Right, TSide::Left, TSide::Below};
+  for (TSide Side : Sides) {
+    const QSize Room = RoomOn(Side, Main, Screen);
+    if (Size.width() <= Room.width() && Size.height() <= Room.height()) return On(Side, Size, Main, Screen);
+  }
+  // Smaller: beside, on the wider side where one holds the minimum size,
+  // else below.
+  QRect Best;
+  for (TSide Side : Sides) {
+    const QSize Fitted = Size.boundedTo(RoomOn(Side, Main, Screen));
+    if (Fitted.width() < Minimum.width() || Fitted.height() < Minimum.height()) continue;
+    if (Best.isNull() || (Side == TSide::Left && Fitted.width() > Best.width())) Best = On(Side, Fitted, Main, Screen);
+  }
+  if (!Best.isNull()) return Best;
+  // Over the main window: at its minimum size across the side it covers,
+  // where it covers the least of it.
+  qint64 Least = -1;
+  for (TSide Side : Sides) {
+    const QSize Smallest = Side == TSide::Below ? QSize(Size.width(), Minimum.height())
+                                                : QSize(Minimum.width(), Size.height());
+    const QRect Place = AgainstEdge(Side, Smallest, Main, Screen);
+    const qint64 Covered = Area(Place.intersected(Main));
+    if (Least < 0 || Covered < Least) {
+      Least = Covered;
+      Best = Place;
+    }
+  }
+  return Best;
+}
+
+void PlaceWindowBeside(QWidget& Window, const QWidget& Main) {
+  const QRect MainFrame = Main.frameGeometry();
+  const QSize Frame = MainFrame.size() - Main.size();
+  const QScreen* Screen = Main.screen();
+  const QSize Wanted = Window.sizeHint() + Frame;
+  const QRect Room = Screen ? Screen->availableGeometry() : QRect(MainFrame.topLeft(), Wanted);
+  const QSize Minimum = Window.minimumSizeHint().expandedTo(Window.minimumSize()) + Frame;
+  const QRect Place = PlaceBeside(MainFrame, Room, Wanted, Minimum);
+  Window.resize(Place.size() - Frame);
+  Window.move(Place.topLeft());
+}
+
+void ShareMainCommands(QWidget& Tool, const TForm8& Form) {
+  static const char* const Shared[] = {"DetailsAction", "ImmunisationAction", "YearConventionsAction",
+                                       "CopyResultsAction", "SaveScheduleAction", "ExitAction"};
+  for (const char* Name : Shared)
+    if (auto* Action = Form.findChild<QAction*>(QLatin1String(Name))) Tool.addAction(Action);
+}
+
+}  // namespace quillet::ui

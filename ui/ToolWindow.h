@@ -1,0 +1,36 @@
+#pragma once
+// What the main window's tool windows (Details, Immunisation) share: where
+// they open, beside the main window on the side with room, and the main
+// window's commands that act while one of them is active.
+
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+class TForm8;
+
+namespace quillet::ui {
+
+// The frame rectangle of a tool window that would like to be Wanted large
+// (its frame included) and can be no smaller than Minimum, beside the main
+// window's frame Main on the screen's available area Screen: to the right
+// where the room there holds it, else to the left, else below; where no
+// side holds it at its wanted size, smaller (down to its minimum size)
+// beside it on the side with more room, else below; where none holds even
+// that, against
+// the screen's edge on the side that covers the least of the main window.
+// The tops are level beside, the left edges level below, both moved as
+// little as keeps the window on the screen.
+QRect PlaceBeside(const QRect& Main, const QRect& Screen, QSize Wanted, QSize Minimum);
+
+// Gives Window, not yet shown, the size and place of PlaceBeside beside
+// Main, on Main's screen, with the frame that Main's has.
+void PlaceWindowBeside(QWidget& Window, const QWidget& Main);
+
+// Makes the main window's commands that concern the whole program act
+// while Tool is the active window: the tool windows' own commands (such as
+// Ctrl+D and Ctrl+I), the "?" box (F1), Copy Results, Save Schedule and
+// Quit. Call it once the menu bar has all its commands.
+void ShareMainCommands(QWidget& Tool, const TForm8& Form);
+
+}  // namespace quillet::ui

@@ -1,0 +1,686 @@
+#include "ui/immunisation/ImmunisationWindow.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QSpinBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+#include <cmath>
+#include <utility>
+
+#include "Unit8.h"
+#include "core/Conversions.h"
+#include "core/portfolio/CsvReports.h"
+#include "core/schedules/ScheduleText.h"
+#include "core/schedules/ShortestText.h"
+#include "platform/Application.h"
+#include "platform/Locale.h"
+#include "ui/FileWriting.h"
+#include "ui/MainMenu.h"
+#include "ui/Shortcuts.h"
+#include "ui/ToolWindow.h"
+#include "ui/immunisation/ImmunisationChart.h"
+
+namespace quillet::ui {
+
+namespace {
+
+const char* const WindowName = "ImmunisationWindow";
+
+// From this many files on, a progress bar shows while they are computed.
+constexpr int LongList = 100;
+
+char DecimalSeparator() { return platform::FormatSettings().DecimalSeparator; }
+
+QString Figure(double Value) { return QString::fromStdString(ShortestDecimalText(Value, DecimalSeparator())); }
+
+void SetFigure(QLineEdit* Field, const QString& Text) {
+  Field->setText(Text);
+  Field->setCursorPosition(0);
+}
+
+enum TColumn { ColFile, ColOutcome, ColPrice, ColYield, ColDuration, ColSquareM, ColWeight, ColValue, ColUnits, ColumnCount };
+
+const QStringList Headers{QStringLiteral("File"),    QStringLiteral("Outcome"), QStringLiteral("Price"),
+                          QStringLiteral("Yield"),   QStringLiteral("D"),       QStringLiteral("Square-M"),
+                          QStringLiteral("Weight"),  QStringLiteral("Value"),   QStringLiteral("Units")};
+
+// One file's figures, computed on a thread of the pool: the file read,
+// valued by the main window's stand date, horizon and convention.
+TCandidateFigures ComputeFile(const std::string& Path, const TBatchOptions& Options) {
+  const TNamedFile Named = ReadNamedFile(Path);
+  const TImmunisationCandidates Read = ImmunisationCandidates(std::span(&Named, 1), Options);
+  return ComputeCandidate(Read.Candidates.front());
+}
+
+QString OutcomeText(const TCandidateFigures& Figures) {
+  switch (Figures.Outcome) {
+    case TCandidateOutcome::Ok:
+      return QStringLiteral("ok");
+    case TCandidateOutcome::Error:
+      return QStringLiteral("Error: ") + QString::fromStdString(Figures.Reason);
+    case TCandidateOutcome::Warning:
+    case TCandidateOutcome::Refused:
+      break;
+  }
+  return QString::fromStdString(Figures.Reason);
+}
+
+const QString ListHeader = QStringLiteral("Liability");
+
+}  // namespace
+
+TImmunisationWindow::TImmunisationWindow(TForm8& Form) : QWidget(&Form, Qt::Window), FForm(Form) {
+  setObjectName(QLatin1String(WindowName));
+  setWindowTitle(QStringLiteral("Immunisation - Quillet"));
+  setAccessibleName(windowTitle());
+  setAcceptDrops(true);
+  CreateControls();
+
+  FRefresh = new QTimer(this);
+  FRefresh->setSingleShot(true);
+  FRefresh->setInterval(0);
+  connect(FRefresh, &QTimer::timeout, this, &TImmunisationWindow::Refresh);
+  // Every input of the main window, changed by the user or by a command
+  // (an opened file, a paste): its dates and convention value the files;
+  // all of them make its own bond.
+  const auto Later = [this] { FRefresh->start(); };
+  connect(Form.DateTimePicker1, &QDateEdit::dateChanged, this, Later);
+  connect(Form.DateTimePicker2, &QDateEdit::dateChanged, this, Later);
+  connect(Form.ComboBox1, &QComboBox::currentIndexChanged, this, Later);
+  connect(Form.Edit4, &QLineEdit::textChanged, this, Later);
+  connect(Form.NEdit1, &QSpinBox::valueChanged, this, Later);
+  connect(Form.StringGrid1, &QTableWidget::itemChanged, this, Later);
+  connect(Form.StringGrid1, &platform::TStringGrid::OnSetEditText, this, Later);
+  connect(&Form, &TForm8::ResultsChanged, this, Later);
+  ShareMainCommands(*this, Form);
+  Refresh();
+}
+
+TImmunisationWindow::~TImmunisationWindow() {
+  if (FWatcher) FWatcher->cancel();
+}
+
+QLineEdit* TImmunisationWindow::AddFigure(QFormLayout* Layout, const QString& Label, const char* Name) {
+  auto* Field = new QLineEdit(this);
+  Field->setObjectName(QLatin1String(Name));
+  Field->setReadOnly(true);
+  Field->setMinimumWidth(Field->fontMetrics().horizontalAdvance(QStringLiteral("-0.000000000000000000000")));
+  Field->setAccessibleName(QString(Label).remove(QLatin1Char('&')));
+  auto* Caption = new QLabel(Label, this);
+  Caption->setBuddy(Field);
+  Layout->addRow(Caption, Field);
+  return Field;
+}
+
+void TImmunisationWindow::CreateControls() {
+  auto Button = [this](const QString& Text, const char* Name, void (TImmunisationWindow::*Slot)()) {
+    auto* Made = new QPushButton(Text, this);
+    Made->setObjectName(QLatin1String(Name));
+    Made->setAccessibleName(QString(Text).remove(QLatin1Char('&')).remove(QChar(0x2026)));
+    Made->setAutoDefault(false);
+    connect(Made, &QPushButton::clicked, this, Slot);
+    return Made;
+  };
+  FAdd = Button(QStringLiteral("&Add Files\u2026"), "AddFilesButton", &TImmunisationWindow::AskForFiles);
+  FRemove = Button(QStringLiteral("&Remove"), "RemoveButton", &TImmunisationWindow::Remove);
+  FOpenList = Button(QStringLiteral("&Open List\u2026"), "OpenListButton", &TImmunisationWindow::AskToOpenList);
+  FSaveList = Button(QStringLiteral("Sa&ve List\u2026"), "SaveListButton", &TImmunisationWindow::AskToSaveList);
+  FCopy = Button(QStringLiteral("&Copy"), "CopyButton", &TImmunisationWindow::Copy);
+  FAdd->setToolTip(QStringLiteral("Add schedule files as candidates (or drop them on the window)"));
+  FCopy->setToolTip(QStringLiteral("Copy the table as tab-separated lines"));
+
+  FLiability = new QLineEdit(QLocale().toString(100), this);
+  FLiability->setObjectName(QStringLiteral("LiabilityEdit"));
+  FLiability->setAccessibleName(QStringLiteral("Liability"));
+  FLiability->setToolTip(QStringLiteral("The sum owed at the horizon"));
+  FLiability->setFixedWidth(FLiability->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000.00")));
+  auto* LiabilityCaption = new QLabel(QStringLiteral("&Liability"), this);
+  LiabilityCaption->setBuddy(FLiability);
+  FLiabilityReason = new QLabel(this);
+  FLiabilityReason->setObjectName(QStringLiteral("LiabilityReason"));
+  FLiabilityReason->setTextFormat(Qt::PlainText);
+  FLiabilityReason->setAccessibleName(QStringLiteral("Liability message"));
+  FLiabilityReason->hide();
+  connect(FLiability, &QLineEdit::textChanged, this, &TImmunisationWindow::ShowAll);
+
+  FValuation = new QLabel(this);
+  FValuation->setObjectName(QStringLiteral("ValuationLabel"));
+  FValuation->setTextFormat(Qt::PlainText);
+  FValuation->setWordWrap(true);
+  FValuation->setAccessibleName(QStringLiteral("Valuation"));
+
+  FProgress = new QProgressBar(this);
+  FProgress->setObjectName(QStringLiteral("ComputingProgress"));
+  FProgress->setAccessibleName(QStringLiteral("Computing the candidates"));
+  FProgress->setFormat(QStringLiteral("%v of %m files"));
+  FProgress->hide();
+
+  FTable = new QTableWidget(0, ColumnCount, this);
+  FTable->setObjectName(QStringLiteral("CandidateTable"));
+  FTable->setAccessibleName(QStringLiteral("Candidates"));
+  FTable->setHorizontalHeaderLabels(Headers);
+  FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FTable->verticalHeader()->hide();
+  FTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  FTable->horizontalHeader()->setStretchLastSection(true);
+  FTable->setTabKeyNavigation(false);
+  FTable->setWordWrap(false);
+  connect(FTable, &QTableWidget::itemSelectionChanged, this, [this] {
+    bool AnyFile = false;
+    for (const QModelIndex& Row : FTable->selectionModel()->selectedRows())
+      AnyFile = AnyFile || Row.row() >= (FOwn ? 1 : 0);
+    FRemove->setEnabled(AnyFile);
+  });
+  FRemove->setEnabled(false);
+  auto* RemoveKey = new QAction(QStringLiteral("Remove"), FTable);
+  RemoveKey->setShortcut(QKeySequence::Delete);
+  RemoveKey->setShortcutContext(Qt::WidgetShortcut);
+  FTable->addAction(RemoveKey);
+  connect(RemoveKey, &QAction::triggered, this, &TImmunisationWindow::Remove);
+  auto* CopyKey = new QAction(QStringLiteral("Copy"), FTable);
+  SetStandardShortcut(CopyKey, QKeySequence::Copy, QKeySequence(Qt::CTRL | Qt::Key_C));
+  CopyKey->setShortcutContext(Qt::WidgetShortcut);
+  FTable->addAction(CopyKey);
+  connect(CopyKey, &QAction::triggered, this, &TImmunisationWindow::Copy);
+
+  auto* Portfolio = new QGroupBox(QStringLiteral("Portfolio"), this);
+  auto* PortfolioForm = new QFormLayout(Portfolio);
+  FPortfolioNote = new QLabel(this);
+  FPortfolioNote->setObjectName(QStringLiteral("PortfolioNote"));
+  FPortfolioNote->setWordWrap(true);
+  FPortfolioNote->setTextFormat(Qt::PlainText);
+  FPortfolioNote->setAccessibleName(QStringLiteral("Portfolio note"));
+  PortfolioForm->addRow(FPortfolioNote);
+  FYield = AddFigure(PortfolioForm, QStringLiteral("&Yield"), "PortfolioYieldField");
+  FDuration = AddFigure(PortfolioForm, QStringLiteral("&Duration"), "PortfolioDurationField");
+  FSquareM = AddFigure(PortfolioForm, QStringLiteral("S&quare-M"), "PortfolioSquareMField");
+  FSum = AddFigure(PortfolioForm, QStringLiteral("&Sum to invest"), "SumToInvestField");
+  FSum->setToolTip(QStringLiteral("The liability's present value at the portfolio's yield, L (1 + y)^-H"));
+
+  FChart = new TImmunisationChart(this);
+
+  auto* Buttons = new QHBoxLayout;
+  for (QPushButton* Each : {FAdd, FRemove, FOpenList, FSaveList, FCopy}) Buttons->addWidget(Each);
+  Buttons->addStretch();
+  Buttons->addWidget(LiabilityCaption);
+  Buttons->addWidget(FLiability);
+  Buttons->addWidget(FLiabilityReason);
+
+  auto* Left = new QVBoxLayout;
+  Left->addWidget(FValuation);
+  Left->addWidget(Portfolio);
+  Left->addStretch();
+  auto* Lower = new QHBoxLayout;
+  Lower->addLayout(Left);
+  Lower->addWidget(FChart, 1);
+  auto* LowerPart = new QWidget(this);
+  LowerPart->setLayout(Lower);
+  Lower->setContentsMargins(0, 0, 0, 0);
+
+  auto* Parts = new QSplitter(Qt::Vertical, this);
+  Parts->addWidget(FTable);
+  Parts->addWidget(LowerPart);
+  Parts->setChildrenCollapsible(false);
+  Parts->setStretchFactor(0, 1);
+  Parts->setStretchFactor(1, 1);
+
+  auto* Layout = new QVBoxLayout(this);
+  Layout->addLayout(Buttons);
+  Layout->addWidget(FProgress);
+  Layout->addWidget(Parts, 1);
+
+  auto* Close = new QAction(QStringLiteral("Close"), this);
+  SetStandardShortcut(Close, QKeySequence::Close, QKeySequence(Qt::CTRL | Qt::Key_W));
+  addAction(Close);
+  connect(Close, &QAction::triggered, this, &QWidget::close);
+
+  setTabOrder(FAdd, FRemove);
+  setTabOrder(FRemove, FOpenList);
+  setTabOrder(FOpenList, FSaveList);
+  setTabOrder(FSaveList, FCopy);
+  setTabOrder(FCopy, FLiability);
+  setTabOrder(FLiability, FTable);
+  setTabOrder(FTable, FYield);
+  setTabOrder(FYield, FDuration);
+  setTabOrder(FDuration, FSquareM);
+  setTabOrder(FSquareM, FSum);
+  setTabOrder(FSum, FChart);
+}
+
+void TImmunisationWindow::ShowBeside() {
+  if (!FPlaced) {
+    PlaceWindowBeside(*this, FForm);
+    FPlaced = true;
+  }
+  show();
+  raise();
+  activateWindow();
+}
+
+TValuation TImmunisationWindow::MainValuation() const {
+  return {DayOf(FForm.DateTimePicker1->DateTime()), DayOf(FForm.DateTimePicker2->DateTime()),
+          FForm.ComboBox1->currentIndex() == 1 ? 1 : 0};
+}
+
+void TImmunisationWindow::Refresh() {
+  // The main window's own bond, on this thread: one schedule.
+  TCandidate Own;
+  Own.Name = ThisWindowsBondName;
+  Own.Input = FForm.CalcInput();
+  Own.Input.SquareMWanted = true;
+  Own.Settings = platform::FormatSettings();
+  Own.Today = Today();
+  TCandidateFigures Figures = ComputeCandidate(Own);
+  if (Figures.Outcome == TCandidateOutcome::Ok && Figures.Solved)
+    FOwn = std::move(Figures);
+  else
+    FOwn.reset();
+
+  const TValuation Valuation = MainValuation();
+  const TFormatSettings& Settings = platform::FormatSettings();
+  const double H = HorizonYears(Valuation);
+  FValuation->setText(QStringLiteral("Stand date %1, horizon %2 (H = %3 years), %4, as in the main window.")
+                          .arg(QString::fromStdString(DateToStr(Valuation.StandDate, Settings)),
+                               QString::fromStdString(DateToStr(Valuation.HorizonDate, Settings)), Figure(H),
+                               FForm.ComboBox1->currentText()));
+  const bool Same = FComputedFor && FComputedFor->StandDate == Valuation.StandDate &&
+                    FComputedFor->HorizonDate == Valuation.HorizonDate &&
+                    FComputedFor->Convention == Valuation.Convention;
+  if (!Same)
+    ComputeFiles();
+  else
+    ShowAll();
+}
+
+void TImmunisationWindow::ComputeFiles() {
+  if (QFutureWatcher<TCandidateFigures>* Old = std::exchange(FWatcher, nullptr)) {
+    // The run under way counts no more: its results go unread, and its
+    // watcher goes once its threads are done.
+    Old->disconnect();
+    Old->cancel();
+    if (Old->isFinished())
+      Old->deleteLater();
+    else
+      connect(Old, &QFutureWatcherBase::finished, Old, &QObject::deleteLater);
+  }
+  const TValuation Valuation = MainValuation();
+  FComputedFor = Valuation;
+  TBatchOptions Options;
+  Options.StandDate = Valuation.StandDate;
+  Options.HorizonDate = Valuation.HorizonDate;
+  Options.Convention = Valuation.Convention;
+  Options.Today = Today();
+  std::vector<std::string> Paths;
+  Paths.reserve(static_cast<std::size_t>(FFiles.size()));
+  for (const QString& File : FFiles) Paths.push_back(QFile::encodeName(File).toStdString());
+  FFileFigures.clear();
+  FWatcher = new QFutureWatcher<TCandidateFigures>(this);
+  connect(FWatcher, &QFutureWatcherBase::finished, this, &TImmunisationWindow::FilesComputed);
+  connect(FWatcher, &QFutureWatcherBase::progressRangeChanged, FProgress, &QProgressBar::setRange);
+  connect(FWatcher, &QFutureWatcherBase::progressValueChanged, FProgress, &QProgressBar::setValue);
+  FProgress->setRange(0, static_cast<int>(Paths.size()));
+  FProgress->setValue(0);
+  FProgress->setVisible(Paths.size() >= LongList);
+  FWatcher->setFuture(QtConcurrent::mapped(
+      std::move(Paths), [Options](const std::string& Path) { return ComputeFile(Path, Options); }));
+  ShowAll();  // the files' rows wait for their figures
+}
+
+void TImmunisationWindow::FilesComputed() {
+  QFuture<TCandidateFigures> Future = FWatcher->future();
+  FWatcher->deleteLater();
+  FWatcher = nullptr;
+  FProgress->hide();
+  FFileFigures.clear();
+  FFileFigures.reserve(static_cast<std::size_t>(Future.resultCount()));
+  for (int K = 0; K < Future.resultCount(); ++K) FFileFigures.push_back(Future.resultAt(K));
+  FSizedRows = -1;  // the columns sized anew for the figures
+  ShowAll();
+}
+
+bool TImmunisationWindow::Computing() const { return FWatcher != nullptr; }
+
+void TImmunisationWindow::ShowAll() {
+  FShown.clear();
+  if (FOwn) FShown.push_back(*FOwn);
+  const bool FilesReady = !Computing() && FFileFigures.size() == static_cast<std::size_t>(FFiles.size());
+  if (FilesReady) FShown.insert(FShown.end(), FFileFigures.begin(), FFileFigures.end());
+
+  // The liability, read by the rule of every number typed into Quillet's
+  // own fields; beside its field where it is no positive number.
+  const TFormatSettings& Typed = platform::FormatSettings();
+  const TTypedNumber Liability = ReadTypedNumber(platform::ToStd(FLiability->text()), Typed);
+  QString Reason;
+  switch (Liability.Fault) {
+    case TTypedNumberFault::Empty:
+      Reason = QStringLiteral("Type the liability, the sum owed at the horizon.");
+      break;
+    case TTypedNumberFault::TooLarge:
+      Reason = QStringLiteral("The number is too large.");
+      break;
+    case TTypedNumberFault::NotANumber:
+      Reason = QStringLiteral("Not a number: type a liability such as %1.")
+                   .arg(QString::fromStdString(LocaleNumberExample("1000000", Typed)));
+      break;
+    case TTypedNumberFault::None:
+      if (!(Liability.Value > 0)) Reason = QStringLiteral("The liability must be greater than zero.");
+      break;
+  }
+  const bool LiabilityOk = Reason.isEmpty();
+  FLiabilityReason->setText(Reason);
+  FLiabilityReason->setVisible(!Reason.isEmpty());
+  FLiability->setAccessibleDescription(Reason);
+
+  const TValuation Valuation = MainValuation();
+  const double H = HorizonYears(Valuation);
+  FHolding.reset();
+  if (LiabilityOk && (FilesReady || FFiles.isEmpty()) && !FShown.empty())
+    FHolding = Immunise(FShown, H, Liability.Value);
+
+  // The table: the shown figures, then the files still computing.
+  const int Rows = static_cast<int>(FShown.size()) + (FilesReady ? 0 : static_cast<int>(FFiles.size()));
+  FTable->setRowCount(Rows);
+  const int FirstFile = FOwn ? 1 : 0;
+  for (int Row = 0; Row < Rows; ++Row) {
+    QString Texts[ColumnCount];
+    QString FullName;
+    if (Row < static_cast<int>(FShown.size())) {
+      const TCandidateFigures& F = FShown[static_cast<std::size_t>(Row)];
+      FullName = Row < FirstFile ? QString::fromUtf8(ThisWindowsBondName) : FFiles[Row - FirstFile];
+      Texts[ColOutcome] = OutcomeText(F);
+      if (F.Solved) {
+        Texts[ColPrice] = Figure(F.Price);
+        Texts[ColYield] = Figure(F.Yield);
+        Texts[ColDuration] = Figure(F.Duration);
+        if (F.SquareMWanted) Texts[ColSquareM] = Figure(F.SquareM);
+      }
+      if (FHolding && FHolding->Kind == THoldingKind::Exact)
+        for (const THoldingBond& Bond : FHolding->Bonds)
+          if (Bond.Candidate == static_cast<std::size_t>(Row)) {
+            Texts[ColWeight] = Figure(Bond.Weight);
+            Texts[ColValue] = Figure(Bond.Value);
+            Texts[ColUnits] = Figure(Bond.Units);
+          }
+    } else {
+      FullName = FFiles[Row - FirstFile];
+      Texts[ColOutcome] = QStringLiteral("Computing\u2026");
+    }
+    Texts[ColFile] = Row < FirstFile ? FullName : QFileInfo(FullName).fileName();
+    for (int Col = 0; Col < ColumnCount; ++Col) {
+      auto* Item = new QTableWidgetItem(Texts[Col]);
+      Item->setTextAlignment(Col <= ColOutcome ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+      if (Col == ColFile) Item->setToolTip(QDir::toNativeSeparators(FullName));
+      if (Col == ColOutcome) Item->setToolTip(Texts[Col]);
+      if (Col == ColFile) Item->setData(Qt::UserRole, FullName);
+      FTable->setItem(Row, Col, Item);
+    }
+  }
+  if (Rows != FSizedRows) {
+    FTable->resizeColumnsToContents();
+    FSizedRows = Rows;
+  }
+
+  // The portfolio.
+  const bool Exact = FHolding && FHolding->Kind == THoldingKind::Exact;
+  QString Note;
+  if (!FilesReady)
+    Note = QStringLiteral("Computing the candidates\u2026");
+  else if (FShown.empty())
+    Note = QStringLiteral("No candidates: add schedule files, or calculate a bond in the main window.");
+  else if (!LiabilityOk)
+    Note = QStringLiteral("No portfolio without a liability.");
+  else if (!Exact)
+    Note = QString::fromStdString(FHolding->Reason);
+  FPortfolioNote->setText(Note);
+  FPortfolioNote->setVisible(!Note.isEmpty());
+  SetFigure(FYield, Exact ? Figure(FHolding->Yield) : QString());
+  SetFigure(FDuration, Exact ? Figure(FHolding->Duration) : QString());
+  SetFigure(FSquareM, Exact ? Figure(FHolding->SquareM) : QString());
+  SetFigure(FSum, Exact ? Figure(FHolding->SumToInvest) : QString());
+
+  // The picture: every candidate with its Square-M.
+  TImmunisationPicture Picture;
+  Picture.Horizon = H;
+  Picture.DecimalSeparator = DecimalSeparator();
+  for (std::size_t K = 0; K < FShown.size(); ++K) {
+    const TCandidateFigures& F = FShown[K];
+    if (F.Outcome != TCandidateOutcome::Ok || !F.Solved || !F.SquareMWanted) continue;
+    bool Held = false;
+    if (Exact)
+      for (const THoldingBond& Bond : FHolding->Bonds) Held = Held || Bond.Candidate == K;
+    Picture.Points.push_back({F.Duration, F.SquareM, Held});
+  }
+  if (Exact) Picture.MixSquareM = FHolding->LinearSquareM;
+  if (Picture.Points.empty())
+    FChart->SetPicture(std::nullopt);
+  else
+    FChart->SetPicture(std::move(Picture));
+  if (FilesReady) emit Shown();
+}
+
+void TImmunisationWindow::AddFiles(const QStringList& Paths) {
+  if (Paths.isEmpty()) return;
+  for (const QString& Path : Paths) FFiles << QFileInfo(Path).absoluteFilePath();
+  ComputeFiles();
+}
+
+void TImmunisationWindow::Remove() {
+  const int FirstFile = FOwn ? 1 : 0;
+  QList<int> Rows;
+  for (const QModelIndex& Index : FTable->selectionModel()->selectedRows())
+    if (Index.row() >= FirstFile && Index.row() - FirstFile < FFiles.size()) Rows << Index.row() - FirstFile;
+  if (Rows.isEmpty()) return;
+  std::sort(Rows.begin(), Rows.end(), std::greater<>());
+  const bool Ready = !Computing() && FFileFigures.size() == static_cast<std::size_t>(FFiles.size());
+  for (const int Row : Rows) {
+    FFiles.removeAt(Row);
+    if (Ready) FFileFigures.erase(FFileFigures.begin() + Row);
+  }
+  const int Current = Rows.back() + FirstFile;
+  if (Ready)
+    ShowAll();
+  else
+    ComputeFiles();
+  FTable->clearSelection();
+  if (FTable->rowCount() > 0) FTable->setCurrentCell(std::min(Current, FTable->rowCount() - 1), ColFile,
+                                                     QItemSelectionModel::NoUpdate);
+}
+
+QString TImmunisationWindow::TableText() const {
+  QString Text = Headers.join(QLatin1Char('\t')) + QLatin1Char('\n');
+  for (int Row = 0; Row < FTable->rowCount(); ++Row) {
+    QStringList Cells;
+    for (int Col = 0; Col < ColumnCount; ++Col) {
+      const QTableWidgetItem* Item = FTable->item(Row, Col);
+      const QString Cell = !Item ? QString() : Col == ColFile ? Item->data(Qt::UserRole).toString() : Item->text();
+      Cells << QString::fromStdString(QuoteCell(platform::ToStd(Cell), '\t'));
+    }
+    Text += Cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+  }
+  return Text;
+}
+
+void TImmunisationWindow::Copy() { QGuiApplication::clipboard()->setText(TableText()); }
+
+bool TImmunisationWindow::SaveList(const QString& Path, QString& Error) const {
+  const TTypedNumber Liability = ReadTypedNumber(platform::ToStd(FLiability->text()), platform::FormatSettings());
+  if (Liability.Fault != TTypedNumberFault::None || !(Liability.Value > 0)) {
+    Error = QStringLiteral("the liability is not a number greater than zero");
+    return false;
+  }
+  const QDir Folder = QFileInfo(Path).absoluteDir();
+  std::string Text = platform::ToStd(ListHeader) + "," + ShortestDecimalText(Liability.Value) + "\n";
+  for (const QString& File : FFiles) Text += QuoteCell(platform::ToStd(Folder.relativeFilePath(File)), ',') + "\n";
+  return WriteFileWhole(Path, QByteArray::fromStdString(Text), Error);
+}
+
+bool TImmunisationWindow::OpenList(const QString& Path, QString& Error) {
+  QFile In(Path);
+  if (QFileInfo(Path).isDir()) {
+    Error = QStringLiteral("It is a folder, not a file.");
+    return false;
+  }
+  if (!In.open(QIODevice::ReadOnly)) {
+    Error = In.errorString() + QLatin1Char('.');
+    return false;
+  }
+  const QByteArray Bytes = In.read(MaxScheduleFileBytes + 1);
+  if (Bytes.size() > static_cast<qsizetype>(MaxScheduleFileBytes)) {
+    Error = QStringLiteral("The file is too large to be a list of candidates.");
+    return false;
+  }
+  const QStringList Lines = QString::fromUtf8(Bytes).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+  const QDir Folder = QFileInfo(Path).absoluteDir();
+  QString LiabilityText;
+  QStringList Files;
+  bool SeenLiability = false;
+  for (int K = 0; K < Lines.size(); ++K) {
+    const QString Line = Lines[K].trimmed();
+    if (Line.isEmpty()) continue;
+    std::vector<std::string> Cells;
+    try {
+      Cells = SplitCells(platform::ToStd(Line), ',', K + 1);
+    } catch (const EScheduleTextError& Fault) {
+      Error = QString::fromStdString(DescribeScheduleTextError(Fault));
+      return false;
+    }
+    if (!SeenLiability) {
+      if (Cells.size() != 2 || QString::fromStdString(Cells[0]).compare(ListHeader, Qt::CaseInsensitive) != 0) {
+        Error = QStringLiteral("Line %1: a list of candidates begins with its liability, such as \"Liability,100\".")
+                    .arg(K + 1);
+        return false;
+      }
+      LiabilityText = QString::fromStdString(Cells[1]);
+      SeenLiability = true;
+      continue;
+    }
+    Files << Folder.absoluteFilePath(QString::fromStdString(Cells.front()));
+  }
+  if (!SeenLiability) {
+    Error = QStringLiteral("The file is empty: a list of candidates begins with its liability, such as \"Liability,100\".");
+    return false;
+  }
+  // The liability as the file writes it (a point as the decimal mark), in
+  // the field as the locale writes it; a text that is no number stays as it
+  // is, with its reason beside the field.
+  bool Number = false;
+  const double Value = QLocale::c().toDouble(LiabilityText, &Number);
+  QLocale Locale;
+  Locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  FLiability->setText(Number ? Locale.toString(Value, 'g', 17) : LiabilityText);
+  FFiles = Files;
+  ComputeFiles();
+  return true;
+}
+
+void TImmunisationWindow::AskForFiles() {
+  QFileDialog Dialog(this, QStringLiteral("Add schedule files"));
+  Dialog.setObjectName(QStringLiteral("CandidateFileDialog"));
+  Dialog.setFileMode(QFileDialog::ExistingFiles);
+  Dialog.setNameFilters({QStringLiteral("Schedule files (*.csv *.txt)"), QStringLiteral("All files (*)")});
+  if (!FFiles.isEmpty()) Dialog.setDirectory(QFileInfo(FFiles.constLast()).absolutePath());
+  if (Dialog.exec() != QDialog::Accepted) return;
+  AddFiles(Dialog.selectedFiles());
+}
+
+void TImmunisationWindow::AskToOpenList() {
+  QFileDialog Dialog(this, QStringLiteral("Open a list of candidates"));
+  Dialog.setObjectName(QStringLiteral("ListFileDialog"));
+  Dialog.setFileMode(QFileDialog::ExistingFile);
+  Dialog.setNameFilters({QStringLiteral("Lists of candidates (*.csv)"), QStringLiteral("All files (*)")});
+  if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) return;
+  const QString Path = Dialog.selectedFiles().constFirst();
+  QString Error;
+  if (!OpenList(Path, Error))
+    QMessageBox::warning(this, QStringLiteral("Warning"),
+                         QStringLiteral("%1 cannot be opened; nothing was changed.\n%2")
+                             .arg(QFileInfo(Path).fileName(), Error));
+}
+
+void TImmunisationWindow::AskToSaveList() {
+  QFileDialog Dialog(this, QStringLiteral("Save the list of candidates"));
+  Dialog.setObjectName(QStringLiteral("ListFileDialog"));
+  Dialog.setAcceptMode(QFileDialog::AcceptSave);
+  Dialog.setNameFilter(QStringLiteral("Lists of candidates (*.csv)"));
+  Dialog.setDefaultSuffix(QStringLiteral("csv"));
+  Dialog.selectFile(QStringLiteral("candidates.csv"));
+  if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) return;
+  const QString Path = Dialog.selectedFiles().constFirst();
+  QString Error;
+  if (!SaveList(Path, Error))
+    QMessageBox::warning(this, QStringLiteral("Warning"),
+                         QStringLiteral("The list could not be saved as \"%1\": %2.")
+                             .arg(QFileInfo(Path).fileName(), Error));
+}
+
+void TImmunisationWindow::dragEnterEvent(QDragEnterEvent* Event) {
+  const QMimeData* Data = Event->mimeData();
+  if (Data->hasUrls())
+    for (const QUrl& Url : Data->urls())
+      if (Url.isLocalFile()) {
+        Event->acceptProposedAction();
+        return;
+      }
+}
+
+void TImmunisationWindow::dropEvent(QDropEvent* Event) {
+  QStringList Paths;
+  for (const QUrl& Url : Event->mimeData()->urls())
+    if (Url.isLocalFile()) Paths << Url.toLocalFile();
+  if (Paths.isEmpty()) return;
+  Event->acceptProposedAction();
+  AddFiles(Paths);
+}
+
+void AttachImmunisation(TForm8& Form) {
+  TMainMenu* Menu = MainMenuOf(Form);
+  if (!Menu) return;
+  auto* View = Menu->Bar()->findChild<QMenu*>(QStringLiteral("ViewMenu"));
+  if (!View) {
+    View = Menu->AddMenu(QStringLiteral("&View"));
+    View->setObjectName(QStringLiteral("ViewMenu"));
+  }
+  QAction* Immunisation = View->addAction(QStringLiteral("&Immunisation\u2026"));
+  Immunisation->setObjectName(QStringLiteral("ImmunisationAction"));
+  Immunisation->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+  QObject::connect(Immunisation, &QAction::triggered, &Form, [&Form] {
+    platform::Dispatch([&Form] {
+      TImmunisationWindow* Window = ImmunisationWindowOf(Form);
+      if (!Window) Window = new TImmunisationWindow(Form);
+      Window->ShowBeside();
+    });
+  });
+}
+
+TImmunisationWindow* ImmunisationWindowOf(const TForm8& Form) {
+  return Form.findChild<TImmunisationWindow*>(QLatin1String(WindowName), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace quillet::ui

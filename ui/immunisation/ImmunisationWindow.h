@@ -1,0 +1,125 @@
+#pragma once
+// The Immunisation window: the bonds that may immunise a liability due at
+// the main window's horizon (the main window's own bond and schedule files
+// added to it), each with its figures, the holding of least Square-M among
+// those of duration H with each bond's weight, value and units, the
+// holding's exact figures and the sum to invest, and a picture of the
+// candidates by duration and Square-M. The stand date, horizon and year
+// convention are the main window's: a change there recomputes.
+
+#include <QFutureWatcher>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "core/portfolio/Immunisation.h"
+
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+class TForm8;
+
+namespace quillet::ui {
+
+class TImmunisationChart;
+
+class TImmunisationWindow : public QWidget {
+  Q_OBJECT
+ public:
+  // A window of its own, owned by the main window.
+  explicit TImmunisationWindow(TForm8& Form);
+  ~TImmunisationWindow() override;
+
+  // Shows the window (beside the main window the first time) or raises
+  // it, and makes it active.
+  void ShowBeside();
+
+  // Adds schedule files (paths as the system names them) as candidates
+  // after those there are, and computes their figures.
+  void AddFiles(const QStringList& Paths);
+
+  // The candidates' list file: the liability, then one schedule file per
+  // line, relative to the list's folder. False with Error set on a
+  // failure, nothing changed.
+  bool SaveList(const QString& Path, QString& Error) const;
+  bool OpenList(const QString& Path, QString& Error);
+
+  // The table as tab-separated lines, its header first: what Copy puts on
+  // the clipboard.
+  QString TableText() const;
+
+  // True while the files' figures are being computed.
+  bool Computing() const;
+  // The figures shown, the main window's bond first where it calculates.
+  const std::vector<TCandidateFigures>& Figures() const { return FShown; }
+  const std::optional<THolding>& Holding() const { return FHolding; }
+
+  QSize sizeHint() const override { return {1200, 700}; }
+
+ signals:
+  // The table shows every candidate's figures and the holding.
+  void Shown();
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* Event) override;
+  void dropEvent(QDropEvent* Event) override;
+
+ private:
+  void CreateControls();
+  QLineEdit* AddFigure(QFormLayout* Layout, const QString& Label, const char* Name);
+  TValuation MainValuation() const;
+  // Recomputes what the main window's inputs changed: its own bond always,
+  // the files' figures where the valuation changed.
+  void Refresh();
+  void ComputeFiles();
+  void FilesComputed();
+  // The holding for the figures and the liability, and everything shown.
+  void ShowAll();
+  void Remove();
+  void AskForFiles();
+  void AskToOpenList();
+  void AskToSaveList();
+  void Copy();
+
+  TForm8& FForm;
+  bool FPlaced = false;
+  QStringList FFiles;                            // the files, as added
+  std::vector<TCandidateFigures> FFileFigures;   // theirs, for FComputedFor
+  std::optional<TValuation> FComputedFor;
+  std::optional<TCandidateFigures> FOwn;         // the main window's bond, when it calculates
+  std::vector<TCandidateFigures> FShown;         // FOwn, then the files'
+  std::optional<THolding> FHolding;
+  QFutureWatcher<TCandidateFigures>* FWatcher = nullptr;
+  QTimer* FRefresh = nullptr;
+  int FSizedRows = -1;  // the rows that the columns were last sized for
+
+  QLabel* FValuation = nullptr;
+  QLineEdit* FLiability = nullptr;
+  QLabel* FLiabilityReason = nullptr;
+  QPushButton* FAdd = nullptr;
+  QPushButton* FRemove = nullptr;
+  QPushButton* FOpenList = nullptr;
+  QPushButton* FSaveList = nullptr;
+  QPushButton* FCopy = nullptr;
+  QProgressBar* FProgress = nullptr;
+  QTableWidget* FTable = nullptr;
+  QLabel* FPortfolioNote = nullptr;
+  QLineEdit* FYield = nullptr;
+  QLineEdit* FDuration = nullptr;
+  QLineEdit* FSquareM = nullptr;
+  QLineEdit* FSum = nullptr;
+  TImmunisationChart* FChart = nullptr;
+};
+
+// Adds View > Immunisation… (Ctrl+I) to the main window's menu bar; the
+// window is made when it is first asked for.
+void AttachImmunisation(TForm8& Form);
+
+// The Immunisation window of Form, once it has been opened.
+TImmunisationWindow* ImmunisationWindowOf(const TForm8& Form);
+
+}  // namespace quillet::ui

@@ -46,6 +46,102 @@ struct TMix {
   double SquareM = 0.0;
 };
 
+// A bond's future flows discounted at the log-rate L = ln(1 + y): their
+// value, their value times the time and their value times the square of
+// the time's distance to the horizon.
+struct TMoments {
+  double Value = 0.0;
+  double Timed = 0.0;
+  double Spread = 0.0;
+};
+
+TMoments MomentsAt(const TCandidateFigures& Bond, double L, double Horizon) {
+  TMoments Out;
+  const std::size_t N = std::min(Bond.Times.size(), Bond.Payments.size());
+  for (std::size_t I = 0; I < N; ++I) {
+    const double T = Bond.Times[I];
+    const double Present = Bond.Payments[I] * std::exp(-L * T);
+    Out.Value += Present;
+    Out.Timed += Present * T;
+    Out.Spread += Present * (T - Horizon) * (T - Horizon);
+  }
+  return Out;
+}
+
+// The exact mix of duration H of two bonds, by the search's own arithmetic
+// (for choosing among pairs; the reported figures are the core's).
+struct TPairMix {
+  bool Found = false;
+  double ShareOfFirst = 0.0;  // the value share of the first bond at its price
+  double SquareM = 0.0;
+};
+
+// The mix of A and B as a function of the yield y of the holding: a
+// holding of yield y between the two bonds' yields holds units of the
+// lower-yield bond X and the higher-yield bond Y in the ratio
+// (PV_Y(y) - P_Y) : (P_X - PV_X(y)), both positive, as then the holding's
+// value at y is its price. Its duration runs from X's at X's yield to Y's
+// at Y's; the yield where it is H is found by regula falsi (Illinois), each
+// step one pass over the two bonds' flows, with no yield to solve.
+TPairMix ExactPair(const TCandidateFigures& A, const TCandidateFigures& B, double H, double Horizon) {
+  TPairMix Out;
+  const double La = std::log1p(A.Yield), Lb = std::log1p(B.Yield);
+  if (!(std::isfinite(La) && std::isfinite(Lb)) || A.Duration == B.Duration) return Out;
+  if (std::fabs(La - Lb) <= 1e-15) {
+    // One yield: every mix has it, and its figures are the bonds' in proportion.
+    Out.ShareOfFirst = (B.Duration - H) / (B.Duration - A.Duration);
+    Out.Found = Out.ShareOfFirst >= 0.0 && Out.ShareOfFirst <= 1.0;
+    Out.SquareM = Out.ShareOfFirst * A.SquareM + (1.0 - Out.ShareOfFirst) * B.SquareM;
+    return Out;
+  }
+  const bool AFirst = La < Lb;
+  const TCandidateFigures& X = AFirst ? A : B;
+  const TCandidateFigures& Y = AFirst ? B : A;
+  struct TAt {
+    double L = 0.0, Miss = 0.0, UnitsX = 0.0, UnitsY = 0.0, SquareM = 0.0;
+  };
+  auto At = [&](double L) {
+    TAt P;
+    P.L = L;
+    const TMoments Mx = MomentsAt(X, L, Horizon), My = MomentsAt(Y, L, Horizon);
+    P.UnitsX = std::max(0.0, My.Value - Y.Price);
+    P.UnitsY = std::max(0.0, X.Price - Mx.Value);
+    const double Value = P.UnitsX * Mx.Value + P.UnitsY * My.Value;
+    P.Miss = (P.UnitsX * Mx.Timed + P.UnitsY * My.Timed) / Value - H;
+    P.SquareM = (P.UnitsX * Mx.Spread + P.UnitsY * My.Spread) / Value;
+    return P;
+  };
+  TAt Lo{std::min(La, Lb), X.Duration - H, 1.0, 0.0, X.SquareM};
+  TAt Hi{std::max(La, Lb), Y.Duration - H, 0.0, 1.0, Y.SquareM};
+  if (!(Lo.Miss * Hi.Miss < 0.0)) return Out;
+  TAt P = Lo;
+  int Side = 0;
+  for (int Step = 0; Step < 100; ++Step) {
+    double L = Lo.L + Lo.Miss / (Lo.Miss - Hi.Miss) * (Hi.L - Lo.L);
+    if (!(L > Lo.L && L < Hi.L)) L = 0.5 * (Lo.L + Hi.L);
+    if (!(L > Lo.L && L < Hi.L)) break;
+    P = At(L);
+    if (!std::isfinite(P.Miss)) return Out;
+    if (std::fabs(P.Miss) <= 1e-3 * ImmunisationDurationTolerance) break;
+    if ((P.Miss < 0.0) == (Lo.Miss < 0.0)) {
+      Lo = P;
+      if (Side == -1) Hi.Miss *= 0.5;
+      Side = -1;
+    } else {
+      Hi = P;
+      if (Side == 1) Lo.Miss *= 0.5;
+      Side = 1;
+    }
+  }
+  if (!(std::fabs(P.Miss) <= 0.1 * ImmunisationDurationTolerance)) return Out;
+  const double ValueX = P.UnitsX * X.Price, ValueY = P.UnitsY * Y.Price;
+  const double ShareOfX = ValueX / (ValueX + ValueY);
+  Out.Found = std::isfinite(ShareOfX) && std::isfinite(P.SquareM);
+  Out.ShareOfFirst = AFirst ? ShareOfX : 1.0 - ShareOfX;
+  Out.SquareM = P.SquareM;
+  return Out;
+}
+
 }  // namespace
 
 TCandidate CandidateFromFile(std::string Name, const TScheduleFile& File, const TFormatSettings& Settings,
@@ -127,9 +223,11 @@ TCandidateFigures ComputeCandidate(const TCandidate& Candidate) {
   if (Out.Outcome == TCandidateOutcome::Ok) {
     Out.Payments.reserve(Measures.CashFlows.size());
     Out.Dates.reserve(Measures.CashFlows.size());
+    Out.Times.reserve(Measures.CashFlows.size());
     for (const TCashFlowDetail& Flow : Measures.CashFlows) {
       Out.Payments.push_back(Flow.Payment);
       Out.Dates.push_back(Flow.Date);
+      Out.Times.push_back(Flow.Time);
     }
   }
   return Out;
@@ -207,6 +305,9 @@ THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYear
   std::size_t Low = 0, High = 0;
   bool Single = false;
   std::vector<std::size_t> Off;  // the candidates off H
+  std::vector<std::size_t> Hull;  // the lower convex hull of those, by duration
+  double HullAtH = std::numeric_limits<double>::infinity();
+  std::optional<std::size_t> SingleAtH;  // the lowest Square-M of those at H
   bool AnyBelow = false, AnyAbove = false;
   for (std::size_t I : Part) {
     const double D = Figures[I].Duration;
@@ -215,6 +316,7 @@ THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYear
         Best = Figures[I].SquareM;
         Low = High = I;
         Single = true;
+        SingleAtH = I;
       }
     } else {
       Off.push_back(I);
@@ -227,7 +329,6 @@ THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYear
       return Fa.Duration != Fb.Duration ? Fa.Duration < Fb.Duration : Fa.SquareM < Fb.SquareM;
     });
     // Andrew's monotone chain, the lowest point of each duration only.
-    std::vector<std::size_t> Hull;
     for (std::size_t I : Off) {
       const TCandidateFigures& P = Figures[I];
       if (!Hull.empty() && Figures[Hull.back()].Duration == P.Duration) continue;
@@ -247,6 +348,7 @@ THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYear
       if (!(Fa.Duration < H && H < Fb.Duration)) continue;
       const double Share = (Fb.Duration - H) / (Fb.Duration - Fa.Duration);  // of A
       const double Chord = Share * Fa.SquareM + (1.0 - Share) * Fb.SquareM;
+      HullAtH = Chord;
       if (Chord < Best) {
         Best = Chord;
         Low = Hull[K];
@@ -268,6 +370,74 @@ THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYear
     return Out;
   }
   Out.LinearSquareM = Best;
+
+  // The exact choice: the singles at H as they are, and the pairs of the
+  // shortlist (see the header) mixed exactly by the search's arithmetic.
+  const TCandidateFigures& First = Figures[Part.front()];
+  const double Horizon = First.YearFraction(First.HorizonDate, First.StandDate);
+  double ShareOfLow = 0.0;
+  if (std::isfinite(HullAtH)) {
+    const double Target = Best + ImmunisationShortlistBand * std::fabs(Best);
+    const double Slack = Target - HullAtH;
+    // Each candidate's height above the hull at its duration.
+    std::vector<double> Height(Off.size(), 0.0);
+    for (std::size_t K = 0, J = 0; K < Off.size(); ++K) {
+      const TCandidateFigures& P = Figures[Off[K]];
+      while (J + 2 < Hull.size() && Figures[Hull[J + 1]].Duration <= P.Duration) ++J;
+      const TCandidateFigures& A = Figures[Hull[J]];
+      if (Hull.size() < 2 || P.Duration <= A.Duration) {
+        Height[K] = P.SquareM - A.SquareM;
+        continue;
+      }
+      const TCandidateFigures& B = Figures[Hull[J + 1]];
+      const double Share = (B.Duration - P.Duration) / (B.Duration - A.Duration);
+      Height[K] = P.SquareM - (Share * A.SquareM + (1.0 - Share) * B.SquareM);
+    }
+    struct TPair {
+      double Chord;
+      std::size_t Low, High;
+    };
+    std::vector<TPair> Pairs;
+    auto Consider = [&](std::size_t A, std::size_t B) {
+      const TCandidateFigures &Fa = Figures[A], &Fb = Figures[B];
+      const double Share = (Fb.Duration - H) / (Fb.Duration - Fa.Duration);
+      const double Chord = Share * Fa.SquareM + (1.0 - Share) * Fb.SquareM;
+      if (Chord <= Target) Pairs.push_back({Chord, A, B});
+    };
+    // A pair's chord lies above the hull by the mean of its ends' heights
+    // (weighted as the chord weighs them), so that one end at least lies
+    // within the slack of the hull.
+    for (std::size_t K = 0; K < Off.size(); ++K) {
+      if (!(Height[K] <= Slack)) continue;
+      const bool Below = Figures[Off[K]].Duration < H;
+      for (std::size_t J = 0; J < Off.size(); ++J) {
+        if ((Figures[Off[J]].Duration < H) == Below) continue;
+        if (Height[J] <= Slack && J < K) continue;  // met from J already
+        Below ? Consider(Off[K], Off[J]) : Consider(Off[J], Off[K]);
+      }
+    }
+    std::sort(Pairs.begin(), Pairs.end(), [](const TPair& A, const TPair& B) { return A.Chord < B.Chord; });
+    if (Pairs.size() > ImmunisationShortlistLength) Pairs.resize(ImmunisationShortlistLength);
+    double BestExact = std::numeric_limits<double>::infinity();
+    if (SingleAtH) {
+      BestExact = Figures[*SingleAtH].SquareM;
+      Low = High = *SingleAtH;
+      Single = true;
+    }
+    bool Exact = false;
+    for (const TPair& Pair : Pairs) {
+      const TPairMix Mix = ExactPair(Figures[Pair.Low], Figures[Pair.High], H, Horizon);
+      if (Mix.Found && Mix.SquareM < BestExact) {
+        BestExact = Mix.SquareM;
+        Low = Pair.Low;
+        High = Pair.High;
+        ShareOfLow = Mix.ShareOfFirst;
+        Single = false;
+        Exact = true;
+      }
+    }
+    if (!Single && !Exact) ShareOfLow = (Figures[High].Duration - H) / (Figures[High].Duration - Figures[Low].Duration);
+  }
 
   if (Single) {
     const TCandidateFigures& Bond = Figures[Low];
@@ -294,7 +464,7 @@ THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYear
     };
     TMix Lo{1.0, Fa.Yield, Fa.Duration, 0.0}, Hi{0.0, Fb.Yield, Fb.Duration, 0.0};  // D below H, above H
     TMix Mix;
-    double W = (Fb.Duration - H) / (Fb.Duration - Fa.Duration);
+    double W = ShareOfLow;
     int Side = 0;
     bool Found = false;
     for (int Step = 0; Step < 200; ++Step) {

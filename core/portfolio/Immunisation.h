@@ -36,6 +36,12 @@ inline constexpr const char* ThisWindowsBondName = "This window's bond";
 // How close the exact holding's duration comes to the horizon, in years.
 inline constexpr double ImmunisationDurationTolerance = 1e-9;
 
+// The shortlist of pairs made exact (see above): those whose linear
+// Square-M at H lies within this share of the linear optimum, the lowest
+// this many of them.
+inline constexpr double ImmunisationShortlistBand = 0.25;
+inline constexpr std::size_t ImmunisationShortlistLength = 64;
+
 // One candidate: its name and the inputs of a calculation.
 struct TCandidate {
   std::string Name;          // the file as named, or ThisWindowsBondName
@@ -95,6 +101,7 @@ struct TCandidateFigures {
   // for the combined cash flows of a holding; set for Ok.
   std::vector<double> Payments;
   std::vector<TDateTime> Dates;
+  std::vector<double> Times;  // years from the stand date to each of Dates
   TDateTime StandDate = 0.0;
   TDateTime HorizonDate = 0.0;
   TYearFraction YearFraction = nullptr;

@@ -7,6 +7,7 @@
 
 #include "core/Analytics.h"
 #include "core/Faults.h"
+#include "core/fast/BatchExp.h"
 #include "core/FloatFaults.h"
 #include "core/measures/Measures.h"
 #include "core/schedules/ShortestText.h"
@@ -55,12 +56,21 @@ struct TMoments {
   double Spread = 0.0;
 };
 
-TMoments MomentsAt(const TCandidateFigures& Bond, double L, double Horizon) {
+TMoments MomentsAt(const TCandidateFigures& Bond, double L, double Horizon, std::vector<double>& Scratch) {
   TMoments Out;
   const std::size_t N = std::min(Bond.Times.size(), Bond.Payments.size());
+  const double* Times = Bond.Times.data();
+  double Longest = 0.0;
+  for (std::size_t I = 0; I < N; ++I) Longest = std::max(Longest, std::fabs(Times[I]));
+  const bool Batch = N >= detail::kBatchExpWorthwhile && detail::BatchExpAvailable() &&
+                     std::fabs(L) * Longest <= detail::kBatchExpLimit;
+  if (Batch) {
+    Scratch.resize(2 * N);
+    detail::ExpBatch(Times, N, -static_cast<long double>(L), Scratch.data(), Scratch.data() + N);
+  }
   for (std::size_t I = 0; I < N; ++I) {
-    const double T = Bond.Times[I];
-    const double Present = Bond.Payments[I] * std::exp(-L * T);
+    const double T = Times[I];
+    const double Present = Bond.Payments[I] * (Batch ? Scratch[I] : std::exp(-L * T));
     Out.Value += Present;
     Out.Timed += Present * T;
     Out.Spread += Present * (T - Horizon) * (T - Horizon);
@@ -100,10 +110,11 @@ TPairMix ExactPair(const TCandidateFigures& A, const TCandidateFigures& B, doubl
   struct TAt {
     double L = 0.0, Miss = 0.0, UnitsX = 0.0, UnitsY = 0.0, SquareM = 0.0;
   };
+  std::vector<double> Scratch;
   auto At = [&](double L) {
     TAt P;
     P.L = L;
-    const TMoments Mx = MomentsAt(X, L, Horizon), My = MomentsAt(Y, L, Horizon);
+    const TMoments Mx = MomentsAt(X, L, Horizon, Scratch), My = MomentsAt(Y, L, Horizon, Scratch);
     P.UnitsX = std::max(0.0, My.Value - Y.Price);
     P.UnitsY = std::max(0.0, X.Price - Mx.Value);
     const double Value = P.UnitsX * Mx.Value + P.UnitsY * My.Value;
@@ -140,6 +151,61 @@ TPairMix ExactPair(const TCandidateFigures& A, const TCandidateFigures& B, doubl
   Out.ShareOfFirst = AFirst ? ShareOfX : 1.0 - ShareOfX;
   Out.SquareM = P.SquareM;
   return Out;
+}
+
+// A first-order estimate of the exact Square-M of the duration-H mix of A
+// (duration below H) and B (above): the holding's yield taken as the
+// duration-weighted mean of theirs, each bond's duration moved to it by
+// its slope in the log-rate (less the spread of its flows' times around
+// it, Square-M less the distance of D to the horizon squared), its spread
+// kept. Infinite where the moved durations no longer lie either side of H.
+double EstimatedExact(const TCandidateFigures& A, const TCandidateFigures& B, double H, double Horizon) {
+  const double Va = std::max(0.0, A.SquareM - (A.Duration - Horizon) * (A.Duration - Horizon));
+  const double Vb = std::max(0.0, B.SquareM - (B.Duration - Horizon) * (B.Duration - Horizon));
+  const double La = std::log1p(A.Yield), Lb = std::log1p(B.Yield);
+  double Da = A.Duration, Db = B.Duration;
+  for (int Step = 0; Step < 3; ++Step) {
+    if (!(Da < H && H < Db)) return std::numeric_limits<double>::infinity();
+    const double Wa = (Db - H) / (Db - Da);
+    const double L = (Wa * A.Duration * La + (1.0 - Wa) * B.Duration * Lb) / (Wa * A.Duration + (1.0 - Wa) * B.Duration);
+    Da = A.Duration - Va * (L - La);
+    Db = B.Duration - Vb * (L - Lb);
+  }
+  if (!(Da < H && H < Db)) return std::numeric_limits<double>::infinity();
+  const double Wa = (Db - H) / (Db - Da);
+  return Wa * Va + (1.0 - Wa) * Vb + (H - Da) * (Db - H);
+}
+
+// The height of each point above the lower convex hull of them all.
+void HeightsAboveHull(const std::vector<std::pair<double, double>>& Points, std::vector<double>& Heights) {
+  std::vector<std::size_t> Order(Points.size());
+  for (std::size_t K = 0; K < Order.size(); ++K) Order[K] = K;
+  std::sort(Order.begin(), Order.end(), [&](std::size_t A, std::size_t B) { return Points[A] < Points[B]; });
+  std::vector<std::size_t> Hull;
+  for (std::size_t K : Order) {
+    const auto& P = Points[K];
+    if (!Hull.empty() && Points[Hull.back()].first == P.first) continue;
+    while (Hull.size() >= 2) {
+      const auto& A = Points[Hull[Hull.size() - 2]];
+      const auto& B = Points[Hull.back()];
+      if ((B.first - A.first) * (P.second - A.second) - (B.second - A.second) * (P.first - A.first) > 0.0) break;
+      Hull.pop_back();
+    }
+    Hull.push_back(K);
+  }
+  std::size_t J = 0;
+  for (std::size_t K : Order) {
+    const auto& P = Points[K];
+    while (J + 2 < Hull.size() && Points[Hull[J + 1]].first <= P.first) ++J;
+    const auto& A = Points[Hull[J]];
+    if (Hull.size() < 2 || P.first <= A.first) {
+      Heights[K] = P.second - A.second;
+      continue;
+    }
+    const auto& B = Points[Hull[J + 1]];
+    const double Share = (B.first - P.first) / (B.first - A.first);
+    Heights[K] = P.second - (Share * A.second + (1.0 - Share) * B.second);
+  }
 }
 
 }  // namespace
@@ -377,47 +443,51 @@ THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYear
   const double Horizon = First.YearFraction(First.HorizonDate, First.StandDate);
   double ShareOfLow = 0.0;
   if (std::isfinite(HullAtH)) {
-    const double Target = Best + ImmunisationShortlistBand * std::fabs(Best);
-    const double Slack = Target - HullAtH;
-    // Each candidate's height above the hull at its duration.
-    std::vector<double> Height(Off.size(), 0.0);
-    for (std::size_t K = 0, J = 0; K < Off.size(); ++K) {
-      const TCandidateFigures& P = Figures[Off[K]];
-      while (J + 2 < Hull.size() && Figures[Hull[J + 1]].Duration <= P.Duration) ++J;
-      const TCandidateFigures& A = Figures[Hull[J]];
-      if (Hull.size() < 2 || P.Duration <= A.Duration) {
-        Height[K] = P.SquareM - A.SquareM;
-        continue;
+    std::vector<std::size_t> Below, Above;
+    for (std::size_t I : Off) (Figures[I].Duration < H ? Below : Above).push_back(I);
+    std::vector<std::pair<std::size_t, std::size_t>> Shortlist;
+    if (Below.size() * Above.size() <= ImmunisationEveryPairUpTo) {
+      for (std::size_t A : Below)
+        for (std::size_t B : Above) Shortlist.emplace_back(A, B);
+    } else {
+      Shortlist.emplace_back(Low, High);  // the linear programme's pair
+      // Each candidate's height above the hull at its duration.
+      std::vector<std::pair<double, double>> Points(Off.size());
+      for (std::size_t K = 0; K < Off.size(); ++K) Points[K] = {Figures[Off[K]].Duration, Figures[Off[K]].SquareM};
+      std::vector<double> Height(Off.size());
+      HeightsAboveHull(Points, Height);
+      std::vector<std::size_t> Position(Figures.size(), 0);
+      for (std::size_t K = 0; K < Off.size(); ++K) Position[Off[K]] = K;
+      auto Pool = [&](std::vector<std::size_t>& Side) {
+        std::vector<std::pair<double, std::size_t>> ByHeight;
+        for (std::size_t I : Side) ByHeight.emplace_back(Height[Position[I]], I);
+        const std::size_t Keep = std::min(ByHeight.size(), ImmunisationShortlistPool);
+        std::partial_sort(ByHeight.begin(), ByHeight.begin() + static_cast<std::ptrdiff_t>(Keep), ByHeight.end());
+        Side.clear();
+        for (std::size_t K = 0; K < Keep; ++K) Side.push_back(ByHeight[K].second);
+      };
+      Pool(Below);
+      Pool(Above);
+      // The pool's pairs by their linear Square-M at H and by the estimate
+      // of their exact one; the lowest of each made exact.
+      std::vector<std::pair<double, std::size_t>> ByChord, ByEstimate;
+      std::vector<std::pair<std::size_t, std::size_t>> PoolPairs;
+      for (std::size_t A : Below)
+        for (std::size_t B : Above) {
+          const TCandidateFigures &Fa = Figures[A], &Fb = Figures[B];
+          const double Share = (Fb.Duration - H) / (Fb.Duration - Fa.Duration);
+          ByChord.emplace_back(Share * Fa.SquareM + (1.0 - Share) * Fb.SquareM, PoolPairs.size());
+          ByEstimate.emplace_back(EstimatedExact(Fa, Fb, H, Horizon), PoolPairs.size());
+          PoolPairs.emplace_back(A, B);
+        }
+      for (auto* List : {&ByChord, &ByEstimate}) {
+        const std::size_t Keep = std::min(List->size(), ImmunisationShortlistLength);
+        std::partial_sort(List->begin(), List->begin() + static_cast<std::ptrdiff_t>(Keep), List->end());
+        for (std::size_t K = 0; K < Keep; ++K) Shortlist.push_back(PoolPairs[(*List)[K].second]);
       }
-      const TCandidateFigures& B = Figures[Hull[J + 1]];
-      const double Share = (B.Duration - P.Duration) / (B.Duration - A.Duration);
-      Height[K] = P.SquareM - (Share * A.SquareM + (1.0 - Share) * B.SquareM);
+      std::sort(Shortlist.begin(), Shortlist.end());
+      Shortlist.erase(std::unique(Shortlist.begin(), Shortlist.end()), Shortlist.end());
     }
-    struct TPair {
-      double Chord;
-      std::size_t Low, High;
-    };
-    std::vector<TPair> Pairs;
-    auto Consider = [&](std::size_t A, std::size_t B) {
-      const TCandidateFigures &Fa = Figures[A], &Fb = Figures[B];
-      const double Share = (Fb.Duration - H) / (Fb.Duration - Fa.Duration);
-      const double Chord = Share * Fa.SquareM + (1.0 - Share) * Fb.SquareM;
-      if (Chord <= Target) Pairs.push_back({Chord, A, B});
-    };
-    // A pair's chord lies above the hull by the mean of its ends' heights
-    // (weighted as the chord weighs them), so that one end at least lies
-    // within the slack of the hull.
-    for (std::size_t K = 0; K < Off.size(); ++K) {
-      if (!(Height[K] <= Slack)) continue;
-      const bool Below = Figures[Off[K]].Duration < H;
-      for (std::size_t J = 0; J < Off.size(); ++J) {
-        if ((Figures[Off[J]].Duration < H) == Below) continue;
-        if (Height[J] <= Slack && J < K) continue;  // met from J already
-        Below ? Consider(Off[K], Off[J]) : Consider(Off[J], Off[K]);
-      }
-    }
-    std::sort(Pairs.begin(), Pairs.end(), [](const TPair& A, const TPair& B) { return A.Chord < B.Chord; });
-    if (Pairs.size() > ImmunisationShortlistLength) Pairs.resize(ImmunisationShortlistLength);
     double BestExact = std::numeric_limits<double>::infinity();
     if (SingleAtH) {
       BestExact = Figures[*SingleAtH].SquareM;
@@ -425,12 +495,12 @@ THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYear
       Single = true;
     }
     bool Exact = false;
-    for (const TPair& Pair : Pairs) {
-      const TPairMix Mix = ExactPair(Figures[Pair.Low], Figures[Pair.High], H, Horizon);
+    for (const auto& [A, B] : Shortlist) {
+      const TPairMix Mix = ExactPair(Figures[A], Figures[B], H, Horizon);
       if (Mix.Found && Mix.SquareM < BestExact) {
         BestExact = Mix.SquareM;
-        Low = Pair.Low;
-        High = Pair.High;
+        Low = A;
+        High = B;
         ShareOfLow = Mix.ShareOfFirst;
         Single = false;
         Exact = true;

@@ -36,11 +36,13 @@ inline constexpr const char* ThisWindowsBondName = "This window's bond";
 // How close the exact holding's duration comes to the horizon, in years.
 inline constexpr double ImmunisationDurationTolerance = 1e-9;
 
-// The shortlist of pairs made exact (see above): those whose linear
-// Square-M at H lies within this share of the linear optimum, the lowest
-// this many of them.
-inline constexpr double ImmunisationShortlistBand = 0.25;
-inline constexpr std::size_t ImmunisationShortlistLength = 64;
+// The pairs made exact (see above): every pair while there are at most
+// ImmunisationEveryPairUpTo; beyond, the shortlist drawn from the
+// ImmunisationShortlistPool candidates of each side nearest the hull, the
+// ImmunisationShortlistLength lowest by each measure.
+inline constexpr std::size_t ImmunisationEveryPairUpTo = 400;
+inline constexpr std::size_t ImmunisationShortlistPool = 48;
+inline constexpr std::size_t ImmunisationShortlistLength = 8;
 
 // One candidate: its name and the inputs of a calculation.
 struct TCandidate {

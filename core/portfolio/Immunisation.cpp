@@ -97,8 +97,12 @@ TPairMix ExactPair(const TCandidateFigures& A, const TCandidateFigures& B, doubl
   TPairMix Out;
   const double La = std::log1p(A.Yield), Lb = std::log1p(B.Yield);
   if (!(std::isfinite(La) && std::isfinite(Lb)) || A.Duration == B.Duration) return Out;
-  if (std::fabs(La - Lb) <= 1e-15) {
-    // One yield: every mix has it, and its figures are the bonds' in proportion.
+  double Longest = 0.0;
+  for (const TCandidateFigures* Bond : {&A, &B})
+    for (double T : Bond->Times) Longest = std::max(Longest, std::fabs(T));
+  if (std::fabs(La - Lb) * Longest <= 1e-9) {
+    // One yield, all but the last digits of its search: every mix has it,
+    // and its figures are the bonds' in proportion.
     Out.ShareOfFirst = (B.Duration - H) / (B.Duration - A.Duration);
     Out.Found = Out.ShareOfFirst >= 0.0 && Out.ShareOfFirst <= 1.0;
     Out.SquareM = Out.ShareOfFirst * A.SquareM + (1.0 - Out.ShareOfFirst) * B.SquareM;
@@ -111,19 +115,24 @@ TPairMix ExactPair(const TCandidateFigures& A, const TCandidateFigures& B, doubl
     double L = 0.0, Miss = 0.0, UnitsX = 0.0, UnitsY = 0.0, SquareM = 0.0;
   };
   std::vector<double> Scratch;
+  // The bonds' values at their own yields by this arithmetic, so that the
+  // units below vanish at the ends and rounding alone separates them from
+  // zero within: they stand for the prices.
+  const TMoments AtX = MomentsAt(X, std::min(La, Lb), Horizon, Scratch);
+  const TMoments AtY = MomentsAt(Y, std::max(La, Lb), Horizon, Scratch);
   auto At = [&](double L) {
     TAt P;
     P.L = L;
     const TMoments Mx = MomentsAt(X, L, Horizon, Scratch), My = MomentsAt(Y, L, Horizon, Scratch);
-    P.UnitsX = std::max(0.0, My.Value - Y.Price);
-    P.UnitsY = std::max(0.0, X.Price - Mx.Value);
+    P.UnitsX = std::max(0.0, My.Value - AtY.Value);
+    P.UnitsY = std::max(0.0, AtX.Value - Mx.Value);
     const double Value = P.UnitsX * Mx.Value + P.UnitsY * My.Value;
     P.Miss = (P.UnitsX * Mx.Timed + P.UnitsY * My.Timed) / Value - H;
     P.SquareM = (P.UnitsX * Mx.Spread + P.UnitsY * My.Spread) / Value;
     return P;
   };
-  TAt Lo{std::min(La, Lb), X.Duration - H, 1.0, 0.0, X.SquareM};
-  TAt Hi{std::max(La, Lb), Y.Duration - H, 0.0, 1.0, Y.SquareM};
+  TAt Lo{std::min(La, Lb), AtX.Timed / AtX.Value - H, 1.0, 0.0, AtX.Spread / AtX.Value};
+  TAt Hi{std::max(La, Lb), AtY.Timed / AtY.Value - H, 0.0, 1.0, AtY.Spread / AtY.Value};
   if (!(Lo.Miss * Hi.Miss < 0.0)) return Out;
   TAt P = Lo;
   int Side = 0;
@@ -145,7 +154,7 @@ TPairMix ExactPair(const TCandidateFigures& A, const TCandidateFigures& B, doubl
     }
   }
   if (!(std::fabs(P.Miss) <= 0.1 * ImmunisationDurationTolerance)) return Out;
-  const double ValueX = P.UnitsX * X.Price, ValueY = P.UnitsY * Y.Price;
+  const double ValueX = P.UnitsX * AtX.Value, ValueY = P.UnitsY * AtY.Value;
   const double ShareOfX = ValueX / (ValueX + ValueY);
   Out.Found = std::isfinite(ShareOfX) && std::isfinite(P.SquareM);
   Out.ShareOfFirst = AFirst ? ShareOfX : 1.0 - ShareOfX;
@@ -159,28 +168,38 @@ TPairMix ExactPair(const TCandidateFigures& A, const TCandidateFigures& B, doubl
 // its slope in the log-rate (less the spread of its flows' times around
 // it, Square-M less the distance of D to the horizon squared), its spread
 // kept. Infinite where the moved durations no longer lie either side of H.
-double EstimatedExact(const TCandidateFigures& A, const TCandidateFigures& B, double H, double Horizon) {
-  const double Va = std::max(0.0, A.SquareM - (A.Duration - Horizon) * (A.Duration - Horizon));
-  const double Vb = std::max(0.0, B.SquareM - (B.Duration - Horizon) * (B.Duration - Horizon));
-  const double La = std::log1p(A.Yield), Lb = std::log1p(B.Yield);
+struct TEstimateEnd {
+  double Duration = 0.0;
+  double Spread = 0.0;  // Square-M less (D - horizon)^2
+  double LogRate = 0.0;
+};
+
+TEstimateEnd EstimateEnd(const TCandidateFigures& Bond, double Horizon) {
+  return {Bond.Duration, std::max(0.0, Bond.SquareM - (Bond.Duration - Horizon) * (Bond.Duration - Horizon)),
+          std::log1p(Bond.Yield)};
+}
+
+double EstimatedExact(const TEstimateEnd& A, const TEstimateEnd& B, double H) {
   double Da = A.Duration, Db = B.Duration;
   for (int Step = 0; Step < 3; ++Step) {
     if (!(Da < H && H < Db)) return std::numeric_limits<double>::infinity();
     const double Wa = (Db - H) / (Db - Da);
-    const double L = (Wa * A.Duration * La + (1.0 - Wa) * B.Duration * Lb) / (Wa * A.Duration + (1.0 - Wa) * B.Duration);
-    Da = A.Duration - Va * (L - La);
-    Db = B.Duration - Vb * (L - Lb);
+    const double Ta = Wa * A.Duration, Tb = (1.0 - Wa) * B.Duration;
+    const double L = (Ta * A.LogRate + Tb * B.LogRate) / (Ta + Tb);
+    Da = A.Duration - A.Spread * (L - A.LogRate);
+    Db = B.Duration - B.Spread * (L - B.LogRate);
   }
   if (!(Da < H && H < Db)) return std::numeric_limits<double>::infinity();
   const double Wa = (Db - H) / (Db - Da);
-  return Wa * Va + (1.0 - Wa) * Vb + (H - Da) * (Db - H);
+  return Wa * A.Spread + (1.0 - Wa) * B.Spread + (H - Da) * (Db - H);
 }
 
 // The height of each point above the lower convex hull of them all.
 void HeightsAboveHull(const std::vector<std::pair<double, double>>& Points, std::vector<double>& Heights) {
   std::vector<std::size_t> Order(Points.size());
   for (std::size_t K = 0; K < Order.size(); ++K) Order[K] = K;
-  std::sort(Order.begin(), Order.end(), [&](std::size_t A, std::size_t B) { return Points[A] < Points[B]; });
+  if (!std::is_sorted(Points.begin(), Points.end()))
+    std::sort(Order.begin(), Order.end(), [&](std::size_t A, std::size_t B) { return Points[A] < Points[B]; });
   std::vector<std::size_t> Hull;
   for (std::size_t K : Order) {
     const auto& P = Points[K];
@@ -472,14 +491,19 @@ THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYear
       // of their exact one; the lowest of each made exact.
       std::vector<std::pair<double, std::size_t>> ByChord, ByEstimate;
       std::vector<std::pair<std::size_t, std::size_t>> PoolPairs;
-      for (std::size_t A : Below)
-        for (std::size_t B : Above) {
-          const TCandidateFigures &Fa = Figures[A], &Fb = Figures[B];
+      std::vector<TEstimateEnd> Ends(Above.size());
+      for (std::size_t J = 0; J < Above.size(); ++J) Ends[J] = EstimateEnd(Figures[Above[J]], Horizon);
+      for (std::size_t A : Below) {
+        const TCandidateFigures& Fa = Figures[A];
+        const TEstimateEnd End = EstimateEnd(Fa, Horizon);
+        for (std::size_t J = 0; J < Above.size(); ++J) {
+          const TCandidateFigures& Fb = Figures[Above[J]];
           const double Share = (Fb.Duration - H) / (Fb.Duration - Fa.Duration);
           ByChord.emplace_back(Share * Fa.SquareM + (1.0 - Share) * Fb.SquareM, PoolPairs.size());
-          ByEstimate.emplace_back(EstimatedExact(Fa, Fb, H, Horizon), PoolPairs.size());
-          PoolPairs.emplace_back(A, B);
+          ByEstimate.emplace_back(EstimatedExact(End, Ends[J], H), PoolPairs.size());
+          PoolPairs.emplace_back(A, Above[J]);
         }
+      }
       for (auto* List : {&ByChord, &ByEstimate}) {
         const std::size_t Keep = std::min(List->size(), ImmunisationShortlistLength);
         std::partial_sort(List->begin(), List->begin() + static_cast<std::ptrdiff_t>(Keep), List->end());

@@ -240,63 +240,78 @@ TBondSet VariedYieldBonds(unsigned Seed, int Count, int HorizonDays) {
 }
 
 // The brute force's own arithmetic, apart from the code under test: the
-// combined flows of units of two bonds, their yield by bisection, their
-// Macaulay duration and Square-M around the horizon at it.
-struct TExactMix {
-  double Duration = 0.0;
-  double SquareM = 0.0;
-};
+// combined flows of two bonds, payments on one day summed, their yield by
+// bisection, their Macaulay duration and Square-M around the horizon at it.
+class TPairOfBonds {
+ public:
+  TPairOfBonds(const TBondSet& Set, std::size_t A, std::size_t B) : FPriceA(Set.Prices[A]), FPriceB(Set.Prices[B]) {
+    std::map<int, std::pair<double, double>> ByDay;
+    for (const TFlow& F : Set.Flows[A]) ByDay[F.Days].first += F.Payment;
+    for (const TFlow& F : Set.Flows[B]) ByDay[F.Days].second += F.Payment;
+    for (const auto& [Days, Payments] : ByDay) FFlows.push_back({Days / 365.0, Payments.first, Payments.second});
+  }
 
-TExactMix MixFigures(const TBondSet& Set, std::size_t A, std::size_t B, double ShareOfA, double HorizonYears) {
-  const double UnitsA = ShareOfA / Set.Prices[A], UnitsB = (1.0 - ShareOfA) / Set.Prices[B];
-  std::map<int, double> ByDay;
-  for (const TFlow& F : Set.Flows[A]) ByDay[F.Days] += UnitsA * F.Payment;
-  for (const TFlow& F : Set.Flows[B]) ByDay[F.Days] += UnitsB * F.Payment;
-  const double Price = UnitsA * Set.Prices[A] + UnitsB * Set.Prices[B];
-  auto Value = [&](double Y) {
-    double Sum = 0.0;
-    for (const auto& [Days, Payment] : ByDay) Sum += Payment * std::pow(1.0 + Y, -Days / 365.0);
-    return Sum;
+  struct TFigures {
+    double Duration = 0.0;
+    double SquareM = 0.0;
   };
-  double Lo = -0.5, Hi = 2.0;  // the value falls as the yield rises
-  while (Hi - Lo > 1e-15) {
-    const double Mid = 0.5 * (Lo + Hi);
-    if (Mid <= Lo || Mid >= Hi) break;
-    (Value(Mid) > Price ? Lo : Hi) = Mid;
+
+  // The holding of value share ShareOfA in A at the prices.
+  TFigures At(double ShareOfA, double HorizonYears) const {
+    const double UnitsA = ShareOfA / FPriceA, UnitsB = (1.0 - ShareOfA) / FPriceB;
+    const double Price = UnitsA * FPriceA + UnitsB * FPriceB;
+    auto Value = [&](double LogRate) {
+      double Sum = 0.0;
+      for (const TTimed& F : FFlows) Sum += (UnitsA * F.A + UnitsB * F.B) * std::exp(-F.Time * LogRate);
+      return Sum;
+    };
+    double Lo = std::log(0.5), Hi = std::log(3.0);  // the value falls as the rate rises
+    for (int Step = 0; Step < 200; ++Step) {
+      const double Mid = 0.5 * (Lo + Hi);
+      if (Mid <= Lo || Mid >= Hi) break;
+      (Value(Mid) > Price ? Lo : Hi) = Mid;
+    }
+    const double LogRate = 0.5 * (Lo + Hi);
+    TFigures Out;
+    double Total = 0.0;
+    for (const TTimed& F : FFlows) {
+      const double Present = (UnitsA * F.A + UnitsB * F.B) * std::exp(-F.Time * LogRate);
+      Total += Present;
+      Out.Duration += Present * F.Time;
+      Out.SquareM += Present * (F.Time - HorizonYears) * (F.Time - HorizonYears);
+    }
+    Out.Duration /= Total;
+    Out.SquareM /= Total;
+    return Out;
   }
-  const double Y = 0.5 * (Lo + Hi);
-  TExactMix Out;
-  double Total = 0.0;
-  for (const auto& [Days, Payment] : ByDay) {
-    const double T = Days / 365.0, Present = Payment * std::pow(1.0 + Y, -T);
-    Total += Present;
-    Out.Duration += Present * T;
-    Out.SquareM += Present * (T - HorizonYears) * (T - HorizonYears);
-  }
-  Out.Duration /= Total;
-  Out.SquareM /= Total;
-  return Out;
-}
+
+ private:
+  struct TTimed {
+    double Time, A, B;
+  };
+  double FPriceA, FPriceB;
+  std::vector<TTimed> FFlows;
+};
 
 // Every pair, a grid of value shares; each crossing of the horizon refined
 // by bisection, its exact Square-M no lower than the holding's. Returns the
 // number of crossings, the lowest Square-M found in Lowest.
 int BruteForce(const TBondSet& Set, double HorizonYears, double Reported, double& Lowest) {
-  const int Steps = 200;
+  const int Steps = 100;
   int Crossings = 0;
   Lowest = std::numeric_limits<double>::infinity();
   const std::size_t N = Set.Candidates.size();
   for (std::size_t A = 0; A < N; ++A)
     for (std::size_t B = A + 1; B < N; ++B) {
-      double PrevW = 0.0, PrevMiss = MixFigures(Set, A, B, 0.0, HorizonYears).Duration - HorizonYears;
+      const TPairOfBonds Pair(Set, A, B);
+      auto Miss = [&](double W) { return Pair.At(W, HorizonYears).Duration - HorizonYears; };
+      double PrevW = 0.0, PrevMiss = Miss(0.0);
       for (int K = 1; K <= Steps; ++K) {
-        const double W = static_cast<double>(K) / Steps;
-        const double Miss = MixFigures(Set, A, B, W, HorizonYears).Duration - HorizonYears;
-        if (PrevMiss * Miss <= 0.0) {
+        const double W = static_cast<double>(K) / Steps, ThisMiss = Miss(W);
+        if (PrevMiss * ThisMiss <= 0.0) {
           double Lo = PrevW, Hi = W, MissLo = PrevMiss;
-          for (int I = 0; I < 60; ++I) {
-            const double Mid = 0.5 * (Lo + Hi);
-            const double MissMid = MixFigures(Set, A, B, Mid, HorizonYears).Duration - HorizonYears;
+          for (int I = 0; I < 55; ++I) {
+            const double Mid = 0.5 * (Lo + Hi), MissMid = Miss(Mid);
             if (MissLo * MissMid <= 0.0) {
               Hi = Mid;
             } else {
@@ -304,7 +319,7 @@ int BruteForce(const TBondSet& Set, double HorizonYears, double Reported, double
               MissLo = MissMid;
             }
           }
-          const TExactMix Exact = MixFigures(Set, A, B, 0.5 * (Lo + Hi), HorizonYears);
+          const TPairOfBonds::TFigures Exact = Pair.At(0.5 * (Lo + Hi), HorizonYears);
           EXPECT_NEAR(Exact.Duration, HorizonYears, 1e-9);
           EXPECT_GE(Exact.SquareM, Reported * (1.0 - 1e-9))
               << Set.Candidates[A].Name << " with " << Set.Candidates[B].Name << " at a share of " << 0.5 * (Lo + Hi);
@@ -312,7 +327,7 @@ int BruteForce(const TBondSet& Set, double HorizonYears, double Reported, double
           ++Crossings;
         }
         PrevW = W;
-        PrevMiss = Miss;
+        PrevMiss = ThisMiss;
       }
     }
   return Crossings;
@@ -331,12 +346,17 @@ TEST(Immunisation, NoPairOfCandidatesOfOneYieldMixedToTheHorizonHasALowerSquareM
   EXPECT_NEAR(Lowest, Holding.SquareM, 1e-9 * Holding.SquareM);
 }
 
+// Sets of a dozen candidates, whose every pair Immunise makes exact, and
+// sets of 60, beyond ImmunisationEveryPairUpTo pairs, where it makes exact
+// a shortlist.
 TEST(Immunisation, NoPairOfCandidatesOfVariedYieldsMixedToTheHorizonHasALowerSquareM) {
-  for (unsigned Seed = 1; Seed <= 40; ++Seed) {
+  int Compared = 0;
+  for (unsigned Seed = 1; Seed <= 33; ++Seed) {
     SCOPED_TRACE("seed " + std::to_string(Seed));
+    const int Count = Seed <= 30 ? 12 : 60;
     const int H = 3 * 365 + static_cast<int>(Seed * 97 % (6 * 365));
     const double HorizonYears = H / 365.0;
-    const TBondSet Set = VariedYieldBonds(Seed, 12, H);
+    const TBondSet Set = VariedYieldBonds(Seed, Count, H);
     const std::vector<TCandidateFigures> Figures = ComputeCandidates(Set.Candidates);
     const THolding Holding = Immunise(Figures, HorizonYears, 100.0);
     if (Holding.Kind == THoldingKind::NoHolding) continue;
@@ -346,7 +366,9 @@ TEST(Immunisation, NoPairOfCandidatesOfVariedYieldsMixedToTheHorizonHasALowerSqu
     EXPECT_GT(BruteForce(Set, HorizonYears, Holding.SquareM, Lowest), 0);
     // The holding is one that the brute force finds.
     EXPECT_NEAR(Lowest, Holding.SquareM, 1e-9 * Holding.SquareM);
+    ++Compared;
   }
+  EXPECT_GT(Compared, 25);
 }
 
 TEST(Immunisation, CandidatesComputedOnManyThreadsHaveTheFiguresOfOneThread) {

@@ -543,8 +543,9 @@ THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYear
   } else {
     // The value share of the lower bond at which the combined cash flows
     // have duration H: D falls from the upper bond's at share 0 to the
-    // lower bond's at share 1. Regula falsi (Illinois) from the linear
-    // share, kept within the bracket, bisection where it stalls.
+    // lower bond's at share 1. Regula falsi (Illinois) from the share
+    // that the exact choice found (the linear share where it found none),
+    // kept within the bracket, bisection where it stalls.
     const TCandidateFigures& Fa = Figures[Low];
     const TCandidateFigures& Fb = Figures[High];
     const std::size_t Pair[2] = {Low, High};

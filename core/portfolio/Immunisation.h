@@ -9,13 +9,49 @@
 // convention. Their figures come first, one candidate at a time and on as
 // many threads as the caller likes; then Immunise picks the holding.
 //
-// The choice is the textbook linear programme: value weights w >= 0
-// summing to 1, sum w D = H, minimise sum w M2. Its optimum lies on the
-// lower convex hull of the points (D, M2) at D = H and holds one bond
-// (D = H) or two (one below H, one above). That mix is then made exact:
-// the value shares are moved until the Macaulay duration of the combined
-// cash flows, at their own yield, is H within 1e-9 years, and the yield,
-// duration and Square-M reported are those of the combined cash flows.
+// The choice starts from the textbook linear programme: value weights
+// w >= 0 summing to 1, sum w D = H, minimise sum w M2. Its optimum lies on
+// the lower convex hull of the points (D, M2) at D = H and holds one bond
+// (D = H) or two (one below H, one above); THolding::LinearSquareM is its
+// value.
+//
+// Bonds of different yields do not mix linearly. A holding of two bonds
+// whose yield is y (between theirs) holds them in one ratio of units only,
+// and its duration and Square-M are the bonds' own at y, weighted by their
+// values at y; at their own yields the bonds' figures differ (dD/d ln(1+y)
+// is minus the spread of the flows' times), so the pair that is best by
+// the linear measure need not be best by the exact one: in random sets of
+// a dozen bonds of yields from 1 % to 10 % the exact best pair's linear
+// Square-M lay up to 55 % above the linear optimum. So pairs are made exact
+// (the yield y at which the holding's duration is H, by regula falsi in y,
+// one pass over the two bonds' flows a step) and the holding is the pair,
+// or the single bond of duration H, of least exact Square-M:
+//  - every pair across H (one bond's duration below H, the other's above)
+//    while there are at most ImmunisationEveryPairUpTo pairs: the choice is
+//    then the least among all of them, as a brute force over the pairs
+//    finds it;
+//  - beyond, a shortlist, as every pair would cost far more than the
+//    candidates' figures: of the ImmunisationShortlistPool candidates on
+//    each side lying least above the linear hull, the pairs lowest by the
+//    linear measure and those lowest by a first-order estimate of the exact
+//    one (the durations moved to the holding's estimated yield), with the
+//    linear programme's pair. Nothing proves that the shortlist holds the
+//    best pair; the exact Square-M at H of a pair is w_a V_a + w_b V_b +
+//    (H - D_a)(D_b - H) with the spreads V and durations at the holding's
+//    yield, so a pair far above the hull needs its durations moved far
+//    towards H to win, which the estimate sees to first order. Measured:
+//    in 1,484 random sets of 12 to 400 candidates (yields 0.5 % to 15 %,
+//    lives up to 60 years) and in sets like the benchmark's (1,000 bonds of
+//    200 rows), forced through the shortlist, it found the pair that every
+//    pair's exact search finds in all of them; with a pool of 32, one set
+//    in 300 missed it by 1.6 %.
+// Not searched: holdings of three bonds or more, and pairs whose own
+// durations lie on one side of H although a mix of them, at its own yield,
+// reaches H. The chosen mix is then made exact by the core's own yield
+// search: the value shares are moved until the Macaulay duration of the
+// combined cash flows, at their own yield, is H within 1e-9 years, and the
+// yield, duration and Square-M reported are those of the combined cash
+// flows.
 
 #include <cstddef>
 #include <optional>
@@ -35,6 +71,14 @@ inline constexpr const char* ThisWindowsBondName = "This window's bond";
 
 // How close the exact holding's duration comes to the horizon, in years.
 inline constexpr double ImmunisationDurationTolerance = 1e-9;
+
+// The pairs made exact (see above): every pair while there are at most
+// ImmunisationEveryPairUpTo; beyond, the shortlist drawn from the
+// ImmunisationShortlistPool candidates of each side nearest the hull, the
+// ImmunisationShortlistLength lowest by each measure.
+inline constexpr std::size_t ImmunisationEveryPairUpTo = 400;
+inline constexpr std::size_t ImmunisationShortlistPool = 48;
+inline constexpr std::size_t ImmunisationShortlistLength = 8;
 
 // One candidate: its name and the inputs of a calculation.
 struct TCandidate {
@@ -95,6 +139,7 @@ struct TCandidateFigures {
   // for the combined cash flows of a holding; set for Ok.
   std::vector<double> Payments;
   std::vector<TDateTime> Dates;
+  std::vector<double> Times;  // years from the stand date to each of Dates
   TDateTime StandDate = 0.0;
   TDateTime HorizonDate = 0.0;
   TYearFraction YearFraction = nullptr;

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
+#include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -176,77 +181,198 @@ TEST(Immunisation, ZeroCouponBondsOfDifferentYieldsAreMixedToTheExactDuration) {
   EXPECT_NEAR(Holding.SumToInvest, 100.0 * std::pow(1.0 + Holding.Yield, -5.0), 1e-10);
 }
 
+// A set of candidates with the flows each was built from, for the brute
+// force's own arithmetic.
+struct TBondSet {
+  std::vector<TCandidate> Candidates;
+  std::vector<std::vector<TFlow>> Flows;
+  std::vector<double> Prices;
+  void Add(std::string Name, std::vector<TFlow> BondFlows, double Yield, int HorizonDays) {
+    Candidates.push_back(Bond(std::move(Name), BondFlows, Yield, HorizonDays));
+    Prices.push_back(std::stod(Candidates.back().Input.PriceText));
+    Flows.push_back(std::move(BondFlows));
+  }
+};
+
+// Yearly (or half-yearly) coupons and the redemption at the end of Life
+// years; a zero-coupon bond where Coupon is 0.
+std::vector<TFlow> CouponFlows(double Coupon, int LifeDays, int PerYear) {
+  std::vector<TFlow> Flows;
+  const int Count = std::max(1, LifeDays * PerYear / 365);
+  for (int K = Count - 1; K >= 0; --K) {
+    const int Days = LifeDays - K * 365 / PerYear;
+    Flows.push_back({Days, Coupon / PerYear + (K == 0 ? 100.0 : 0.0)});
+  }
+  if (Coupon == 0.0) Flows.erase(Flows.begin(), Flows.end() - 1);
+  return Flows;
+}
+
 // Coupon bonds of one yield: annual coupons, varied coupons and lives.
-std::vector<TCandidate> FlatCurveBonds(int HorizonDays) {
-  std::vector<TCandidate> Bonds;
+TBondSet FlatCurveBonds(int HorizonDays) {
+  TBondSet Set;
   const double Coupons[] = {0.0, 2.0, 4.5, 7.0, 11.0};
   const int Lives[] = {1, 3, 4, 7, 10, 15};
   for (double Coupon : Coupons)
     for (int Life : Lives) {
       if ((static_cast<int>(Coupon) + Life) % 3 == 0) continue;  // a varied subset
-      std::vector<TFlow> Flows;
-      for (int Year = 1; Year <= Life; ++Year) Flows.push_back({Year * 365, Coupon + (Year == Life ? 100.0 : 0.0)});
-      if (Coupon == 0.0) Flows.erase(Flows.begin(), Flows.end() - 1);
-      Bonds.push_back(Bond(std::to_string(Life) + "y " + ShortestDecimalText(Coupon), Flows, 0.06, HorizonDays));
+      Set.Add(std::to_string(Life) + "y " + ShortestDecimalText(Coupon), CouponFlows(Coupon, Life * 365, 1), 0.06,
+              HorizonDays);
     }
-  return Bonds;
+  return Set;
 }
 
-TEST(Immunisation, NoPairOfCandidatesMixedToTheHorizonHasALowerSquareM) {
-  const int H = 6 * 365 + 100;
-  const double HorizonYears = H / 365.0;
-  const std::vector<TCandidate> Candidates = FlatCurveBonds(H);
-  const std::vector<TCandidateFigures> Figures = ComputeCandidates(Candidates);
-  const THolding Holding = Immunise(Figures, HorizonYears, 100.0);
-  ASSERT_EQ(Holding.Kind, THoldingKind::Exact) << Holding.Reason;
-  EXPECT_NEAR(Holding.Duration, HorizonYears, 1e-9);
+// Coupon bonds and zero-coupon bonds of yields from 1 % to 10 % and lives
+// from half a year to 30 years, some ending before the horizon and some
+// after, drawn from Seed.
+TBondSet VariedYieldBonds(unsigned Seed, int Count, int HorizonDays) {
+  std::mt19937 Draw(Seed);
+  auto Uniform = [&](double Lo, double Hi) { return std::uniform_real_distribution<double>(Lo, Hi)(Draw); };
+  TBondSet Set;
+  for (int I = 0; I < Count; ++I) {
+    const bool ZeroCoupon = Draw() % 4 == 0;
+    const double Coupon = ZeroCoupon ? 0.0 : std::round(Uniform(0.0, 10.0) * 8.0) / 8.0;
+    const int LifeDays = static_cast<int>(Uniform(180.0, 30.0 * 365.0));
+    const int PerYear = Draw() % 2 == 0 ? 1 : 2;
+    const double Yield = Uniform(0.01, 0.10);
+    Set.Add("bond " + std::to_string(I), CouponFlows(Coupon, LifeDays, PerYear), Yield, HorizonDays);
+  }
+  return Set;
+}
 
-  // Every pair, a grid of value shares; each crossing of H refined by
-  // bisection, its exact Square-M compared.
-  const int Steps = 400;
+// The brute force's own arithmetic, apart from the code under test: the
+// combined flows of two bonds, payments on one day summed, their yield by
+// bisection, their Macaulay duration and Square-M around the horizon at it.
+class TPairOfBonds {
+ public:
+  TPairOfBonds(const TBondSet& Set, std::size_t A, std::size_t B) : FPriceA(Set.Prices[A]), FPriceB(Set.Prices[B]) {
+    std::map<int, std::pair<double, double>> ByDay;
+    for (const TFlow& F : Set.Flows[A]) ByDay[F.Days].first += F.Payment;
+    for (const TFlow& F : Set.Flows[B]) ByDay[F.Days].second += F.Payment;
+    for (const auto& [Days, Payments] : ByDay) FFlows.push_back({Days / 365.0, Payments.first, Payments.second});
+  }
+
+  struct TFigures {
+    double Duration = 0.0;
+    double SquareM = 0.0;
+  };
+
+  // The holding of value share ShareOfA in A at the prices.
+  TFigures At(double ShareOfA, double HorizonYears) const {
+    const double UnitsA = ShareOfA / FPriceA, UnitsB = (1.0 - ShareOfA) / FPriceB;
+    const double Price = UnitsA * FPriceA + UnitsB * FPriceB;
+    auto Value = [&](double LogRate) {
+      double Sum = 0.0;
+      for (const TTimed& F : FFlows) Sum += (UnitsA * F.A + UnitsB * F.B) * std::exp(-F.Time * LogRate);
+      return Sum;
+    };
+    double Lo = std::log(0.5), Hi = std::log(3.0);  // the value falls as the rate rises
+    for (int Step = 0; Step < 200; ++Step) {
+      const double Mid = 0.5 * (Lo + Hi);
+      if (Mid <= Lo || Mid >= Hi) break;
+      (Value(Mid) > Price ? Lo : Hi) = Mid;
+    }
+    const double LogRate = 0.5 * (Lo + Hi);
+    TFigures Out;
+    double Total = 0.0;
+    for (const TTimed& F : FFlows) {
+      const double Present = (UnitsA * F.A + UnitsB * F.B) * std::exp(-F.Time * LogRate);
+      Total += Present;
+      Out.Duration += Present * F.Time;
+      Out.SquareM += Present * (F.Time - HorizonYears) * (F.Time - HorizonYears);
+    }
+    Out.Duration /= Total;
+    Out.SquareM /= Total;
+    return Out;
+  }
+
+ private:
+  struct TTimed {
+    double Time, A, B;
+  };
+  double FPriceA, FPriceB;
+  std::vector<TTimed> FFlows;
+};
+
+// Every pair, a grid of value shares; each crossing of the horizon refined
+// by bisection, its exact Square-M no lower than the holding's. Returns the
+// number of crossings, the lowest Square-M found in Lowest.
+int BruteForce(const TBondSet& Set, double HorizonYears, double Reported, double& Lowest) {
+  const int Steps = 100;
   int Crossings = 0;
-  for (std::size_t A = 0; A < Figures.size(); ++A)
-    for (std::size_t B = A + 1; B < Figures.size(); ++B) {
-      const std::size_t Pair[2] = {A, B};
-      auto At = [&](double W, double& D, double& M) {
-        const double Units[2] = {W / Figures[A].Price, (1.0 - W) / Figures[B].Price};
-        double Y = 0;
-        return HoldingFigures(Figures, Pair, Units, Y, D, M);
-      };
-      double PrevW = 0.0, PrevD = 0.0, M = 0.0;
-      ASSERT_TRUE(At(0.0, PrevD, M));
+  Lowest = std::numeric_limits<double>::infinity();
+  const std::size_t N = Set.Candidates.size();
+  for (std::size_t A = 0; A < N; ++A)
+    for (std::size_t B = A + 1; B < N; ++B) {
+      const TPairOfBonds Pair(Set, A, B);
+      auto Miss = [&](double W) { return Pair.At(W, HorizonYears).Duration - HorizonYears; };
+      double PrevW = 0.0, PrevMiss = Miss(0.0);
       for (int K = 1; K <= Steps; ++K) {
-        const double W = static_cast<double>(K) / Steps;
-        double D = 0.0;
-        ASSERT_TRUE(At(W, D, M));
-        if ((PrevD - HorizonYears) * (D - HorizonYears) <= 0.0) {
-          double Lo = PrevW, Hi = W, DLo = PrevD;
-          for (int I = 0; I < 60; ++I) {
-            const double Mid = 0.5 * (Lo + Hi);
-            double DMid = 0.0;
-            ASSERT_TRUE(At(Mid, DMid, M));
-            if ((DLo - HorizonYears) * (DMid - HorizonYears) <= 0.0) {
+        const double W = static_cast<double>(K) / Steps, ThisMiss = Miss(W);
+        if (PrevMiss * ThisMiss <= 0.0) {
+          double Lo = PrevW, Hi = W, MissLo = PrevMiss;
+          for (int I = 0; I < 55; ++I) {
+            const double Mid = 0.5 * (Lo + Hi), MissMid = Miss(Mid);
+            if (MissLo * MissMid <= 0.0) {
               Hi = Mid;
             } else {
               Lo = Mid;
-              DLo = DMid;
+              MissLo = MissMid;
             }
           }
-          double DExact = 0.0;
-          ASSERT_TRUE(At(0.5 * (Lo + Hi), DExact, M));
-          ASSERT_NEAR(DExact, HorizonYears, 1e-9);
-          EXPECT_GE(M, Holding.SquareM * (1.0 - 1e-9)) << Figures[A].Name << " with " << Figures[B].Name;
+          const TPairOfBonds::TFigures Exact = Pair.At(0.5 * (Lo + Hi), HorizonYears);
+          EXPECT_NEAR(Exact.Duration, HorizonYears, 1e-9);
+          EXPECT_GE(Exact.SquareM, Reported * (1.0 - 1e-9))
+              << Set.Candidates[A].Name << " with " << Set.Candidates[B].Name << " at a share of " << 0.5 * (Lo + Hi);
+          Lowest = std::min(Lowest, Exact.SquareM);
           ++Crossings;
         }
         PrevW = W;
-        PrevD = D;
+        PrevMiss = ThisMiss;
       }
     }
-  EXPECT_GT(Crossings, 50);
+  return Crossings;
+}
+
+TEST(Immunisation, NoPairOfCandidatesOfOneYieldMixedToTheHorizonHasALowerSquareM) {
+  const int H = 6 * 365 + 100;
+  const double HorizonYears = H / 365.0;
+  const TBondSet Set = FlatCurveBonds(H);
+  const std::vector<TCandidateFigures> Figures = ComputeCandidates(Set.Candidates);
+  const THolding Holding = Immunise(Figures, HorizonYears, 100.0);
+  ASSERT_EQ(Holding.Kind, THoldingKind::Exact) << Holding.Reason;
+  EXPECT_NEAR(Holding.Duration, HorizonYears, 1e-9);
+  double Lowest = 0.0;
+  EXPECT_GT(BruteForce(Set, HorizonYears, Holding.SquareM, Lowest), 50);
+  EXPECT_NEAR(Lowest, Holding.SquareM, 1e-9 * Holding.SquareM);
+}
+
+// Sets of a dozen candidates, whose every pair Immunise makes exact, and
+// sets of 60, beyond ImmunisationEveryPairUpTo pairs, where it makes exact
+// a shortlist.
+TEST(Immunisation, NoPairOfCandidatesOfVariedYieldsMixedToTheHorizonHasALowerSquareM) {
+  int Compared = 0;
+  for (unsigned Seed = 1; Seed <= 33; ++Seed) {
+    SCOPED_TRACE("seed " + std::to_string(Seed));
+    const int Count = Seed <= 30 ? 12 : 60;
+    const int H = 3 * 365 + static_cast<int>(Seed * 97 % (6 * 365));
+    const double HorizonYears = H / 365.0;
+    const TBondSet Set = VariedYieldBonds(Seed, Count, H);
+    const std::vector<TCandidateFigures> Figures = ComputeCandidates(Set.Candidates);
+    const THolding Holding = Immunise(Figures, HorizonYears, 100.0);
+    if (Holding.Kind == THoldingKind::NoHolding) continue;
+    ASSERT_EQ(Holding.Kind, THoldingKind::Exact) << Holding.Reason;
+    EXPECT_NEAR(Holding.Duration, HorizonYears, 1e-9);
+    double Lowest = 0.0;
+    EXPECT_GT(BruteForce(Set, HorizonYears, Holding.SquareM, Lowest), 0);
+    // The holding is one that the brute force finds.
+    EXPECT_NEAR(Lowest, Holding.SquareM, 1e-9 * Holding.SquareM);
+    ++Compared;
+  }
+  EXPECT_GT(Compared, 25);
 }
 
 TEST(Immunisation, CandidatesComputedOnManyThreadsHaveTheFiguresOfOneThread) {
-  const std::vector<TCandidate> Candidates = FlatCurveBonds(5 * 365);
+  const std::vector<TCandidate> Candidates = FlatCurveBonds(5 * 365).Candidates;
   const std::vector<TCandidateFigures> Alone = ComputeCandidates(Candidates);
   std::vector<std::vector<TCandidateFigures>> Each(8);
   {

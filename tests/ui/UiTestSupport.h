@@ -5,7 +5,7 @@
 
 #include <QMenu>
 
-#include "WindowTestSupport.h"
+#include "tests/window/WindowTestSupport.h"
 #include "ui/Attach.h"
 #include "ui/MainMenu.h"
 

@@ -14,8 +14,8 @@
 #include <QTableWidget>
 #include <cmath>
 
-#include "BondEntry.h"
-#include "UiTestSupport.h"
+#include "tests/window/BondEntry.h"
+#include "tests/ui/UiTestSupport.h"
 #include "core/schedules/ShortestText.h"
 #include "ui/details/CashFlowChart.h"
 #include "ui/details/DetailsWindow.h"

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "BondEntry.h"
-#include "UiTestSupport.h"
+#include "tests/window/BondEntry.h"
+#include "tests/ui/UiTestSupport.h"
 #include "ui/schedules/GenerateCouponsDialog.h"
 #include "ui/schedules/KeptTerms.h"
 

@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "BondEntry.h"
-#include "UiTestSupport.h"
+#include "tests/window/BondEntry.h"
+#include "tests/ui/UiTestSupport.h"
 #include "platform/Locale.h"
 #include "ui/details/DetailsWindow.h"
 #include "ui/schedules/GenerateCouponsDialog.h"

@@ -13,7 +13,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "ScheduleTestSupport.h"
+#include "tests/ui/schedules/ScheduleTestSupport.h"
 #include "ui/schedules/KeptTerms.h"
 #include "ui/schedules/ScheduleDocument.h"
 

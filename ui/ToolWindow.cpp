@@ -7,6 +7,8 @@
 #include <array>
 
 #include "Unit8.h"
+#include "platform/Application.h"
+#include "ui/MainMenu.h"
 
 namespace quillet::ui {
 
@@ -121,6 +123,16 @@ void ShareMainCommands(QWidget& Tool, const TForm8& Form) {
                                        "CopyResultsAction", "SaveScheduleAction", "ExitAction"};
   for (const char* Name : Shared)
     if (auto* Action = Form.findChild<QAction*>(QLatin1String(Name))) Tool.addAction(Action);
+}
+
+void AddToolWindowCommand(TForm8& Form, const QString& Text, const QString& Name, const QKeySequence& Shortcut,
+                          std::function<void()> Open) {
+  TMainMenu* Menu = MainMenuOf(Form);
+  if (!Menu) return;
+  QAction* Command = Menu->ViewMenu()->addAction(Text);
+  Command->setObjectName(Name);
+  Command->setShortcut(Shortcut);
+  QObject::connect(Command, &QAction::triggered, &Form, [Open = std::move(Open)] { platform::Dispatch(Open); });
 }
 
 }  // namespace quillet::ui

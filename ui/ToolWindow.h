@@ -5,7 +5,10 @@
 
 #include <QRect>
 #include <QSize>
+#include <functional>
 
+class QKeySequence;
+class QString;
 class QWidget;
 class TForm8;
 
@@ -26,6 +29,12 @@ QRect PlaceBeside(const QRect& Main, const QRect& Screen, QSize Wanted, QSize Mi
 // Gives Window, not yet shown, the size and place of PlaceBeside beside
 // Main, on Main's screen, with the frame that Main's has.
 void PlaceWindowBeside(QWidget& Window, const QWidget& Main);
+
+// Adds the command Text (with Shortcut, its object named Name) that opens
+// a tool window to the main window's View menu; choosing it runs Open
+// through platform::Dispatch. Nothing where the window has no menu bar.
+void AddToolWindowCommand(TForm8& Form, const QString& Text, const QString& Name, const QKeySequence& Shortcut,
+                          std::function<void()> Open);
 
 // Makes the main window's commands that concern the whole program act
 // while Tool is the active window: the tool windows' own commands (such as

@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -23,7 +22,6 @@
 #include "platform/Application.h"
 #include "platform/Locale.h"
 #include "ui/details/CashFlowChart.h"
-#include "ui/MainMenu.h"
 #include "ui/details/PriceYieldChart.h"
 #include "ui/Shortcuts.h"
 #include "ui/ToolWindow.h"
@@ -414,20 +412,12 @@ void TDetailsWindow::ShowPriceAtYield() {
 }
 
 void AttachDetails(TForm8& Form) {
-  TMainMenu* Menu = MainMenuOf(Form);
-  if (!Menu) return;
-  QMenu* View = Menu->AddMenu(QStringLiteral("&View"));
-  View->setObjectName(QStringLiteral("ViewMenu"));
-  QAction* Details = View->addAction(QStringLiteral("&Details…"));
-  Details->setObjectName(QStringLiteral("DetailsAction"));
-  Details->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-  QObject::connect(Details, &QAction::triggered, &Form, [&Form] {
-    platform::Dispatch([&Form] {
-      TDetailsWindow* Window = DetailsWindowOf(Form);
-      if (!Window) Window = new TDetailsWindow(Form);
-      Window->ShowBeside();
-    });
-  });
+  AddToolWindowCommand(Form, QStringLiteral("&Details…"), QStringLiteral("DetailsAction"),
+                       QKeySequence(Qt::CTRL | Qt::Key_D), [&Form] {
+                         TDetailsWindow* Window = DetailsWindowOf(Form);
+                         if (!Window) Window = new TDetailsWindow(Form);
+                         Window->ShowBeside();
+                       });
 }
 
 TDetailsWindow* DetailsWindowOf(const TForm8& Form) {

@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
@@ -41,7 +40,6 @@
 #include "platform/Application.h"
 #include "platform/Locale.h"
 #include "ui/FileWriting.h"
-#include "ui/MainMenu.h"
 #include "ui/Shortcuts.h"
 #include "ui/ToolWindow.h"
 #include "ui/immunisation/ImmunisationChart.h"
@@ -660,23 +658,12 @@ void TImmunisationWindow::dropEvent(QDropEvent* Event) {
 }
 
 void AttachImmunisation(TForm8& Form) {
-  TMainMenu* Menu = MainMenuOf(Form);
-  if (!Menu) return;
-  auto* View = Menu->Bar()->findChild<QMenu*>(QStringLiteral("ViewMenu"));
-  if (!View) {
-    View = Menu->AddMenu(QStringLiteral("&View"));
-    View->setObjectName(QStringLiteral("ViewMenu"));
-  }
-  QAction* Immunisation = View->addAction(QStringLiteral("&Immunisation\u2026"));
-  Immunisation->setObjectName(QStringLiteral("ImmunisationAction"));
-  Immunisation->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-  QObject::connect(Immunisation, &QAction::triggered, &Form, [&Form] {
-    platform::Dispatch([&Form] {
-      TImmunisationWindow* Window = ImmunisationWindowOf(Form);
-      if (!Window) Window = new TImmunisationWindow(Form);
-      Window->ShowBeside();
-    });
-  });
+  AddToolWindowCommand(Form, QStringLiteral("&Immunisation…"), QStringLiteral("ImmunisationAction"),
+                       QKeySequence(Qt::CTRL | Qt::Key_I), [&Form] {
+                         TImmunisationWindow* Window = ImmunisationWindowOf(Form);
+                         if (!Window) Window = new TImmunisationWindow(Form);
+                         Window->ShowBeside();
+                       });
 }
 
 TImmunisationWindow* ImmunisationWindowOf(const TForm8& Form) {

@@ -158,6 +158,7 @@ void TDetailsWindow::CreateControls() {
   Left->addStretch();
   auto* LeftScroll = new QScrollArea(this);
   LeftScroll->setObjectName(QStringLiteral("FiguresArea"));
+  LeftScroll->setAccessibleName(QStringLiteral("Figures and prices"));
   LeftScroll->setWidget(LeftPanel);
   LeftScroll->setWidgetResizable(true);
   LeftScroll->setFrameShape(QFrame::NoFrame);

@@ -155,6 +155,10 @@ class ImmunisationWindowTest : public QObject {
   void immunisesWithTwoZeroCouponBonds() {
     OpenWindow();
     QCOMPARE(Window()->windowTitle(), QStringLiteral("Immunisation - Quillet"));
+    // Every control has a name for screen readers, and every access key
+    // leads to one control.
+    QCOMPARE(UnnamedControls(Window()), QStringList());
+    QCOMPARE(RepeatedAccessKeys(Window()), QStringList());
     QVERIFY(Form->screen()->availableGeometry().contains(Window()->frameGeometry()));
     QCOMPARE(Table()->rowCount(), 0);  // the main window's grid is empty
 

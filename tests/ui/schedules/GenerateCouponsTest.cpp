@@ -181,6 +181,7 @@ class GenerateCouponsTest : public QObject {
                QCOMPARE(Field<QDateEdit>(Dialog, "FirstCouponDate")->accessibleName(),
                         QStringLiteral("First coupon date"));
                QVERIFY(!Field<QDateEdit>(Dialog, "FirstCouponDate")->isEnabled());
+               QCOMPARE(UnnamedControls(Dialog), QStringList());
                // The access keys differ, and leave O and C to OK and Cancel,
                // which some desktops (GNOME) give those letters.
                QString Keys = QStringLiteral("oc");

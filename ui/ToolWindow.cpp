@@ -1,6 +1,9 @@
 #include "ui/ToolWindow.h"
 
 #include <QAction>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -123,6 +126,28 @@ void ShareMainCommands(QWidget& Tool, const TForm8& Form) {
                                        "CopyResultsAction", "SaveScheduleAction", "ExitAction"};
   for (const char* Name : Shared)
     if (auto* Action = Form.findChild<QAction*>(QLatin1String(Name))) Tool.addAction(Action);
+}
+
+void ShowToolWindow(QWidget& Tool, const QWidget& Main, bool& Placed) {
+  if (!Placed) {
+    PlaceWindowBeside(Tool, Main);
+    Placed = true;
+  }
+  Tool.show();
+  Tool.raise();
+  Tool.activateWindow();
+}
+
+QLineEdit* AddFigureRow(QFormLayout* Layout, const QString& Label, const char* Name, QWidget* Parent) {
+  auto* Field = new QLineEdit(Parent);
+  Field->setObjectName(QLatin1String(Name));
+  Field->setReadOnly(true);
+  Field->setMinimumWidth(Field->fontMetrics().horizontalAdvance(QStringLiteral("-0.000000000000000000000")));
+  Field->setAccessibleName(QString(Label).remove(QLatin1Char('&')));
+  auto* Caption = new QLabel(Label, Parent);
+  Caption->setBuddy(Field);
+  Layout->addRow(Caption, Field);
+  return Field;
 }
 
 void AddToolWindowCommand(TForm8& Form, const QString& Text, const QString& Name, const QKeySequence& Shortcut,

@@ -7,7 +7,9 @@
 #include <QSize>
 #include <functional>
 
+class QFormLayout;
 class QKeySequence;
+class QLineEdit;
 class QString;
 class QWidget;
 class TForm8;
@@ -29,6 +31,17 @@ QRect PlaceBeside(const QRect& Main, const QRect& Screen, QSize Wanted, QSize Mi
 // Gives Window, not yet shown, the size and place of PlaceBeside beside
 // Main, on Main's screen, with the frame that Main's has.
 void PlaceWindowBeside(QWidget& Window, const QWidget& Main);
+
+// Shows Tool, placed by PlaceWindowBeside beside Main the first time
+// (Placed remembers it, so that later it opens where the user left it),
+// in front and active.
+void ShowToolWindow(QWidget& Tool, const QWidget& Main, bool& Placed);
+
+// Adds to Layout a row of a read-only figure field named Name, wide enough
+// for the seventeen significant digits of a double with its sign, point and
+// leading zeros, captioned Label (its access key taking the focus there),
+// which also names it for screen readers.
+QLineEdit* AddFigureRow(QFormLayout* Layout, const QString& Label, const char* Name, QWidget* Parent);
 
 // Adds the command Text (with Shortcut, its object named Name) that opens
 // a tool window to the main window's View menu; choosing it runs Open

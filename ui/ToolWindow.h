@@ -1,7 +1,8 @@
 #pragma once
-// What the main window's tool windows (Details, Immunisation) share: where
-// they open, beside the main window on the side with room, and the main
-// window's commands that act while one of them is active.
+// What the main window's tool windows (Details, Immunisation) share: their
+// commands in the View menu, where they open (beside the main window on the
+// side with room), their figure fields, and the main window's commands that
+// act while one of them is active.
 
 #include <QRect>
 #include <QSize>

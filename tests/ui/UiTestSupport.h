@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMap>
@@ -26,6 +27,13 @@ inline void ChooseFromMenu(TForm8* Form, char MenuKey, QMenu* Menu, char Item) {
   PressAlt(Form, MenuKey);
   QTRY_VERIFY(Menu->isVisible());
   QTest::keyClick(Menu, Item);
+}
+
+// Writes Bytes into the file Path, as a fixture of the test.
+inline void WriteFile(const QString& Path, const QByteArray& Bytes) {
+  QFile File(Path);
+  QVERIFY2(File.open(QIODevice::WriteOnly), qPrintable(Path));
+  QCOMPARE(File.write(Bytes), Bytes.size());
 }
 
 // The window's own controls that a person can reach (those that take the

@@ -40,12 +40,6 @@ QByteArray ScheduleFile(const std::vector<std::pair<int, double>>& Payments, dou
   return Text;
 }
 
-void Write(const QString& Path, const QByteArray& Bytes) {
-  QFile File(Path);
-  QVERIFY(File.open(QIODevice::WriteOnly));
-  QCOMPARE(File.write(Bytes), Bytes.size());
-}
-
 double Number(const QString& Text) {
   bool Ok = false;
   const double Value = Text.toDouble(&Ok);
@@ -136,11 +130,11 @@ class ImmunisationWindowTest : public QObject {
  private slots:
   void initTestCase() {
     QVERIFY(Dir.isValid());
-    Write(Path("zero-2028.csv"), ScheduleFile({{3, 100}}, 0.05));
-    Write(Path("zero-2033.csv"), ScheduleFile({{8, 100}}, 0.05));
-    Write(Path("zero-2026.csv"), ScheduleFile({{1, 100}}, 0.05));
-    Write(Path("other-stand.csv"), ScheduleFile({{3, 100}}, 0.05, QStringLiteral("2024-01-15")));
-    Write(Path("not-a-schedule.csv"), "Dear reader,\nthis is a letter.\n");
+    WriteFile(Path("zero-2028.csv"), ScheduleFile({{3, 100}}, 0.05));
+    WriteFile(Path("zero-2033.csv"), ScheduleFile({{8, 100}}, 0.05));
+    WriteFile(Path("zero-2026.csv"), ScheduleFile({{1, 100}}, 0.05));
+    WriteFile(Path("other-stand.csv"), ScheduleFile({{3, 100}}, 0.05, QStringLiteral("2024-01-15")));
+    WriteFile(Path("not-a-schedule.csv"), "Dear reader,\nthis is a letter.\n");
     QVERIFY(QDir(Dir.path()).mkdir(QStringLiteral("folder.csv")));
   }
   void init() {
@@ -283,7 +277,7 @@ class ImmunisationWindowTest : public QObject {
     QVERIFY(Saved.open(QIODevice::ReadOnly));
     QCOMPARE(Saved.readAll(), QByteArray("Liability,250.5\nzero-2028.csv\nzero-2033.csv\n"));
 
-    Write(Path("bad-list.csv"), "zero-2028.csv\n");
+    WriteFile(Path("bad-list.csv"), "zero-2028.csv\n");
     QVERIFY(!Window()->OpenList(Path("bad-list.csv"), Error));
     QVERIFY2(Error.contains(QStringLiteral("Liability,100")), qPrintable(Error));
     QCOMPARE(Table()->rowCount(), 2);
@@ -311,7 +305,7 @@ class ImmunisationWindowTest : public QObject {
                 (Row == 200 ? QByteArray::number(100 + 0.25 + K % 7 * 0.01) : QByteArray::number(0.25 + K % 7 * 0.01)) +
                 "\n";
       Paths << Many.filePath(QStringLiteral("bond-%1.csv").arg(K, 4, 10, QLatin1Char('0')));
-      Write(Paths.back(), Text);
+      WriteFile(Paths.back(), Text);
     }
     OpenWindow();
     Drop(Paths);

@@ -55,6 +55,14 @@ QMenu* TMainMenu::AddMenu(const QString& Title) {
   return Menu;
 }
 
+QMenu* TMainMenu::ViewMenu() {
+  if (!FView) {
+    FView = AddMenu(QStringLiteral("&View"));
+    FView->setObjectName(QStringLiteral("ViewMenu"));
+  }
+  return FView;
+}
+
 void TMainMenu::ShowAbout() {
   QMessageBox::about(&FForm, QStringLiteral("About Quillet"),
                      QStringLiteral("<p><b>%1 %2</b></p>"

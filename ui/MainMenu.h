@@ -25,6 +25,8 @@ class TMainMenu : public QObject {
   QMenu* HelpMenu() const { return FHelp; }
   // A menu between Edit and Help, such as View.
   QMenu* AddMenu(const QString& Title);
+  // The View menu of the tool windows, made when first asked for.
+  QMenu* ViewMenu();
 
   QAction* ExitAction() const { return FExit; }
 
@@ -37,6 +39,7 @@ class TMainMenu : public QObject {
   QMenu* FFile = nullptr;
   QMenu* FEdit = nullptr;
   QMenu* FHelp = nullptr;
+  QMenu* FView = nullptr;
   QAction* FExit = nullptr;
 };
 

@@ -1,12 +1,17 @@
 #include "ui/ToolWindow.h"
 
 #include <QAction>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
 #include <array>
 
 #include "Unit8.h"
+#include "platform/Application.h"
+#include "ui/MainMenu.h"
 
 namespace quillet::ui {
 
@@ -121,6 +126,38 @@ void ShareMainCommands(QWidget& Tool, const TForm8& Form) {
                                        "CopyResultsAction", "SaveScheduleAction", "ExitAction"};
   for (const char* Name : Shared)
     if (auto* Action = Form.findChild<QAction*>(QLatin1String(Name))) Tool.addAction(Action);
+}
+
+void ShowToolWindow(QWidget& Tool, const QWidget& Main, bool& Placed) {
+  if (!Placed) {
+    PlaceWindowBeside(Tool, Main);
+    Placed = true;
+  }
+  Tool.show();
+  Tool.raise();
+  Tool.activateWindow();
+}
+
+QLineEdit* AddFigureRow(QFormLayout* Layout, const QString& Label, const char* Name, QWidget* Parent) {
+  auto* Field = new QLineEdit(Parent);
+  Field->setObjectName(QLatin1String(Name));
+  Field->setReadOnly(true);
+  Field->setMinimumWidth(Field->fontMetrics().horizontalAdvance(QStringLiteral("-0.000000000000000000000")));
+  Field->setAccessibleName(QString(Label).remove(QLatin1Char('&')));
+  auto* Caption = new QLabel(Label, Parent);
+  Caption->setBuddy(Field);
+  Layout->addRow(Caption, Field);
+  return Field;
+}
+
+void AddToolWindowCommand(TForm8& Form, const QString& Text, const QString& Name, const QKeySequence& Shortcut,
+                          std::function<void()> Open) {
+  TMainMenu* Menu = MainMenuOf(Form);
+  if (!Menu) return;
+  QAction* Command = Menu->ViewMenu()->addAction(Text);
+  Command->setObjectName(Name);
+  Command->setShortcut(Shortcut);
+  QObject::connect(Command, &QAction::triggered, &Form, [Open = std::move(Open)] { platform::Dispatch(Open); });
 }
 
 }  // namespace quillet::ui

@@ -1,11 +1,17 @@
 #pragma once
-// What the main window's tool windows (Details, Immunisation) share: where
-// they open, beside the main window on the side with room, and the main
-// window's commands that act while one of them is active.
+// What the main window's tool windows (Details, Immunisation) share: their
+// commands in the View menu, where they open (beside the main window on the
+// side with room), their figure fields, and the main window's commands that
+// act while one of them is active.
 
 #include <QRect>
 #include <QSize>
+#include <functional>
 
+class QFormLayout;
+class QKeySequence;
+class QLineEdit;
+class QString;
 class QWidget;
 class TForm8;
 
@@ -26,6 +32,23 @@ QRect PlaceBeside(const QRect& Main, const QRect& Screen, QSize Wanted, QSize Mi
 // Gives Window, not yet shown, the size and place of PlaceBeside beside
 // Main, on Main's screen, with the frame that Main's has.
 void PlaceWindowBeside(QWidget& Window, const QWidget& Main);
+
+// Shows Tool, placed by PlaceWindowBeside beside Main the first time
+// (Placed remembers it, so that later it opens where the user left it),
+// in front and active.
+void ShowToolWindow(QWidget& Tool, const QWidget& Main, bool& Placed);
+
+// Adds to Layout a row of a read-only figure field named Name, wide enough
+// for the seventeen significant digits of a double with its sign, point and
+// leading zeros, captioned Label (its access key taking the focus there),
+// which also names it for screen readers.
+QLineEdit* AddFigureRow(QFormLayout* Layout, const QString& Label, const char* Name, QWidget* Parent);
+
+// Adds the command Text (with Shortcut, its object named Name) that opens
+// a tool window to the main window's View menu; choosing it runs Open
+// through platform::Dispatch. Nothing where the window has no menu bar.
+void AddToolWindowCommand(TForm8& Form, const QString& Text, const QString& Name, const QKeySequence& Shortcut,
+                          std::function<void()> Open);
 
 // Makes the main window's commands that concern the whole program act
 // while Tool is the active window: the tool windows' own commands (such as

@@ -29,6 +29,21 @@ has_line() {
   [[ $1 == *'",' ]] && awk -v p="$1" 'index($0, p) == 1 { found = 1 } END { exit !found }' <<<"$out"
 }
 
+# Runs the program on the arguments and expects a wrong command line:
+# status 2, nothing on standard output and, on standard error, FAULT with
+# the hint to --help.
+#   expect_usage_fault FAULT ARGUMENT...
+expect_usage_fault() {
+  local fault=$1
+  shift
+  run_program "$program" "$@"
+  [ "$status" -eq 2 ] || fail "$* ended with status $status, not 2: $err"
+  [ -z "$out" ] || fail "$* printed on standard output: $out"
+  local expected="quillet: $fault
+Try 'quillet --help' for the options it accepts."
+  [ "$err" = "$expected" ] || fail "$* wrote '$err'"
+}
+
 table_results() {
   # One line per file in the order given, whatever became of it. A
   # zero-coupon bond of 100 in 2 years priced at 5 %: y = 0.05, D = 2,
@@ -118,12 +133,7 @@ table_tables_usage() {
   # standard output).
   while IFS='|' read -r arguments fault; do
     eval "words=($arguments)"
-    run_program "$program" "${words[@]}"
-    [ "$status" -eq 2 ] || fail "$arguments ended with status $status, not 2: $err"
-    [ -z "$out" ] || fail "$arguments printed on standard output: $out"
-    expected="quillet: $fault
-Try 'quillet --help' for the options it accepts."
-    [ "$err" = "$expected" ] || fail "$arguments wrote '$err'"
+    expect_usage_fault "$fault" "${words[@]}"
   done <<'LINES'
 --immunise zero-2y.csv|--immunise needs --liability AMOUNT.
 --immunise --liability -5 zero-2y.csv|The liability must be a positive number, not '-5'.
@@ -162,12 +172,7 @@ case $3 in
     while IFS='|' read -r platform arguments fault; do
       if [ -n "$platform" ]; then export QT_QPA_PLATFORM=$platform; else unset QT_QPA_PLATFORM; fi
       read -ra words <<<"$arguments"
-      run_program "$program" "${words[@]}"
-      [ "$status" -eq 2 ] || fail "$arguments ended with status $status, not 2: $err"
-      [ -z "$out" ] || fail "$arguments printed on standard output: $out"
-      expected="quillet: $fault
-Try 'quillet --help' for the options it accepts."
-      [ "$err" = "$expected" ] || fail "$arguments wrote '$err'"
+      expect_usage_fault "$fault" "${words[@]}"
     done <<'EOF'
 offscreen|--frobnicate|Unknown option 'frobnicate'.
 |--frobnicate|Unknown option 'frobnicate'.

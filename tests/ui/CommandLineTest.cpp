@@ -3,7 +3,7 @@
 // the watch over the display's opening.
 // The program's own run of these cases is in tests/install/.
 
-#include "UiTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 #include "ui/CommandLine.h"
 #include "ui/DesktopIdentity.h"
 

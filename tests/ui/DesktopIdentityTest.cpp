@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-#include "UiTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 #include "ui/DesktopIdentity.h"
 
 using namespace quillet::test;

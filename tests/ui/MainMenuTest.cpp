@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "UiTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 
 using namespace quillet::test;
 

@@ -5,8 +5,8 @@
 #include <QClipboard>
 #include <QFileDialog>
 
-#include "BondEntry.h"
-#include "UiTestSupport.h"
+#include "tests/window/BondEntry.h"
+#include "tests/ui/UiTestSupport.h"
 #include "ui/ToolWindow.h"
 #include "ui/details/DetailsWindow.h"
 #include "ui/immunisation/ImmunisationWindow.h"

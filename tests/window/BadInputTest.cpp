@@ -12,7 +12,7 @@
 
 #include <cfenv>
 
-#include "BondEntry.h"
+#include "tests/window/BondEntry.h"
 
 using namespace quillet::test;
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "WindowTestSupport.h"
+#include "tests/window/WindowTestSupport.h"
 #include "core/Conversions.h"
 #include "platform/Locale.h"
 

@@ -5,7 +5,7 @@
 
 #include <QToolTip>
 
-#include "BondEntry.h"
+#include "tests/window/BondEntry.h"
 #include "platform/Controls.h"
 
 using namespace quillet::test;

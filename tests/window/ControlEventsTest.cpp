@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 
-#include "WindowTestSupport.h"
+#include "tests/window/WindowTestSupport.h"
 #include "platform/Controls.h"
 #include "platform/DateControls.h"
 

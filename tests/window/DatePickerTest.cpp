@@ -4,7 +4,7 @@
 
 #include <QSignalSpy>
 
-#include "BondEntry.h"
+#include "tests/window/BondEntry.h"
 #include "core/YearFraction.h"
 #include "platform/DateControls.h"
 

@@ -14,7 +14,7 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include "WindowTestSupport.h"
+#include "tests/window/WindowTestSupport.h"
 #include "core/Conversions.h"
 #include "platform/Locale.h"
 

@@ -3,7 +3,7 @@
 
 #include <QCalendarWidget>
 
-#include "BondEntry.h"
+#include "tests/window/BondEntry.h"
 #include "core/YearFraction.h"
 
 using namespace quillet::test;

@@ -2,7 +2,7 @@
 // format with a four-digit year in the locale's order and separator, the
 // locale's decimal separator, and the date pickers showing dates in it.
 
-#include "WindowTestSupport.h"
+#include "tests/window/WindowTestSupport.h"
 #include "core/Conversions.h"
 #include "platform/DateControls.h"
 #include "platform/Locale.h"

@@ -1,7 +1,7 @@
 // Changes applied by commands beyond the window's controls (ApplyUserChange)
 // end in the state that the user's own typing of the same values gives.
 
-#include "BondEntry.h"
+#include "tests/window/BondEntry.h"
 
 using namespace quillet::test;
 

@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QWindow>
 
-#include "WindowTestSupport.h"
+#include "tests/window/WindowTestSupport.h"
 #include "core/Faults.h"
 #include "platform/SpinEdit.h"
 #include "platform/StringGrid.h"

@@ -4,7 +4,7 @@
 
 #include <QSignalSpy>
 
-#include "WindowTestSupport.h"
+#include "tests/window/WindowTestSupport.h"
 
 using quillet::test::FocusName;
 using quillet::test::ShowMainWindow;

@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -23,7 +22,6 @@
 #include "platform/Application.h"
 #include "platform/Locale.h"
 #include "ui/details/CashFlowChart.h"
-#include "ui/MainMenu.h"
 #include "ui/details/PriceYieldChart.h"
 #include "ui/Shortcuts.h"
 #include "ui/ToolWindow.h"
@@ -63,20 +61,6 @@ TDetailsWindow::TDetailsWindow(TForm8& Form) : QWidget(&Form, Qt::Window), FForm
   Refresh();
 }
 
-QLineEdit* TDetailsWindow::AddFigure(QFormLayout* Layout, const QString& Label, const char* Name) {
-  auto* Field = new QLineEdit(this);
-  Field->setObjectName(QLatin1String(Name));
-  Field->setReadOnly(true);
-  // Room for the seventeen significant digits of a double with its sign,
-  // point and leading zeros.
-  Field->setMinimumWidth(Field->fontMetrics().horizontalAdvance(QStringLiteral("-0.000000000000000000000")));
-  Field->setAccessibleName(QString(Label).remove(QLatin1Char('&')));
-  auto* Caption = new QLabel(Label, this);
-  Caption->setBuddy(Field);
-  Layout->addRow(Caption, Field);
-  return Field;
-}
-
 void TDetailsWindow::CreateControls() {
   // On the left the figures and the price at a yield; on the right the
   // cash-flow table above the two pictures.
@@ -88,12 +72,12 @@ void TDetailsWindow::CreateControls() {
 
   auto* Figures = new QGroupBox(QStringLiteral("Figures"), this);
   auto* FigureForm = new QFormLayout(Figures);
-  FYield = AddFigure(FigureForm, QStringLiteral("&Yield"), "YieldField");
-  FDuration = AddFigure(FigureForm, QStringLiteral("&Macaulay duration"), "DurationField");
-  FSquareM = AddFigure(FigureForm, QStringLiteral("S&quare-M"), "SquareMField");
-  FModified = AddFigure(FigureForm, QStringLiteral("M&odified duration"), "ModifiedDurationField");
-  FConvexity = AddFigure(FigureForm, QStringLiteral("Co&nvexity"), "ConvexityField");
-  FDV01 = AddFigure(FigureForm, QStringLiteral("&DV01"), "DV01Field");
+  FYield = AddFigureRow(FigureForm, QStringLiteral("&Yield"), "YieldField", this);
+  FDuration = AddFigureRow(FigureForm, QStringLiteral("&Macaulay duration"), "DurationField", this);
+  FSquareM = AddFigureRow(FigureForm, QStringLiteral("S&quare-M"), "SquareMField", this);
+  FModified = AddFigureRow(FigureForm, QStringLiteral("M&odified duration"), "ModifiedDurationField", this);
+  FConvexity = AddFigureRow(FigureForm, QStringLiteral("Co&nvexity"), "ConvexityField", this);
+  FDV01 = AddFigureRow(FigureForm, QStringLiteral("&DV01"), "DV01Field", this);
   FDV01->setToolTip(QStringLiteral("The price change for a change of the yield by one basis point (%1)")
                         .arg(QString::fromStdString(LocaleNumberExample("0.0001", platform::FormatSettings()))));
 
@@ -106,12 +90,12 @@ void TDetailsWindow::CreateControls() {
   FMarketNote->setTextFormat(Qt::PlainText);
   FMarketNote->setAccessibleName(QStringLiteral("Market note"));
   MarketForm->addRow(FMarketNote);
-  FAccrued = AddFigure(MarketForm, QStringLiteral("Accrued &interest"), "AccruedField");
-  FClean = AddFigure(MarketForm, QStringLiteral("C&lean price"), "CleanPriceField");
+  FAccrued = AddFigureRow(MarketForm, QStringLiteral("Accrued &interest"), "AccruedField", this);
+  FClean = AddFigureRow(MarketForm, QStringLiteral("C&lean price"), "CleanPriceField", this);
   FClean->setToolTip(QStringLiteral("The Spot Price less the accrued interest"));
-  FCurrentYield = AddFigure(MarketForm, QStringLiteral("C&urrent yield"), "CurrentYieldField");
+  FCurrentYield = AddFigureRow(MarketForm, QStringLiteral("C&urrent yield"), "CurrentYieldField", this);
   FCurrentYield->setToolTip(QStringLiteral("The coupons of a year over the clean price"));
-  FStreetYield = AddFigure(MarketForm, QStringLiteral("S&treet-convention yield"), "StreetYieldField");
+  FStreetYield = AddFigureRow(MarketForm, QStringLiteral("S&treet-convention yield"), "StreetYieldField", this);
   FStreetYield->setToolTip(QStringLiteral("The yield to maturity as the market quotes it: compounded at the coupon "
                                           "frequency, the periods counted by Actual/Actual (ICMA), solved from the "
                                           "Spot Price as the dirty price"));
@@ -119,11 +103,10 @@ void TDetailsWindow::CreateControls() {
   // The yield of the main window written with other compounding.
   auto* Compounded = new QGroupBox(QStringLiteral("Yield with other compounding"), this);
   auto* CompoundedForm = new QFormLayout(Compounded);
-  FSemiannual = AddFigure(CompoundedForm, QStringLiteral("Semiannual (&bond-equivalent)"), "SemiannualField");
-  FQuarterly = AddFigure(CompoundedForm, QStringLiteral("Quarterly"), "QuarterlyField");
-  FMonthly = AddFigure(CompoundedForm, QStringLiteral("Monthly"), "MonthlyField");
-  FContinuous = AddFigure(CompoundedForm, QStringLiteral("Continuous"), "ContinuousField");
-
+  FSemiannual = AddFigureRow(CompoundedForm, QStringLiteral("Semiannual (&bond-equivalent)"), "SemiannualField", this);
+  FQuarterly = AddFigureRow(CompoundedForm, QStringLiteral("Quarterly"), "QuarterlyField", this);
+  FMonthly = AddFigureRow(CompoundedForm, QStringLiteral("Monthly"), "MonthlyField", this);
+  FContinuous = AddFigureRow(CompoundedForm, QStringLiteral("Continuous"), "ContinuousField", this);
   auto* AtYield = new QGroupBox(QStringLiteral("Price at a yield"), this);
   auto* AtYieldForm = new QFormLayout(AtYield);
   FAtYield = new QLineEdit(this);
@@ -141,9 +124,9 @@ void TDetailsWindow::CreateControls() {
   FAtYieldMessage->setTextFormat(Qt::PlainText);
   FAtYieldMessage->setAccessibleName(QStringLiteral("At yield message"));
   AtYieldForm->addRow(FAtYieldMessage);
-  FPriceAtYield = AddFigure(AtYieldForm, QStringLiteral("&Price at yield"), "PriceAtYieldField");
-  FDirtyAtYield = AddFigure(AtYieldForm, QStringLiteral("Dirty price at st&reet yield"), "DirtyAtYieldField");
-  FCleanAtYield = AddFigure(AtYieldForm, QStringLiteral("Clean price at street yi&eld"), "CleanAtYieldField");
+  FPriceAtYield = AddFigureRow(AtYieldForm, QStringLiteral("&Price at yield"), "PriceAtYieldField", this);
+  FDirtyAtYield = AddFigureRow(AtYieldForm, QStringLiteral("Dirty price at st&reet yield"), "DirtyAtYieldField", this);
+  FCleanAtYield = AddFigureRow(AtYieldForm, QStringLiteral("Clean price at street yi&eld"), "CleanAtYieldField", this);
   FDirtyAtYield->setToolTip(QStringLiteral("The price at the typed yield as a street-convention yield"));
   FCleanAtYield->setToolTip(QStringLiteral("That price less the accrued interest"));
   connect(FAtYield, &QLineEdit::textChanged, this, &TDetailsWindow::ShowPriceAtYield);
@@ -160,6 +143,7 @@ void TDetailsWindow::CreateControls() {
   Left->addStretch();
   auto* LeftScroll = new QScrollArea(this);
   LeftScroll->setObjectName(QStringLiteral("FiguresArea"));
+  LeftScroll->setAccessibleName(QStringLiteral("Figures and prices"));
   LeftScroll->setWidget(LeftPanel);
   LeftScroll->setWidgetResizable(true);
   LeftScroll->setFrameShape(QFrame::NoFrame);
@@ -241,15 +225,7 @@ void TDetailsWindow::CreateControls() {
   setTabOrder(FCurve, FFlows);
 }
 
-void TDetailsWindow::ShowBeside() {
-  if (!FPlaced) {
-    PlaceWindowBeside(*this, FForm);
-    FPlaced = true;
-  }
-  show();
-  raise();
-  activateWindow();
-}
+void TDetailsWindow::ShowBeside() { ShowToolWindow(*this, FForm, FPlaced); }
 
 void TDetailsWindow::Refresh() {
   const QString Shown = FForm.Edit1->Text();
@@ -414,20 +390,12 @@ void TDetailsWindow::ShowPriceAtYield() {
 }
 
 void AttachDetails(TForm8& Form) {
-  TMainMenu* Menu = MainMenuOf(Form);
-  if (!Menu) return;
-  QMenu* View = Menu->AddMenu(QStringLiteral("&View"));
-  View->setObjectName(QStringLiteral("ViewMenu"));
-  QAction* Details = View->addAction(QStringLiteral("&Details…"));
-  Details->setObjectName(QStringLiteral("DetailsAction"));
-  Details->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-  QObject::connect(Details, &QAction::triggered, &Form, [&Form] {
-    platform::Dispatch([&Form] {
-      TDetailsWindow* Window = DetailsWindowOf(Form);
-      if (!Window) Window = new TDetailsWindow(Form);
-      Window->ShowBeside();
-    });
-  });
+  AddToolWindowCommand(Form, QStringLiteral("&Details…"), QStringLiteral("DetailsAction"),
+                       QKeySequence(Qt::CTRL | Qt::Key_D), [&Form] {
+                         TDetailsWindow* Window = DetailsWindowOf(Form);
+                         if (!Window) Window = new TDetailsWindow(Form);
+                         Window->ShowBeside();
+                       });
 }
 
 TDetailsWindow* DetailsWindowOf(const TForm8& Form) {

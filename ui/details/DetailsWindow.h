@@ -52,7 +52,6 @@ class TDetailsWindow : public QWidget {
 
  private:
   void CreateControls();
-  QLineEdit* AddFigure(QFormLayout* Layout, const QString& Label, const char* Name);
   void Show(std::optional<TMeasures> Figures, const QString& Note);
   void ShowPriceAtYield();
   void ShowMarket(bool Solved);

@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
@@ -41,7 +40,6 @@
 #include "platform/Application.h"
 #include "platform/Locale.h"
 #include "ui/FileWriting.h"
-#include "ui/MainMenu.h"
 #include "ui/Shortcuts.h"
 #include "ui/ToolWindow.h"
 #include "ui/immunisation/ImmunisationChart.h"
@@ -126,18 +124,6 @@ TImmunisationWindow::~TImmunisationWindow() {
   if (FWatcher) FWatcher->cancel();
 }
 
-QLineEdit* TImmunisationWindow::AddFigure(QFormLayout* Layout, const QString& Label, const char* Name) {
-  auto* Field = new QLineEdit(this);
-  Field->setObjectName(QLatin1String(Name));
-  Field->setReadOnly(true);
-  Field->setMinimumWidth(Field->fontMetrics().horizontalAdvance(QStringLiteral("-0.000000000000000000000")));
-  Field->setAccessibleName(QString(Label).remove(QLatin1Char('&')));
-  auto* Caption = new QLabel(Label, this);
-  Caption->setBuddy(Field);
-  Layout->addRow(Caption, Field);
-  return Field;
-}
-
 void TImmunisationWindow::CreateControls() {
   auto Button = [this](const QString& Text, const char* Name, void (TImmunisationWindow::*Slot)()) {
     auto* Made = new QPushButton(Text, this);
@@ -218,10 +204,10 @@ void TImmunisationWindow::CreateControls() {
   FPortfolioNote->setTextFormat(Qt::PlainText);
   FPortfolioNote->setAccessibleName(QStringLiteral("Portfolio note"));
   PortfolioForm->addRow(FPortfolioNote);
-  FYield = AddFigure(PortfolioForm, QStringLiteral("&Yield"), "PortfolioYieldField");
-  FDuration = AddFigure(PortfolioForm, QStringLiteral("&Duration"), "PortfolioDurationField");
-  FSquareM = AddFigure(PortfolioForm, QStringLiteral("S&quare-M"), "PortfolioSquareMField");
-  FSum = AddFigure(PortfolioForm, QStringLiteral("&Sum to invest"), "SumToInvestField");
+  FYield = AddFigureRow(PortfolioForm, QStringLiteral("&Yield"), "PortfolioYieldField", this);
+  FDuration = AddFigureRow(PortfolioForm, QStringLiteral("&Duration"), "PortfolioDurationField", this);
+  FSquareM = AddFigureRow(PortfolioForm, QStringLiteral("S&quare-M"), "PortfolioSquareMField", this);
+  FSum = AddFigureRow(PortfolioForm, QStringLiteral("&Sum to invest"), "SumToInvestField", this);
   FSum->setToolTip(QStringLiteral("The liability's present value at the portfolio's yield, L (1 + y)^-H"));
 
   FChart = new TImmunisationChart(this);
@@ -274,15 +260,7 @@ void TImmunisationWindow::CreateControls() {
   setTabOrder(FSum, FChart);
 }
 
-void TImmunisationWindow::ShowBeside() {
-  if (!FPlaced) {
-    PlaceWindowBeside(*this, FForm);
-    FPlaced = true;
-  }
-  show();
-  raise();
-  activateWindow();
-}
+void TImmunisationWindow::ShowBeside() { ShowToolWindow(*this, FForm, FPlaced); }
 
 TValuation TImmunisationWindow::MainValuation() const {
   return {DayOf(FForm.DateTimePicker1->DateTime()), DayOf(FForm.DateTimePicker2->DateTime()),
@@ -660,23 +638,12 @@ void TImmunisationWindow::dropEvent(QDropEvent* Event) {
 }
 
 void AttachImmunisation(TForm8& Form) {
-  TMainMenu* Menu = MainMenuOf(Form);
-  if (!Menu) return;
-  auto* View = Menu->Bar()->findChild<QMenu*>(QStringLiteral("ViewMenu"));
-  if (!View) {
-    View = Menu->AddMenu(QStringLiteral("&View"));
-    View->setObjectName(QStringLiteral("ViewMenu"));
-  }
-  QAction* Immunisation = View->addAction(QStringLiteral("&Immunisation\u2026"));
-  Immunisation->setObjectName(QStringLiteral("ImmunisationAction"));
-  Immunisation->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-  QObject::connect(Immunisation, &QAction::triggered, &Form, [&Form] {
-    platform::Dispatch([&Form] {
-      TImmunisationWindow* Window = ImmunisationWindowOf(Form);
-      if (!Window) Window = new TImmunisationWindow(Form);
-      Window->ShowBeside();
-    });
-  });
+  AddToolWindowCommand(Form, QStringLiteral("&Immunisation…"), QStringLiteral("ImmunisationAction"),
+                       QKeySequence(Qt::CTRL | Qt::Key_I), [&Form] {
+                         TImmunisationWindow* Window = ImmunisationWindowOf(Form);
+                         if (!Window) Window = new TImmunisationWindow(Form);
+                         Window->ShowBeside();
+                       });
 }
 
 TImmunisationWindow* ImmunisationWindowOf(const TForm8& Form) {

@@ -70,7 +70,6 @@ class TImmunisationWindow : public QWidget {
 
  private:
   void CreateControls();
-  QLineEdit* AddFigure(QFormLayout* Layout, const QString& Label, const char* Name);
   TValuation MainValuation() const;
   // Recomputes what the main window's inputs changed: its own bond always,
   // the files' figures where the valuation changed.

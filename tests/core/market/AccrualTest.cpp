@@ -23,6 +23,7 @@ using quillet::testing_support::Day;
 using quillet::testing_support::kAmerican;
 using quillet::testing_support::QuantLibBasis;
 using quillet::testing_support::QuantLibBond;
+using quillet::testing_support::Terms;
 using quillet::testing_support::ToQuantLib;
 
 namespace {
@@ -73,18 +74,6 @@ TEST(BasisYearFraction, EachBasisCountsAsQuantLibsDayCounterOfItsName) {
   }
 }
 
-TBondTerms Terms(TDateTime Maturity, int PerYear, bool EndOfMonth = false, std::optional<TDateTime> FirstCoupon = {},
-                 std::optional<TDateTime> IssueDate = {}) {
-  TBondTerms T;
-  T.Maturity = Maturity;
-  T.CouponRate = 6;
-  T.PerYear = PerYear;
-  T.EndOfMonth = EndOfMonth;
-  T.FirstCoupon = FirstCoupon;
-  T.IssueDate = IssueDate;
-  return T;
-}
-
 struct TAccrualCase {
   const char* Name;
   TBondTerms Terms;
@@ -93,31 +82,31 @@ struct TAccrualCase {
 
 const TAccrualCase AccrualCases[] = {
     // The README's bond: its last coupon date lies before the first row.
-    {"annual, before the first row", Terms(Day(2005, 3, 15), 1), Day(2000, 10, 21)},
-    {"annual, on a coupon date", Terms(Day(2005, 3, 15), 1), Day(2001, 3, 15)},
-    {"annual, the day after a coupon date", Terms(Day(2005, 3, 15), 1), Day(2001, 3, 16)},
-    {"semiannual month ends, on 28 February", Terms(Day(2030, 8, 31), 2, true), Day(2025, 2, 28)},
-    {"semiannual month ends, on the 31st", Terms(Day(2030, 8, 31), 2, true), Day(2025, 3, 31)},
-    {"quarterly month ends, on 29 February", Terms(Day(2030, 8, 31), 4, true), Day(2024, 2, 29)},
-    {"quarterly month ends, after 29 February", Terms(Day(2030, 8, 31), 4, true), Day(2024, 3, 31)},
-    {"semiannual on the 31st without month ends, to the 31st", Terms(Day(2030, 8, 31), 2), Day(2025, 5, 31)},
-    {"semiannual from the 31st, to the 31st", Terms(Day(2030, 3, 31), 2), Day(2025, 5, 31)},
-    {"semiannual on 28 February, to the 31st", Terms(Day(2030, 2, 28), 2), Day(2025, 8, 31)},
-    {"monthly on the 30th, over February", Terms(Day(2026, 1, 30), 12), Day(2025, 3, 1)},
-    {"monthly month ends, in a leap February", Terms(Day(2026, 1, 31), 12, true), Day(2024, 2, 20)},
-    {"short first period from the issue", Terms(Day(2034, 11, 15), 2, false, Day(2025, 5, 15), Day(2025, 1, 10)),
+    {"annual, before the first row", Terms(Day(2005, 3, 15), 1, 6), Day(2000, 10, 21)},
+    {"annual, on a coupon date", Terms(Day(2005, 3, 15), 1, 6), Day(2001, 3, 15)},
+    {"annual, the day after a coupon date", Terms(Day(2005, 3, 15), 1, 6), Day(2001, 3, 16)},
+    {"semiannual month ends, on 28 February", Terms(Day(2030, 8, 31), 2, 6, {}, {}, true), Day(2025, 2, 28)},
+    {"semiannual month ends, on the 31st", Terms(Day(2030, 8, 31), 2, 6, {}, {}, true), Day(2025, 3, 31)},
+    {"quarterly month ends, on 29 February", Terms(Day(2030, 8, 31), 4, 6, {}, {}, true), Day(2024, 2, 29)},
+    {"quarterly month ends, after 29 February", Terms(Day(2030, 8, 31), 4, 6, {}, {}, true), Day(2024, 3, 31)},
+    {"semiannual on the 31st without month ends, to the 31st", Terms(Day(2030, 8, 31), 2, 6), Day(2025, 5, 31)},
+    {"semiannual from the 31st, to the 31st", Terms(Day(2030, 3, 31), 2, 6), Day(2025, 5, 31)},
+    {"semiannual on 28 February, to the 31st", Terms(Day(2030, 2, 28), 2, 6), Day(2025, 8, 31)},
+    {"monthly on the 30th, over February", Terms(Day(2026, 1, 30), 12, 6), Day(2025, 3, 1)},
+    {"monthly month ends, in a leap February", Terms(Day(2026, 1, 31), 12, 6, {}, {}, true), Day(2024, 2, 20)},
+    {"short first period from the issue", Terms(Day(2034, 11, 15), 2, 6, Day(2025, 5, 15), Day(2025, 1, 10)),
      Day(2025, 3, 3)},
-    {"long first period, first quasi-period", Terms(Day(2034, 11, 15), 2, false, Day(2025, 5, 15), Day(2024, 9, 1)),
+    {"long first period, first quasi-period", Terms(Day(2034, 11, 15), 2, 6, Day(2025, 5, 15), Day(2024, 9, 1)),
      Day(2024, 10, 1)},
-    {"long first period, second quasi-period", Terms(Day(2034, 11, 15), 2, false, Day(2025, 5, 15), Day(2024, 9, 1)),
+    {"long first period, second quasi-period", Terms(Day(2034, 11, 15), 2, 6, Day(2025, 5, 15), Day(2024, 9, 1)),
      Day(2025, 1, 20)},
-    {"on the issue date", Terms(Day(2034, 11, 15), 2, false, Day(2025, 5, 15), Day(2024, 9, 1)), Day(2024, 9, 1)},
-    {"issue date alone, quarterly", Terms(Day(2030, 6, 15), 4, false, {}, Day(2025, 1, 20)), Day(2025, 2, 10)},
-    {"long first period, monthly", Terms(Day(2027, 6, 15), 12, false, Day(2025, 3, 15), Day(2025, 1, 25)),
+    {"on the issue date", Terms(Day(2034, 11, 15), 2, 6, Day(2025, 5, 15), Day(2024, 9, 1)), Day(2024, 9, 1)},
+    {"issue date alone, quarterly", Terms(Day(2030, 6, 15), 4, 6, {}, Day(2025, 1, 20)), Day(2025, 2, 10)},
+    {"long first period, monthly", Terms(Day(2027, 6, 15), 12, 6, Day(2025, 3, 15), Day(2025, 1, 25)),
      Day(2025, 2, 20)},
-    {"first coupon off the cycle, no issue date", Terms(Day(2034, 11, 15), 2, false, Day(2025, 2, 15)),
+    {"first coupon off the cycle, no issue date", Terms(Day(2034, 11, 15), 2, 6, Day(2025, 2, 15)),
      Day(2025, 1, 2)},
-    {"after an odd first period", Terms(Day(2034, 11, 15), 2, false, Day(2025, 5, 15), Day(2025, 1, 10)),
+    {"after an odd first period", Terms(Day(2034, 11, 15), 2, 6, Day(2025, 5, 15), Day(2025, 1, 10)),
      Day(2025, 8, 1)},
 };
 
@@ -143,7 +132,7 @@ TEST(ComputeAccrual, PeriodAndAccruedInterestAreQuantLibsOnItsScheduleOfTheSameT
 }
 
 TEST(ComputeAccrual, TheReadmeBondAccruesItsFiguresToTheLastDigit) {
-  TBondTerms T = Terms(Day(2005, 3, 15), 1);
+  TBondTerms T = Terms(Day(2005, 3, 15), 1, 6);
   T.Basis = TAccrualBasis::Thirty360;
   const TAccrual A = ComputeAccrual(T, Day(2000, 10, 21));
   EXPECT_EQ(A.Start, Day(2000, 3, 15));
@@ -175,7 +164,7 @@ TEST(DirtyPriceOf, AddsTheNumbersAsTheirTextsWriteThem) {
 // that holds it (QuantLib, on its own reference period, takes that for a
 // period of whole months). The other bases count its days.
 TEST(ComputeAccrual, ThePeriodAfterAnOffCycleFirstCouponIsAPartOfTheCyclesPeriod) {
-  TBondTerms T = Terms(Day(2034, 11, 15), 2, false, Day(2025, 3, 15));
+  TBondTerms T = Terms(Day(2034, 11, 15), 2, 6, Day(2025, 3, 15));
   const TAccrual A = ComputeAccrual(T, Day(2025, 4, 1));
   EXPECT_EQ(A.Start, Day(2025, 3, 15));
   EXPECT_EQ(A.End, Day(2025, 5, 15));
@@ -191,18 +180,18 @@ TEST(ComputeAccrual, SaysWhyWhereNothingCanAccrue) {
     TAccrualProblem Problem;
     const char* Text;
   } const Cases[] = {
-      {Terms(Day(2034, 11, 15), 2, false, {}, Day(2024, 11, 15)), Day(2024, 11, 14), TAccrualProblem::NotIssued,
+      {Terms(Day(2034, 11, 15), 2, 6, {}, Day(2024, 11, 15)), Day(2024, 11, 14), TAccrualProblem::NotIssued,
        "No interest has accrued yet: the first coupon period begins on 11/15/2024, after the stand date."},
       // Without an issue date the first period begins on the cycle's date
       // before the first coupon.
-      {Terms(Day(2034, 11, 15), 2, false, Day(2025, 5, 15)), Day(2024, 10, 1), TAccrualProblem::NotIssued,
+      {Terms(Day(2034, 11, 15), 2, 6, Day(2025, 5, 15)), Day(2024, 10, 1), TAccrualProblem::NotIssued,
        "No interest has accrued yet: the first coupon period begins on 11/15/2024, after the stand date."},
-      {Terms(Day(2005, 3, 15), 1), Day(2005, 3, 15), TAccrualProblem::Matured,
+      {Terms(Day(2005, 3, 15), 1, 6), Day(2005, 3, 15), TAccrualProblem::Matured,
        "The bond has matured: its maturity, 3/15/2005, is not after the stand date."},
-      {Terms(Day(2005, 3, 15), 3), Day(2001, 1, 1), TAccrualProblem::BadTerms,
+      {Terms(Day(2005, 3, 15), 3, 6), Day(2001, 1, 1), TAccrualProblem::BadTerms,
        "The coupon terms give no coupon periods: check coupons a year, the first coupon and the issue date."},
-      {Terms(Day(2005, 3, 15), 1, false, Day(2006, 3, 15)), Day(2001, 1, 1), TAccrualProblem::BadTerms, nullptr},
-      {Terms(Day(2005, 3, 15), 1, false, Day(2002, 3, 15), Day(2002, 3, 15)), Day(2001, 1, 1),
+      {Terms(Day(2005, 3, 15), 1, 6, Day(2006, 3, 15)), Day(2001, 1, 1), TAccrualProblem::BadTerms, nullptr},
+      {Terms(Day(2005, 3, 15), 1, 6, Day(2002, 3, 15), Day(2002, 3, 15)), Day(2001, 1, 1),
        TAccrualProblem::BadTerms, nullptr},
   };
   for (const TCase& Case : Cases) {
@@ -212,7 +201,7 @@ TEST(ComputeAccrual, SaysWhyWhereNothingCanAccrue) {
       EXPECT_EQ(AccrualProblemText(A, kAmerican), Case.Text);
     }
   }
-  EXPECT_EQ(AccrualProblemText(ComputeAccrual(Terms(Day(2005, 3, 15), 1), Day(2001, 1, 1)), kAmerican), "");
+  EXPECT_EQ(AccrualProblemText(ComputeAccrual(Terms(Day(2005, 3, 15), 1, 6), Day(2001, 1, 1)), kAmerican), "");
 }
 
 }  // namespace

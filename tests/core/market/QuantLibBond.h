@@ -3,7 +3,8 @@
 // QuantLib's accrued interest and yield as the oracle: its schedule built
 // by QuantLib's own rules (backward from the maturity, no calendar, no
 // adjustment, end of month, a first date for an odd first period), so that
-// the coupon periods are QuantLib's, not ours.
+// the coupon periods are QuantLib's, not ours. And the terms themselves,
+// as those tests' tables write them.
 
 #include <ql/instruments/bonds/fixedratebond.hpp>
 #include <ql/time/calendars/nullcalendar.hpp>
@@ -17,6 +18,20 @@
 #include "tests/core/QuantLibDate.h"
 
 namespace quillet::testing_support {
+
+// The terms of a bond of face 100 maturing on Maturity, paying Rate % a
+// year in PerYear coupons, accrued by Actual/Actual (ICMA).
+inline TBondTerms Terms(TDateTime Maturity, int PerYear, double Rate, std::optional<TDateTime> FirstCoupon = {},
+                        std::optional<TDateTime> IssueDate = {}, bool EndOfMonth = false) {
+  TBondTerms T;
+  T.Maturity = Maturity;
+  T.CouponRate = Rate;
+  T.PerYear = PerYear;
+  T.EndOfMonth = EndOfMonth;
+  T.FirstCoupon = FirstCoupon;
+  T.IssueDate = IssueDate;
+  return T;
+}
 
 // QuantLib's day counter of a basis's name. ActualActual(ISMA) without a
 // schedule counts against each coupon's reference period.

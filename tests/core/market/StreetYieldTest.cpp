@@ -25,22 +25,11 @@ using quillet::testing_support::Day;
 using quillet::testing_support::kAmerican;
 using quillet::testing_support::kGerman;
 using quillet::testing_support::QuantLibBond;
+using quillet::testing_support::Terms;
 using quillet::testing_support::QuantLibFrequency;
 using quillet::testing_support::ToQuantLib;
 
 namespace {
-
-TBondTerms Terms(TDateTime Maturity, int PerYear, double Rate, std::optional<TDateTime> FirstCoupon = {},
-                 std::optional<TDateTime> IssueDate = {}, bool EndOfMonth = false) {
-  TBondTerms T;
-  T.Maturity = Maturity;
-  T.CouponRate = Rate;
-  T.PerYear = PerYear;
-  T.EndOfMonth = EndOfMonth;
-  T.FirstCoupon = FirstCoupon;
-  T.IssueDate = IssueDate;
-  return T;
-}
 
 // QuantLib's cash flows after the stand date, as grid rows.
 struct TGrid {

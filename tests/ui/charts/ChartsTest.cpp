@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "UiTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 #include "ui/details/CashFlowChart.h"
 #include "ui/charts/ChartPainting.h"
 #include "ui/details/PriceYieldChart.h"

@@ -14,8 +14,8 @@
 #include <QTableWidget>
 #include <cmath>
 
-#include "BondEntry.h"
-#include "UiTestSupport.h"
+#include "tests/window/BondEntry.h"
+#include "tests/ui/UiTestSupport.h"
 #include "core/schedules/ShortestText.h"
 #include "ui/details/CashFlowChart.h"
 #include "ui/details/DetailsWindow.h"
@@ -262,6 +262,10 @@ class DetailsWindowTest : public QObject {
     for (const char* Name : {"Yield", "Macaulay duration", "Square-M", "Modified duration", "Convexity", "DV01",
                                 "At yield", "Price at yield"})
       QVERIFY2(Named.contains(Name), qPrintable(Name));
+    // The other controls (the scrolled figures, the table, the pictures)
+    // have names too, and every access key leads to one control.
+    QCOMPARE(UnnamedControls(Details()), QStringList());
+    QCOMPARE(RepeatedAccessKeys(Details()), QStringList());
   }
 
   // Square-M shows only with "M2" ticked, as in the main window.

@@ -14,8 +14,8 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "BondEntry.h"
-#include "UiTestSupport.h"
+#include "tests/window/BondEntry.h"
+#include "tests/ui/UiTestSupport.h"
 #include "ui/immunisation/ImmunisationChart.h"
 #include "ui/immunisation/ImmunisationWindow.h"
 
@@ -38,12 +38,6 @@ QByteArray ScheduleFile(const std::vector<std::pair<int, double>>& Payments, dou
   for (const auto& [Years, Amount] : Payments)
     Text += QByteArray::number(2025 + Years) + "-01-15," + QByteArray::number(Amount, 'g', 17) + "\n";
   return Text;
-}
-
-void Write(const QString& Path, const QByteArray& Bytes) {
-  QFile File(Path);
-  QVERIFY(File.open(QIODevice::WriteOnly));
-  QCOMPARE(File.write(Bytes), Bytes.size());
 }
 
 double Number(const QString& Text) {
@@ -136,11 +130,11 @@ class ImmunisationWindowTest : public QObject {
  private slots:
   void initTestCase() {
     QVERIFY(Dir.isValid());
-    Write(Path("zero-2028.csv"), ScheduleFile({{3, 100}}, 0.05));
-    Write(Path("zero-2033.csv"), ScheduleFile({{8, 100}}, 0.05));
-    Write(Path("zero-2026.csv"), ScheduleFile({{1, 100}}, 0.05));
-    Write(Path("other-stand.csv"), ScheduleFile({{3, 100}}, 0.05, QStringLiteral("2024-01-15")));
-    Write(Path("not-a-schedule.csv"), "Dear reader,\nthis is a letter.\n");
+    WriteFile(Path("zero-2028.csv"), ScheduleFile({{3, 100}}, 0.05));
+    WriteFile(Path("zero-2033.csv"), ScheduleFile({{8, 100}}, 0.05));
+    WriteFile(Path("zero-2026.csv"), ScheduleFile({{1, 100}}, 0.05));
+    WriteFile(Path("other-stand.csv"), ScheduleFile({{3, 100}}, 0.05, QStringLiteral("2024-01-15")));
+    WriteFile(Path("not-a-schedule.csv"), "Dear reader,\nthis is a letter.\n");
     QVERIFY(QDir(Dir.path()).mkdir(QStringLiteral("folder.csv")));
   }
   void init() {
@@ -155,6 +149,10 @@ class ImmunisationWindowTest : public QObject {
   void immunisesWithTwoZeroCouponBonds() {
     OpenWindow();
     QCOMPARE(Window()->windowTitle(), QStringLiteral("Immunisation - Quillet"));
+    // Every control has a name for screen readers, and every access key
+    // leads to one control.
+    QCOMPARE(UnnamedControls(Window()), QStringList());
+    QCOMPARE(RepeatedAccessKeys(Window()), QStringList());
     QVERIFY(Form->screen()->availableGeometry().contains(Window()->frameGeometry()));
     QCOMPARE(Table()->rowCount(), 0);  // the main window's grid is empty
 
@@ -279,7 +277,7 @@ class ImmunisationWindowTest : public QObject {
     QVERIFY(Saved.open(QIODevice::ReadOnly));
     QCOMPARE(Saved.readAll(), QByteArray("Liability,250.5\nzero-2028.csv\nzero-2033.csv\n"));
 
-    Write(Path("bad-list.csv"), "zero-2028.csv\n");
+    WriteFile(Path("bad-list.csv"), "zero-2028.csv\n");
     QVERIFY(!Window()->OpenList(Path("bad-list.csv"), Error));
     QVERIFY2(Error.contains(QStringLiteral("Liability,100")), qPrintable(Error));
     QCOMPARE(Table()->rowCount(), 2);
@@ -307,7 +305,7 @@ class ImmunisationWindowTest : public QObject {
                 (Row == 200 ? QByteArray::number(100 + 0.25 + K % 7 * 0.01) : QByteArray::number(0.25 + K % 7 * 0.01)) +
                 "\n";
       Paths << Many.filePath(QStringLiteral("bond-%1.csv").arg(K, 4, 10, QLatin1Char('0')));
-      Write(Paths.back(), Text);
+      WriteFile(Paths.back(), Text);
     }
     OpenWindow();
     Drop(Paths);

@@ -3,7 +3,7 @@
 
 #include <QClipboard>
 
-#include "ScheduleTestSupport.h"
+#include "tests/ui/schedules/ScheduleTestSupport.h"
 #include "ui/details/DetailsWindow.h"
 #include "ui/schedules/ClipboardCommands.h"
 #include "ui/schedules/KeptTerms.h"

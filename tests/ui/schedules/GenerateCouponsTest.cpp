@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "BondEntry.h"
-#include "UiTestSupport.h"
+#include "tests/ui/schedules/CouponsDialogSupport.h"
+#include "tests/window/BondEntry.h"
 #include "ui/schedules/GenerateCouponsDialog.h"
 #include "ui/schedules/KeptTerms.h"
 
@@ -20,31 +20,11 @@ namespace {
 
 using TFlows = std::vector<std::pair<QString, QString>>;
 
-template <class T>
-T* Field(QWidget* Dialog, const char* Name) {
-  T* Found = Dialog->findChild<T*>(QLatin1String(Name));
-  if (!Found) qWarning("no field %s", Name);
-  return Found;
-}
-
 QPushButton* OkButton(QWidget* Dialog) {
   return Dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
 }
 
-QString Reason(QWidget* Dialog, const char* FieldName) {
-  return Field<QLabel>(Dialog, (QByteArray(FieldName) + "Reason").constData())->text();
-}
-
 QString RowCount(QWidget* Dialog) { return Field<QLabel>(Dialog, "RowCount")->text(); }
-
-// Replaces a line edit's text as a person does: select all, type.
-void Retype(QLineEdit* Edit, const QString& Text) {
-  QVERIFY(Edit->hasFocus());
-  QTest::keyClick(Edit, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(Edit, Qt::Key_Delete);
-  if (!Text.isEmpty()) QTest::keyClicks(Edit, Text);
-  QCOMPARE(Edit->text(), Text);
-}
 
 // Chooses the frequency from the list with the keyboard.
 void ChooseCouponsAYear(QWidget* Dialog, const QString& Item) {
@@ -103,43 +83,8 @@ class GenerateCouponsTest : public QObject {
     return quillet::ui::MainMenuOf(*Form)->EditMenu()->findChild<QAction*>(QStringLiteral("GenerateCouponsAction"));
   }
 
-  // Opens the dialog with Open (a key, or the menu) and runs Steps in it
-  // while it is shown; Steps ends it with OK or Cancel. A dialog that Steps
-  // leaves open is cancelled and fails the test. The window is active
-  // again afterwards, as the desktop makes it.
   void InDialog(const std::function<void()>& Open, const std::function<void(QDialog*)>& Steps) {
-    bool Ran = false, LeftOpen = false;
-    QTimer Watch;
-    Watch.setInterval(20);
-    connect(&Watch, &QTimer::timeout, this, [&] {
-      auto* Dialog = qobject_cast<TGenerateCouponsDialog*>(QApplication::activeModalWidget());
-      if (Ran || !Dialog || !Dialog->isVisible()) return;
-      Ran = true;
-      Watch.stop();
-      // Under load the offscreen platform delivers activations late, and a
-      // late one can hand the window back the activation that the dialog
-      // took, which no desktop does while a modal dialog is open.
-      for (int Try = 0; Try < 3; ++Try) {
-        QTest::qWait(50);
-        if (Dialog->isActiveWindow()) break;
-        Dialog->activateWindow();
-      }
-      if (!Dialog->isActiveWindow()) qWarning("the dialog did not become active");
-      Steps(Dialog);
-      if (Dialog->isVisible()) {
-        LeftOpen = true;
-        Dialog->reject();
-      }
-    });
-    Watch.start();
-    Open();
-    Watch.stop();
-    QVERIFY2(Ran, "the dialog did not open");
-    QVERIFY2(!LeftOpen, "the dialog stayed open");
-    if (!Form->isActiveWindow()) {
-      Form->activateWindow();
-      QVERIFY(QTest::qWaitForWindowActive(Form));
-    }
+    InCouponsDialog(Form, Open, Steps);
   }
 
   void PressCtrlG() { Key(Qt::Key_G, Qt::ControlModifier); }
@@ -181,6 +126,7 @@ class GenerateCouponsTest : public QObject {
                QCOMPARE(Field<QDateEdit>(Dialog, "FirstCouponDate")->accessibleName(),
                         QStringLiteral("First coupon date"));
                QVERIFY(!Field<QDateEdit>(Dialog, "FirstCouponDate")->isEnabled());
+               QCOMPARE(UnnamedControls(Dialog), QStringList());
                // The access keys differ, and leave O and C to OK and Cancel,
                // which some desktops (GNOME) give those letters.
                QString Keys = QStringLiteral("oc");

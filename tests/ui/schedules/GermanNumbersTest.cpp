@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "BondEntry.h"
-#include "UiTestSupport.h"
+#include "tests/ui/schedules/CouponsDialogSupport.h"
+#include "tests/window/BondEntry.h"
 #include "platform/Locale.h"
 #include "ui/details/DetailsWindow.h"
 #include "ui/schedules/GenerateCouponsDialog.h"
@@ -19,49 +19,15 @@ using quillet::ui::TGenerateCouponsDialog;
 
 namespace {
 
-template <class T>
-T* Field(QWidget* Dialog, const char* Name) {
-  T* Found = Dialog->findChild<T*>(QLatin1String(Name));
-  if (!Found) qWarning("no field %s", Name);
-  return Found;
-}
-
-QString Reason(QWidget* Dialog, const char* FieldName) {
-  return Field<QLabel>(Dialog, (QByteArray(FieldName) + "Reason").constData())->text();
-}
-
-// Replaces a line edit's text as a person does: select all, type.
+// Goes to a field by its access key and retypes it.
 void Retype(QWidget* Dialog, char AccessKey, const char* FieldName, const QString& Text) {
   PressAlt(Dialog, AccessKey);
-  auto* Edit = Field<QLineEdit>(Dialog, FieldName);
-  QVERIFY(Edit->hasFocus());
-  QTest::keyClick(Edit, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(Edit, Qt::Key_Delete);
-  if (!Text.isEmpty()) QTest::keyClicks(Edit, Text);
-  QCOMPARE(Edit->text(), Text);
+  quillet::test::Retype(Field<QLineEdit>(Dialog, FieldName), Text);
 }
 
 // Opens the dialog with Ctrl+G and runs Steps while it is shown.
-void InDialog(const std::function<void(QDialog*)>& Steps) {
-  bool Ran = false;
-  QTimer Watch;
-  Watch.setInterval(20);
-  QObject::connect(&Watch, &QTimer::timeout, [&] {
-    auto* Dialog = qobject_cast<TGenerateCouponsDialog*>(QApplication::activeModalWidget());
-    if (Ran || !Dialog || !Dialog->isVisible()) return;
-    Ran = true;
-    Watch.stop();
-    QTest::qWait(50);
-    if (!Dialog->isActiveWindow()) Dialog->activateWindow();
-    Steps(Dialog);
-    if (Dialog->isVisible()) {
-      qWarning("the dialog stayed open");
-      Dialog->reject();
-    }
-  });
-  Watch.start();
-  Key(Qt::Key_G, Qt::ControlModifier);
-  QVERIFY2(Ran, "the dialog did not open");
+void InDialog(TForm8* Form, const std::function<void(QDialog*)>& Steps) {
+  InCouponsDialog(Form, [] { Key(Qt::Key_G, Qt::ControlModifier); }, Steps);
 }
 
 }  // namespace
@@ -87,7 +53,7 @@ class GermanNumbersTest : public QObject {
   // form.
   void generateCouponsReadsBothMarks() {
     SetPicker(Form, 's', ExampleStand);
-    InDialog([&](QDialog* Dialog) {
+    InDialog(Form, [&](QDialog* Dialog) {
       PressAlt(Dialog, 'm');
       StepPicker(Field<QDateEdit>(Dialog, "MaturityDate"), QDate(2005, 3, 15));
       Retype(Dialog, 'r', "CouponRate", QStringLiteral("abc"));

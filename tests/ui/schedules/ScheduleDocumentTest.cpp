@@ -13,7 +13,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "ScheduleTestSupport.h"
+#include "tests/ui/schedules/ScheduleTestSupport.h"
 #include "ui/schedules/KeptTerms.h"
 #include "ui/schedules/ScheduleDocument.h"
 
@@ -30,12 +30,6 @@ const QStringList kExampleRows{"3/15/2001|6", "3/15/2002|6", "3/15/2003|6", "3/1
 QByteArray Contents(const QString& Path) {
   QFile File(Path);
   return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("(cannot be read)");
-}
-
-void Write(const QString& Path, const QByteArray& Bytes) {
-  QFile File(Path);
-  QVERIFY(File.open(QIODevice::WriteOnly));
-  File.write(Bytes);
 }
 
 // The test program runs again as a child whose files cannot grow past a
@@ -176,7 +170,7 @@ class ScheduleDocumentTest : public QObject {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(PathOf(QStringLiteral("home/.config"))));
     if (!Opened.isEmpty()) {
       QVERIFY(QDir(Folder->path()).mkpath(QFileInfo(Opened).path()));
-      Write(PathOf(Opened), kExampleFile);
+      WriteFile(PathOf(Opened), kExampleFile);
       QVERIFY(Document()->OpenFile(PathOf(Opened)));
       TypePrice(Form, QStringLiteral("97"));
     } else {
@@ -194,7 +188,7 @@ class ScheduleDocumentTest : public QObject {
   void earlyDatesOpenAsWritten() {
     const QString Path = PathOf(QStringLiteral("early.csv"));
     const QByteArray Early = "Stand date,1700-01-01\nHorizon,1750-06-30\nDate,Payment\n1751-03-15,6\n";
-    Write(Path, Early);
+    WriteFile(Path, Early);
     const QString Title = AnswerFileDialog(Form, Path, [&] { Key(Qt::Key_O, Qt::ControlModifier); });
     QCOMPARE(Title, QStringLiteral("Open Schedule"));
     QTRY_COMPARE(Form->DateTimePicker1->date(), QDate(1700, 1, 1));
@@ -208,7 +202,7 @@ class ScheduleDocumentTest : public QObject {
   // An opened file's rows and inputs are the user's change: results go.
   void openAfterCalculationEmptiesTheResults() {
     const QString Path = PathOf(QStringLiteral("two.csv"));
-    Write(Path, "Date,Payment\n2001-03-15,6\n2002-03-15,106\n");
+    WriteFile(Path, "Date,Payment\n2001-03-15,6\n2002-03-15,106\n");
     EnterAndCalculate();
     QVERIFY(Document()->OpenFile(Path));
     QCOMPARE(GridTexts(Form), (QStringList{"3/15/2001|6", "3/15/2002|106"}));
@@ -279,7 +273,7 @@ class ScheduleDocumentTest : public QObject {
     QFETCH(QByteArray, Bytes);
     QFETCH(QString, Why);
     const QString Path = PathOf(QStringLiteral("bad.csv"));
-    Write(Path, Bytes);
+    WriteFile(Path, Bytes);
     EnterAndCalculate();
     QElapsedTimer Clock;
     Clock.start();
@@ -312,7 +306,7 @@ class ScheduleDocumentTest : public QObject {
     QVERIFY(QFile::link(PathOf(QStringLiteral("missing.csv")), PathOf(QStringLiteral("dangling.csv"))));
     QVERIFY(QFile::link(PathOf(QStringLiteral("loop2.csv")), PathOf(QStringLiteral("loop1.csv"))));
     QVERIFY(QFile::link(PathOf(QStringLiteral("loop1.csv")), PathOf(QStringLiteral("loop2.csv"))));
-    Write(PathOf(QStringLiteral("plain.csv")), kExampleFile);
+    WriteFile(PathOf(QStringLiteral("plain.csv")), kExampleFile);
     QVERIFY(QDir(Folder->path()).mkdir(QStringLiteral("folder.csv")));
     EnterAndCalculate();
     const TBoxSeen Seen = Answer(Form, [&] { QVERIFY(!Document()->OpenFile(PathOf(Name))); });
@@ -373,7 +367,7 @@ class ScheduleDocumentTest : public QObject {
       return;
     }
     const QString Old = PathOf(QStringLiteral("old.csv"));
-    Write(Old, kExampleFile);
+    WriteFile(Old, kExampleFile);
     QVERIFY(Limit < kExampleFile.size());
     QProcess Child;
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
@@ -406,7 +400,7 @@ class ScheduleDocumentTest : public QObject {
   void droppedFileOpens() {
     QFETCH(QString, Target);
     const QString Path = PathOf(QStringLiteral("dropped.csv"));
-    Write(Path, kExampleFile);
+    WriteFile(Path, kExampleFile);
     QMimeData Data;
     Data.setUrls({QUrl::fromLocalFile(Path)});
     Data.setText(Path);
@@ -429,7 +423,7 @@ class ScheduleDocumentTest : public QObject {
   void fileNamedAtStartUpOpensAfterFormShow() {
     DisposeWindow(Form);
     const QString Path = PathOf(QStringLiteral("start.csv"));
-    Write(Path, kExampleFile);
+    WriteFile(Path, kExampleFile);
     Form = ShowMainWindow([&](TForm8& Window) {
       quillet::ui::Attach(Window);
       quillet::ui::OpenScheduleAtStartUp(Window, Path);
@@ -450,7 +444,7 @@ class ScheduleDocumentTest : public QObject {
     const QByteArray WithTerms = kExampleFile.left(kExampleFile.indexOf("Date,")) + Terms +
                                  kExampleFile.mid(kExampleFile.indexOf("Date,"));
     const QString Path = PathOf(QStringLiteral("terms.csv"));
-    Write(Path, WithTerms);
+    WriteFile(Path, WithTerms);
     QVERIFY(Document()->OpenFile(Path));
     QTRY_COMPARE(GridTexts(Form), kExampleRows);
     ExpectTitle(QStringLiteral("terms.csv"), false);

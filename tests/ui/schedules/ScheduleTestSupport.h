@@ -6,8 +6,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 
-#include "BondEntry.h"
-#include "UiTestSupport.h"
+#include "tests/window/BondEntry.h"
+#include "tests/ui/UiTestSupport.h"
 
 namespace quillet::test {
 

@@ -210,14 +210,18 @@ void TImmunisationWindow::CreateControls() {
   FTable->addAction(CopyKey);
   connect(CopyKey, &QAction::triggered, this, &TImmunisationWindow::Copy);
 
+  // The note above the form, not in a row of it: a form's spanning row
+  // keeps the height of one line however many lines its label wraps to.
   auto* Portfolio = new QGroupBox(QStringLiteral("Portfolio"), this);
-  auto* PortfolioForm = new QFormLayout(Portfolio);
+  auto* PortfolioColumn = new QVBoxLayout(Portfolio);
+  auto* PortfolioForm = new QFormLayout;
   FPortfolioNote = new QLabel(this);
   FPortfolioNote->setObjectName(QStringLiteral("PortfolioNote"));
   FPortfolioNote->setWordWrap(true);
   FPortfolioNote->setTextFormat(Qt::PlainText);
   FPortfolioNote->setAccessibleName(QStringLiteral("Portfolio note"));
-  PortfolioForm->addRow(FPortfolioNote);
+  PortfolioColumn->addWidget(FPortfolioNote);
+  PortfolioColumn->addLayout(PortfolioForm);
   FYield = AddFigure(PortfolioForm, QStringLiteral("&Yield"), "PortfolioYieldField");
   FDuration = AddFigure(PortfolioForm, QStringLiteral("&Duration"), "PortfolioDurationField");
   FSquareM = AddFigure(PortfolioForm, QStringLiteral("S&quare-M"), "PortfolioSquareMField");

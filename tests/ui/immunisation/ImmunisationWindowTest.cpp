@@ -205,7 +205,9 @@ class ImmunisationWindowTest : public QObject {
     QCOMPARE(Lines[2].split(QLatin1Char('\t'))[6], Cell(1, 6));
 
     // Removed, the 8-year bond leaves no holding of duration 5: the
-    // reason names the one left.
+    // reason names the one left (the window as tall as on a screen with
+    // room).
+    Window()->resize(Window()->width(), 700);
     QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {}, Table()->visualItemRect(Table()->item(1, 0)).center());
     QVERIFY(Child<QPushButton>("RemoveButton")->isEnabled());
     Click(Child<QPushButton>("RemoveButton"));
@@ -214,6 +216,11 @@ class ImmunisationWindowTest : public QObject {
     QCOMPARE(Child("SumToInvestField")->text(), QString());
     QVERIFY2(Child<QLabel>("PortfolioNote")->text().contains(QStringLiteral("zero-2028.csv")),
              qPrintable(Child<QLabel>("PortfolioNote")->text()));
+    // The reason, several lines long, shows whole: its label is as tall
+    // as its wrapped lines.
+    QLabel* Note = Child<QLabel>("PortfolioNote");
+    QTRY_VERIFY2(Note->height() >= Note->heightForWidth(Note->width()),
+                 qPrintable(QStringLiteral("%1 pixels high of %2").arg(Note->height()).arg(Note->heightForWidth(Note->width()))));
   }
 
   // The main window's bond is the first candidate and follows its

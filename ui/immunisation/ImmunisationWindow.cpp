@@ -598,7 +598,7 @@ bool TImmunisationWindow::OpenList(const QString& Path, QString& Error) {
   const double Value = QLocale::c().toDouble(LiabilityText, &Number);
   QLocale Locale;
   Locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  FLiability->setText(Number ? Locale.toString(Value, 'g', 17) : LiabilityText);
+  FLiability->setText(Number ? Locale.toString(Value, 'f', QLocale::FloatingPointShortest) : LiabilityText);
   FFiles = Files;
   ComputeFiles();
   return true;

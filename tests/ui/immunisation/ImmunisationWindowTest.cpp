@@ -298,6 +298,14 @@ class ImmunisationWindowTest : public QObject {
     QCOMPARE(Child("LiabilityEdit")->text(), QStringLiteral("250.5"));
     QCOMPARE(Table()->rowCount(), 2);
     QVERIFY(std::abs(Number(Child("SumToInvestField")->text()) - 250.5 * std::pow(1.05, -5)) < 1e-9);
+
+    // The liability in the field as typed: its shortest digits, no exponent.
+    for (const auto& [Written, Shown] : {std::pair{"0.1", "0.1"}, std::pair{"1e21", "1000000000000000000000"}}) {
+      Write(Path("small-list.csv"), QByteArray("Liability,") + Written + "\nzero-2028.csv\n");
+      QVERIFY2(Window()->OpenList(Path("small-list.csv"), Error), qPrintable(Error));
+      QCOMPARE(Child("LiabilityEdit")->text(), QLatin1String(Shown));
+      QVERIFY(!Child<QLabel>("LiabilityReason")->isVisible());
+    }
   }
 
   // A thousand files of 200 rows: computed off the window's thread with a

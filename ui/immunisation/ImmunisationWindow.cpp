@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -302,10 +303,19 @@ void TImmunisationWindow::Refresh() {
   Own.Settings = platform::FormatSettings();
   Own.Today = Today();
   TCandidateFigures Figures = ComputeCandidate(Own);
-  if (Figures.Outcome == TCandidateOutcome::Ok && Figures.Solved)
+  // A bond typed in but not calculating says why it is not in the table;
+  // an empty grid and price say nothing.
+  QString OwnReason;
+  const auto Typed = [](const std::vector<std::string>& Texts) {
+    return std::any_of(Texts.begin(), Texts.end(), [](const std::string& T) { return !QString::fromStdString(T).trimmed().isEmpty(); });
+  };
+  if (Figures.Outcome == TCandidateOutcome::Ok && Figures.Solved) {
     FOwn = std::move(Figures);
-  else
+  } else {
     FOwn.reset();
+    if (Typed(Own.Input.DateTexts) || Typed(Own.Input.PaymentTexts) || Typed({Own.Input.PriceText}))
+      OwnReason = OutcomeText(Figures).replace(QLatin1Char('\r'), QLatin1Char(' '));
+  }
 
   const TValuation Valuation = MainValuation();
   const TFormatSettings& Settings = platform::FormatSettings();
@@ -313,7 +323,8 @@ void TImmunisationWindow::Refresh() {
   FValuation->setText(QStringLiteral("Stand date %1, horizon %2 (H = %3 years), %4, as in the main window.")
                           .arg(QString::fromStdString(DateToStr(Valuation.StandDate, Settings)),
                                QString::fromStdString(DateToStr(Valuation.HorizonDate, Settings)), Figure(H),
-                               FForm.ComboBox1->currentText()));
+                               FForm.ComboBox1->currentText()) +
+                      (OwnReason.isEmpty() ? QString() : QStringLiteral(" This window's bond takes no part: %1").arg(OwnReason)));
   const bool Same = FComputedFor && FComputedFor->StandDate == Valuation.StandDate &&
                     FComputedFor->HorizonDate == Valuation.HorizonDate &&
                     FComputedFor->Convention == Valuation.Convention;

@@ -270,6 +270,15 @@ class ImmunisationWindowTest : public QObject {
     QFile After(Path("zero-2028.csv"));
     QVERIFY(After.open(QIODevice::ReadOnly));
     QCOMPARE(After.readAll(), Before);
+
+    // A horizon before the stand date: the window's bond leaves the table,
+    // and the window says why.
+    ChooseYear(Form, QStringLiteral("12 months"));
+    SetPicker(Form, 'h', QDate(2024, 1, 15));
+    WaitUntilShown();
+    QTRY_VERIFY(Cell(0, 0) != QStringLiteral("This window's bond"));
+    const QString Valuation = Child<QLabel>("ValuationLabel")->text();
+    QVERIFY2(Valuation.contains(QStringLiteral("This window's bond takes no part: For M2")), qPrintable(Valuation));
   }
 
   // The list file keeps the liability and the files relative to its

@@ -131,6 +131,10 @@ Try 'quillet --help' for the options it accepts."
 --immunise --liability 0 zero-2y.csv|The liability must be a positive number, not '0'.
 --immunise --liability 1,5 zero-2y.csv|The liability must be a positive number, not '1,5'.
 --immunise --liability inf zero-2y.csv|The liability must be a positive number, not 'inf'.
+--immunise --liability 1e400 zero-2y.csv|The liability '1e400' lies beyond the range of numbers that Quillet computes with (about 4.9e-324 to 1.8e308).
+--immunise --liability 1e-400 zero-2y.csv|The liability '1e-400' lies beyond the range of numbers that Quillet computes with (about 4.9e-324 to 1.8e308).
+--immunise --liability abc zero-2y.csv|The liability must be a positive number, not 'abc'.
+--immunise --liability 0e5 zero-2y.csv|The liability must be a positive number, not '0e5'.
 --results --liability 5 zero-2y.csv|--liability is given with --immunise only.
 --results --immunise --liability 5 zero-2y.csv|--results and --immunise cannot be given together.
 --results --stand-date 2020-13-01 zero-2y.csv|--stand-date needs a date as YYYY-MM-DD, not '2020-13-01'.

@@ -128,8 +128,17 @@ TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions&
     const QString Text = Parser.value(Options.Liability);
     bool Ok = false;
     Liability = Text.trimmed().toDouble(&Ok);  // a point as the decimal mark, whatever the locale
-    if (!Ok || !std::isfinite(Liability) || !(Liability > 0.0))
+    if (!Ok || !std::isfinite(Liability) || !(Liability > 0.0)) {
+      // A positive number written in full that no double holds: say so,
+      // not that it is no number.
+      static const QRegularExpression Positive(QStringLiteral("^\\+?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+      const QRegularExpressionMatch Match = Positive.match(Text.trimmed());
+      if (Match.hasMatch() && Match.captured(1).contains(QRegularExpression(QStringLiteral("[1-9]"))))
+        return Usage(QStringLiteral("The liability '%1' lies beyond the range of numbers that Quillet computes with "
+                                    "(about 4.9e-324 to 1.8e308).")
+                         .arg(Text));
       return Usage(QStringLiteral("The liability must be a positive number, not '%1'.").arg(Text));
+    }
   }
   const QStringList Names = Parser.positionalArguments();
   if (Names.isEmpty())

@@ -6,7 +6,8 @@
 # (the window opens as it always has) or toolkit-options (Qt's own options
 # start the window, not a message), no-display (without a display, one
 # line says so, status 1); results, immunise and tables-usage: the CSV
-# tables of many schedule files (the files in tables/), without a display.
+# tables of many schedule files (the files in tables/), without a display;
+# readme-example: the README's worked example prints what the README shows.
 set -euo pipefail
 . "$(dirname "$0")/ProgramChecks.sh"
 program=$1 version=$2
@@ -140,6 +141,10 @@ table_tables_usage() {
 --immunise --liability 0 zero-2y.csv|The liability must be a positive number, not '0'.
 --immunise --liability 1,5 zero-2y.csv|The liability must be a positive number, not '1,5'.
 --immunise --liability inf zero-2y.csv|The liability must be a positive number, not 'inf'.
+--immunise --liability 1e400 zero-2y.csv|The liability '1e400' lies beyond the range of numbers that Quillet computes with (about 4.9e-324 to 1.8e308).
+--immunise --liability 1e-400 zero-2y.csv|The liability '1e-400' lies beyond the range of numbers that Quillet computes with (about 4.9e-324 to 1.8e308).
+--immunise --liability abc zero-2y.csv|The liability must be a positive number, not 'abc'.
+--immunise --liability 0e5 zero-2y.csv|The liability must be a positive number, not '0e5'.
 --results --liability 5 zero-2y.csv|--liability is given with --immunise only.
 --results --immunise --liability 5 zero-2y.csv|--results and --immunise cannot be given together.
 --results --stand-date 2020-13-01 zero-2y.csv|--stand-date needs a date as YYYY-MM-DD, not '2020-13-01'.
@@ -205,6 +210,28 @@ EOF
     ;;
   no-arguments)
     check_window_starts "$program"
+    ;;
+  readme-example)
+    # The README's worked example: each "$ quillet ..." line of its console
+    # block, run from the project's root as the README shows it, prints the
+    # lines under it and ends with status 0.
+    unset QT_QPA_PLATFORM
+    cd "$(dirname "$0")/../.."
+    block=$(awk '/^### A worked example/ { part = 1 } part && /^```console/ { inside = 1; next }
+                 inside && /^```/ { exit } inside' README.md)
+    [ -n "$block" ] || fail "no console block in the README's worked example"
+    commands=0
+    while IFS= read -r command; do
+      commands=$((commands + 1))
+      expected=$(awk -v c="$command" '$0 == c { on = 1; next } on && /^\$ / { exit } on' <<<"$block")
+      status=0
+      # The line's words and file patterns as a shell expands them, the
+      # program in place of "quillet".
+      actual=$(eval "\"\$program\" ${command#\$ quillet }" 2>"$work/err") || status=$?
+      [ "$status" -eq 0 ] || fail "'$command' ended with status $status: $(cat "$work/err")"$'\n'"$actual"
+      [ "$actual" = "$expected" ] || fail "'$command' printed other lines than the README:"$'\n'"$actual"
+    done < <(grep '^\$ quillet ' <<<"$block")
+    [ "$commands" -gt 0 ] || fail "no command line in the README's worked example"
     ;;
   results | immunise | tables-usage)
     # No display at all; the files are read, never written.

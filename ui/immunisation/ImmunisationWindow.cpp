@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -196,14 +197,18 @@ void TImmunisationWindow::CreateControls() {
   FTable->addAction(CopyKey);
   connect(CopyKey, &QAction::triggered, this, &TImmunisationWindow::Copy);
 
+  // The note above the form, not in a row of it: a form's spanning row
+  // keeps the height of one line however many lines its label wraps to.
   auto* Portfolio = new QGroupBox(QStringLiteral("Portfolio"), this);
-  auto* PortfolioForm = new QFormLayout(Portfolio);
+  auto* PortfolioColumn = new QVBoxLayout(Portfolio);
+  auto* PortfolioForm = new QFormLayout;
   FPortfolioNote = new QLabel(this);
   FPortfolioNote->setObjectName(QStringLiteral("PortfolioNote"));
   FPortfolioNote->setWordWrap(true);
   FPortfolioNote->setTextFormat(Qt::PlainText);
   FPortfolioNote->setAccessibleName(QStringLiteral("Portfolio note"));
-  PortfolioForm->addRow(FPortfolioNote);
+  PortfolioColumn->addWidget(FPortfolioNote);
+  PortfolioColumn->addLayout(PortfolioForm);
   FYield = AddFigureRow(PortfolioForm, QStringLiteral("&Yield"), "PortfolioYieldField", this);
   FDuration = AddFigureRow(PortfolioForm, QStringLiteral("&Duration"), "PortfolioDurationField", this);
   FSquareM = AddFigureRow(PortfolioForm, QStringLiteral("S&quare-M"), "PortfolioSquareMField", this);
@@ -276,10 +281,19 @@ void TImmunisationWindow::Refresh() {
   Own.Settings = platform::FormatSettings();
   Own.Today = Today();
   TCandidateFigures Figures = ComputeCandidate(Own);
-  if (Figures.Outcome == TCandidateOutcome::Ok && Figures.Solved)
+  // A bond typed in but not calculating says why it is not in the table;
+  // an empty grid and price say nothing.
+  QString OwnReason;
+  const auto Typed = [](const std::vector<std::string>& Texts) {
+    return std::any_of(Texts.begin(), Texts.end(), [](const std::string& T) { return !QString::fromStdString(T).trimmed().isEmpty(); });
+  };
+  if (Figures.Outcome == TCandidateOutcome::Ok && Figures.Solved) {
     FOwn = std::move(Figures);
-  else
+  } else {
     FOwn.reset();
+    if (Typed(Own.Input.DateTexts) || Typed(Own.Input.PaymentTexts) || Typed({Own.Input.PriceText}))
+      OwnReason = OutcomeText(Figures).replace(QLatin1Char('\r'), QLatin1Char(' '));
+  }
 
   const TValuation Valuation = MainValuation();
   const TFormatSettings& Settings = platform::FormatSettings();
@@ -287,7 +301,8 @@ void TImmunisationWindow::Refresh() {
   FValuation->setText(QStringLiteral("Stand date %1, horizon %2 (H = %3 years), %4, as in the main window.")
                           .arg(QString::fromStdString(DateToStr(Valuation.StandDate, Settings)),
                                QString::fromStdString(DateToStr(Valuation.HorizonDate, Settings)), Figure(H),
-                               FForm.ComboBox1->currentText()));
+                               FForm.ComboBox1->currentText()) +
+                      (OwnReason.isEmpty() ? QString() : QStringLiteral(" This window's bond takes no part: %1").arg(OwnReason)));
   const bool Same = FComputedFor && FComputedFor->StandDate == Valuation.StandDate &&
                     FComputedFor->HorizonDate == Valuation.HorizonDate &&
                     FComputedFor->Convention == Valuation.Convention;
@@ -572,7 +587,7 @@ bool TImmunisationWindow::OpenList(const QString& Path, QString& Error) {
   const double Value = QLocale::c().toDouble(LiabilityText, &Number);
   QLocale Locale;
   Locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  FLiability->setText(Number ? Locale.toString(Value, 'g', 17) : LiabilityText);
+  FLiability->setText(Number ? Locale.toString(Value, 'f', QLocale::FloatingPointShortest) : LiabilityText);
   FFiles = Files;
   ComputeFiles();
   return true;

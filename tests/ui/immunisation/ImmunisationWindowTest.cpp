@@ -203,7 +203,9 @@ class ImmunisationWindowTest : public QObject {
     QCOMPARE(Lines[2].split(QLatin1Char('\t'))[6], Cell(1, 6));
 
     // Removed, the 8-year bond leaves no holding of duration 5: the
-    // reason names the one left.
+    // reason names the one left (the window as tall as on a screen with
+    // room).
+    Window()->resize(Window()->width(), 700);
     QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {}, Table()->visualItemRect(Table()->item(1, 0)).center());
     QVERIFY(Child<QPushButton>("RemoveButton")->isEnabled());
     Click(Child<QPushButton>("RemoveButton"));
@@ -212,6 +214,11 @@ class ImmunisationWindowTest : public QObject {
     QCOMPARE(Child("SumToInvestField")->text(), QString());
     QVERIFY2(Child<QLabel>("PortfolioNote")->text().contains(QStringLiteral("zero-2028.csv")),
              qPrintable(Child<QLabel>("PortfolioNote")->text()));
+    // The reason, several lines long, shows whole: its label is as tall
+    // as its wrapped lines.
+    QLabel* Note = Child<QLabel>("PortfolioNote");
+    QTRY_VERIFY2(Note->height() >= Note->heightForWidth(Note->width()),
+                 qPrintable(QStringLiteral("%1 pixels high of %2").arg(Note->height()).arg(Note->heightForWidth(Note->width()))));
   }
 
   // The main window's bond is the first candidate and follows its
@@ -261,6 +268,15 @@ class ImmunisationWindowTest : public QObject {
     QFile After(Path("zero-2028.csv"));
     QVERIFY(After.open(QIODevice::ReadOnly));
     QCOMPARE(After.readAll(), Before);
+
+    // A horizon before the stand date: the window's bond leaves the table,
+    // and the window says why.
+    ChooseYear(Form, QStringLiteral("12 months"));
+    SetPicker(Form, 'h', QDate(2024, 1, 15));
+    WaitUntilShown();
+    QTRY_VERIFY(Cell(0, 0) != QStringLiteral("This window's bond"));
+    const QString Valuation = Child<QLabel>("ValuationLabel")->text();
+    QVERIFY2(Valuation.contains(QStringLiteral("This window's bond takes no part: For M2")), qPrintable(Valuation));
   }
 
   // The list file keeps the liability and the files relative to its
@@ -289,6 +305,14 @@ class ImmunisationWindowTest : public QObject {
     QCOMPARE(Child("LiabilityEdit")->text(), QStringLiteral("250.5"));
     QCOMPARE(Table()->rowCount(), 2);
     QVERIFY(std::abs(Number(Child("SumToInvestField")->text()) - 250.5 * std::pow(1.05, -5)) < 1e-9);
+
+    // The liability in the field as typed: its shortest digits, no exponent.
+    for (const auto& [Written, Shown] : {std::pair{"0.1", "0.1"}, std::pair{"1e21", "1000000000000000000000"}}) {
+      WriteFile(Path("small-list.csv"), QByteArray("Liability,") + Written + "\nzero-2028.csv\n");
+      QVERIFY2(Window()->OpenList(Path("small-list.csv"), Error), qPrintable(Error));
+      QCOMPARE(Child("LiabilityEdit")->text(), QLatin1String(Shown));
+      QVERIFY(!Child<QLabel>("LiabilityReason")->isVisible());
+    }
   }
 
   // A thousand files of 200 rows: computed off the window's thread with a

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -589,6 +590,7 @@ bool TImmunisationWindow::OpenList(const QString& Path, QString& Error) {
   Locale.setNumberOptions(QLocale::OmitGroupSeparator);
   FLiability->setText(Number ? Locale.toString(Value, 'f', QLocale::FloatingPointShortest) : LiabilityText);
   FFiles = Files;
+  FListPath = QFileInfo(Path).absoluteFilePath();
   ComputeFiles();
   return true;
 }
@@ -608,6 +610,7 @@ void TImmunisationWindow::AskToOpenList() {
   Dialog.setObjectName(QStringLiteral("ListFileDialog"));
   Dialog.setFileMode(QFileDialog::ExistingFile);
   Dialog.setNameFilters({QStringLiteral("Lists of candidates (*.csv)"), QStringLiteral("All files (*)")});
+  Dialog.setDirectory(QFileInfo(ProposedListPath()).absolutePath());
   if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) return;
   const QString Path = Dialog.selectedFiles().constFirst();
   QString Error;
@@ -623,7 +626,7 @@ void TImmunisationWindow::AskToSaveList() {
   Dialog.setAcceptMode(QFileDialog::AcceptSave);
   Dialog.setNameFilter(QStringLiteral("Lists of candidates (*.csv)"));
   Dialog.setDefaultSuffix(QStringLiteral("csv"));
-  Dialog.selectFile(QStringLiteral("candidates.csv"));
+  Dialog.selectFile(ProposedListPath());
   if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) return;
   const QString Path = Dialog.selectedFiles().constFirst();
   QString Error;
@@ -631,6 +634,21 @@ void TImmunisationWindow::AskToSaveList() {
     QMessageBox::warning(this, QStringLiteral("Warning"),
                          QStringLiteral("The list could not be saved as \"%1\": %2.")
                              .arg(QFileInfo(Path).fileName(), Error));
+  else
+    FListPath = QFileInfo(Path).absoluteFilePath();
+}
+
+QString TImmunisationWindow::ProposedListPath() const {
+  if (!FListPath.isEmpty()) return FListPath;
+  // Beside the candidates where there are any, as the list names them
+  // from its folder; else in the documents folder, or the home folder
+  // where there is none.
+  QString Folder = FFiles.isEmpty() ? QString() : QFileInfo(FFiles.constFirst()).absolutePath();
+  if (Folder.isEmpty() || !QFileInfo(Folder).isDir()) {
+    Folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (Folder.isEmpty() || !QFileInfo(Folder).isDir()) Folder = QDir::homePath();
+  }
+  return QDir(Folder).filePath(QStringLiteral("candidates.csv"));
 }
 
 void TImmunisationWindow::dragEnterEvent(QDragEnterEvent* Event) {

@@ -82,11 +82,15 @@ class TImmunisationWindow : public QWidget {
   void AskForFiles();
   void AskToOpenList();
   void AskToSaveList();
+  // Where Save List… proposes to write: the list last opened or saved,
+  // else candidates.csv beside the first file or in the documents folder.
+  QString ProposedListPath() const;
   void Copy();
 
   TForm8& FForm;
   bool FPlaced = false;
   QStringList FFiles;                            // the files, as added
+  QString FListPath;                             // the list last opened or saved
   std::vector<TCandidateFigures> FFileFigures;   // theirs, for FComputedFor
   std::optional<TValuation> FComputedFor;
   std::optional<TCandidateFigures> FOwn;         // the main window's bond, when it calculates

@@ -329,6 +329,14 @@ void TGenerateCouponsDialog::RecheckPrice(const std::optional<TBondTerms>& Terms
   FQuotedPriceReason->setText(Reason);
   FQuotedPrice->setAccessibleDescription(Reason);
   FPriceValid = Reason.isEmpty();
+
+  // A line that now wraps to more lines than the dialog has room for: the
+  // dialog grows to show it whole (a window keeps its height otherwise, and
+  // its wrapped labels are cut at the top and bottom).
+  if (isVisible() && layout()) {
+    layout()->activate();
+    if (const int Needed = heightForWidth(width()); Needed > height()) resize(width(), Needed);
+  }
 }
 
 // ---------------------------------------------------------------- the command

@@ -306,6 +306,21 @@ class ImmunisationWindowTest : public QObject {
     QCOMPARE(Table()->rowCount(), 2);
     QVERIFY(std::abs(Number(Child("SumToInvestField")->text()) - 250.5 * std::pow(1.05, -5)) < 1e-9);
 
+    // Save List… proposes the list just opened, in its folder.
+    QString Proposed;
+    QTimer Watch;
+    Watch.setInterval(20);
+    connect(&Watch, &QTimer::timeout, [&] {
+      auto* Dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!Dialog || !Dialog->isVisible()) return;
+      Watch.stop();
+      Proposed = QDir(Dialog->directory()).filePath(Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text());
+      Dialog->reject();
+    });
+    Watch.start();
+    Click(Child<QPushButton>("SaveListButton"));
+    QCOMPARE(Proposed, QFileInfo(Path("list.csv")).absoluteFilePath());
+
     // The liability in the field as typed: its shortest digits, no exponent.
     for (const auto& [Written, Shown] : {std::pair{"0.1", "0.1"}, std::pair{"1e21", "1000000000000000000000"}}) {
       WriteFile(Path("small-list.csv"), QByteArray("Liability,") + Written + "\nzero-2028.csv\n");

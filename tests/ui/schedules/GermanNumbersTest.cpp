@@ -72,6 +72,23 @@ class GermanNumbersTest : public QObject {
       Retype(Dialog, 'q', "QuotedPrice", QStringLiteral("94,77"));
       QCOMPARE(Field<QLabel>(Dialog, "AccruedInterest")->text(),
                QStringLiteral("Accrued interest: 3,6 (30/360 from 15.03.2000). Spot Price: 98,37."));
+      // A price of many digits, as a quote with the accrued interest of
+      // Actual/Actual (ICMA) gives one, in the locale's form too.
+      Retype(Dialog, 'q', "QuotedPrice", QStringLiteral("94,7712345678912"));
+      QCOMPARE(Field<QLabel>(Dialog, "AccruedInterest")->text(),
+               QStringLiteral("Accrued interest: 3,6 (30/360 from 15.03.2000). Spot Price: 98,3712345678912."));
+      // Under Actual/Actual (ICMA) the line is longer than the dialog is
+      // wide: the dialog grows to show both lines whole (cut, the commas'
+      // tails went and they read as points).
+      PressAlt(Dialog, 'b');
+      while (Basis->currentIndex() != 0) QTest::keyClick(Basis, Qt::Key_Up);
+      Retype(Dialog, 'q', "QuotedPrice", QStringLiteral("94,77"));
+      auto* Accrued = Field<QLabel>(Dialog, "AccruedInterest");
+      QCOMPARE(Accrued->text(), QStringLiteral("Accrued interest: 3,6164383561643834 (Actual/Actual (ICMA) from "
+                                               "15.03.2000). Spot Price: 98,38643835616439."));
+      QTRY_VERIFY2(Accrued->height() >= Accrued->heightForWidth(Accrued->width()),
+                   qPrintable(QStringLiteral("%1 pixels high of %2").arg(Accrued->height()).arg(Accrued->heightForWidth(Accrued->width()))));
+      while (Basis->currentText() != QStringLiteral("30/360")) QTest::keyClick(Basis, Qt::Key_Down);
       Retype(Dialog, 'q', "QuotedPrice", QStringLiteral("94.77"));
       QCOMPARE(Reason(Dialog, "QuotedPrice"), QString());
       QVERIFY(Dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());

@@ -61,6 +61,7 @@ void Weigh(const TCalcTrace& Trace, const TCalcInput& Input, double Yield, doubl
   const long double base = 1.0L + Yield;
   const long double logBase = logl(base);
   long double convexity = 0.0L;
+  Out.CashFlows.reserve(Trace.Payments.size());
   // Calculate has already left out the cash flows on or before the stand
   // date: every one in the trace is a future one.
   for (std::size_t i = 0; i < Trace.Payments.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -74,27 +75,57 @@ QRect AgainstEdge(TSide Side, QSize Size, const QRect& Main, const QRect& Screen
 
 qint64 Area(const QRect& Rect) { return Rect.isEmpty() ? 0 : qint64(Rect.width()) * Rect.height(); }
 
-}  // namespace
-
-QRect PlaceBeside(const QRect& Main, const QRect& Screen, QSize Wanted, QSize Minimum) {
-  // Never larger than the screen, never smaller than the minimum.
-  const QSize Size = Wanted.boundedTo(Screen.size()).expandedTo(Minimum);
+// The place beside Main at its wanted size, else smaller, as PlaceBeside
+// finds it, the room on each side counted from the farthest edge on that
+// side of Main and of the windows Taken; null where no side holds even the
+// minimum size.
+QRect BesideOf(const QRect& Main, const QRect& Screen, QSize Size, QSize Minimum, const QList<QRect>& Taken) {
   constexpr std::array Sides{TSide::Right, TSide::Left, TSide::Below};
+  // What a window on each side keeps clear of: Main with that side's edge
+  // moved out past the taken windows.
+  auto Anchor = [&](TSide Side) {
+    QRect Clear = Main;
+    for (const QRect& Other : Taken) {
+      if (Side == TSide::Right) Clear.setRight(std::max(Clear.right(), Other.right()));
+      if (Side == TSide::Left) Clear.setLeft(std::min(Clear.left(), Other.left()));
+      if (Side == TSide::Below) Clear.setBottom(std::max(Clear.bottom(), Other.bottom()));
+    }
+    return Clear;
+  };
   for (TSide Side : Sides) {
-    const QSize Room = RoomOn(Side, Main, Screen);
-    if (Size.width() <= Room.width() && Size.height() <= Room.height()) return On(Side, Size, Main, Screen);
+    const QRect Clear = Anchor(Side);
+    const QSize Room = RoomOn(Side, Clear, Screen);
+    if (Size.width() <= Room.width() && Size.height() <= Room.height()) return On(Side, Size, Clear, Screen);
   }
   // Smaller: beside, on the wider side where one holds the minimum size,
   // else below.
   QRect Best;
   for (TSide Side : Sides) {
-    const QSize Fitted = Size.boundedTo(RoomOn(Side, Main, Screen));
+    const QRect Clear = Anchor(Side);
+    const QSize Fitted = Size.boundedTo(RoomOn(Side, Clear, Screen));
     if (Fitted.width() < Minimum.width() || Fitted.height() < Minimum.height()) continue;
-    if (Best.isNull() || (Side == TSide::Left && Fitted.width() > Best.width())) Best = On(Side, Fitted, Main, Screen);
+    if (Best.isNull() || (Side == TSide::Left && Fitted.width() > Best.width())) Best = On(Side, Fitted, Clear, Screen);
   }
-  if (!Best.isNull()) return Best;
+  return Best;
+}
+
+}  // namespace
+
+QRect PlaceBeside(const QRect& Main, const QRect& Screen, QSize Wanted, QSize Minimum, const QList<QRect>& Taken) {
+  // Never larger than the screen, never smaller than the minimum.
+  const QSize Size = Wanted.boundedTo(Screen.size()).expandedTo(Minimum);
+  // Clear of the other windows where the screen has room for it, else
+  // over them rather than over the main window.
+  QList<QRect> OnScreen;
+  for (const QRect& Other : Taken)
+    if (Other.intersects(Screen)) OnScreen << Other.intersected(Screen);
+  if (!OnScreen.isEmpty())
+    if (const QRect Place = BesideOf(Main, Screen, Size, Minimum, OnScreen); !Place.isNull()) return Place;
+  if (const QRect Place = BesideOf(Main, Screen, Size, Minimum, {}); !Place.isNull()) return Place;
   // Over the main window: at its minimum size across the side it covers,
   // where it covers the least of it.
+  constexpr std::array Sides{TSide::Right, TSide::Left, TSide::Below};
+  QRect Best;
   qint64 Least = -1;
   for (TSide Side : Sides) {
     const QSize Smallest = Side == TSide::Below ? QSize(Size.width(), Minimum.height())
@@ -109,14 +140,26 @@ QRect PlaceBeside(const QRect& Main, const QRect& Screen, QSize Wanted, QSize Mi
   return Best;
 }
 
+namespace {
+
+// Marks the windows that ShowToolWindow shows, so that each finds the
+// others.
+constexpr char ToolWindowProperty[] = "quilletToolWindow";
+
+}  // namespace
+
 void PlaceWindowBeside(QWidget& Window, const QWidget& Main) {
+  QList<QRect> Taken;
+  for (const QWidget* Other : Main.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (Other != &Window && Other->isWindow() && Other->isVisible() && Other->property(ToolWindowProperty).toBool())
+      Taken << Other->frameGeometry();
   const QRect MainFrame = Main.frameGeometry();
   const QSize Frame = MainFrame.size() - Main.size();
   const QScreen* Screen = Main.screen();
   const QSize Wanted = Window.sizeHint() + Frame;
   const QRect Room = Screen ? Screen->availableGeometry() : QRect(MainFrame.topLeft(), Wanted);
   const QSize Minimum = Window.minimumSizeHint().expandedTo(Window.minimumSize()) + Frame;
-  const QRect Place = PlaceBeside(MainFrame, Room, Wanted, Minimum);
+  const QRect Place = PlaceBeside(MainFrame, Room, Wanted, Minimum, Taken);
   Window.resize(Place.size() - Frame);
   Window.move(Place.topLeft());
 }
@@ -129,6 +172,7 @@ void ShareMainCommands(QWidget& Tool, const TForm8& Form) {
 }
 
 void ShowToolWindow(QWidget& Tool, const QWidget& Main, bool& Placed) {
+  Tool.setProperty(ToolWindowProperty, true);
   if (!Placed) {
     PlaceWindowBeside(Tool, Main);
     Placed = true;

@@ -4,6 +4,7 @@
 // side with room), their figure fields, and the main window's commands that
 // act while one of them is active.
 
+#include <QList>
 #include <QRect>
 #include <QSize>
 #include <functional>
@@ -26,11 +27,17 @@ namespace quillet::ui {
 // that, against
 // the screen's edge on the side that covers the least of the main window.
 // The tops are level beside, the left edges level below, both moved as
-// little as keeps the window on the screen.
-QRect PlaceBeside(const QRect& Main, const QRect& Screen, QSize Wanted, QSize Minimum);
+// little as keeps the window on the screen. The frames Taken (the other
+// tool windows on show) are room taken too: the room on a side is counted
+// from the farthest of Main's edge and theirs on that side, where the
+// screen leaves room for that; else the window may cover them, as it would
+// without them, rather than the main window.
+QRect PlaceBeside(const QRect& Main, const QRect& Screen, QSize Wanted, QSize Minimum,
+                  const QList<QRect>& Taken = {});
 
 // Gives Window, not yet shown, the size and place of PlaceBeside beside
-// Main, on Main's screen, with the frame that Main's has.
+// Main, on Main's screen, with the frame that Main's has, clear of the
+// other tool windows of Main on show where the screen has room.
 void PlaceWindowBeside(QWidget& Window, const QWidget& Main);
 
 // Shows Tool, placed by PlaceWindowBeside beside Main the first time

@@ -86,6 +86,42 @@ class ToolWindowTest : public QObject {
     QVERIFY(Screen.contains(Place));
   }
 
+  // The same window with another tool window on show (Other): clear of it
+  // where the screen has room, the room beside counted past it; else over
+  // it rather than over the main window.
+  void placesClearOfTheOtherToolWindow_data() {
+    QTest::addColumn<QRect>("Screen");
+    QTest::addColumn<QRect>("Main");
+    QTest::addColumn<QRect>("Other");
+    QTest::addColumn<QRect>("Expected");
+    const QRect Wide(0, 0, 2560, 1440);
+    QTest::newRow("right, beyond the other") << QRect(0, 0, 3840, 1440) << QRect(100, 100, 500, 600)
+                                             << QRect(608, 100, 1148, 710) << QRect(1764, 100, 1148, 710);
+    QTest::newRow("right, beyond the other and narrower")
+        << Wide << QRect(100, 100, 500, 600) << QRect(608, 100, 1148, 710) << QRect(1764, 100, 796, 710);
+    QTest::newRow("left, the other on the right")
+        << Wide << QRect(1300, 100, 500, 600) << QRect(1808, 100, 744, 710) << QRect(144, 100, 1148, 710);
+    QTest::newRow("right, the other on the left")
+        << Wide << QRect(900, 100, 500, 600) << QRect(0, 0, 800, 700) << QRect(1408, 100, 1148, 710);
+    QTest::newRow("below, beneath the other") << QRect(0, 0, 1600, 2000) << QRect(300, 0, 1000, 500)
+                                              << QRect(300, 508, 1148, 710) << QRect(300, 1226, 1148, 710);
+    QTest::newRow("over the other where nothing else is free")
+        << QRect(0, 0, 1600, 1600) << QRect(300, 0, 1000, 500) << QRect(300, 508, 1148, 710)
+        << QRect(300, 508, 1148, 710);
+    QTest::newRow("the other on another screen")
+        << Wide << QRect(100, 100, 500, 600) << QRect(-1500, 0, 1148, 710) << QRect(608, 100, 1148, 710);
+  }
+  void placesClearOfTheOtherToolWindow() {
+    QFETCH(QRect, Screen);
+    QFETCH(QRect, Main);
+    QFETCH(QRect, Other);
+    QFETCH(QRect, Expected);
+    const QRect Place = PlaceBeside(Main, Screen, QSize(1148, 710), QSize(500, 400), {Other});
+    QCOMPARE(Place, Expected);
+    QVERIFY(Screen.contains(Place));
+    QVERIFY(!Place.intersects(Main));
+  }
+
   // On the test screen the Details window opens at the place of the
   // table, at its own sizes, wholly on the screen.
   void detailsOpensBesideTheMainWindow() {

@@ -1,5 +1,7 @@
 #include "core/portfolio/CsvReports.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -43,6 +45,11 @@ TReadFile Read(const TNamedFile& Named, TDateTime Today) {
     Out.Refusal = "Cannot be read: " + Named.Unreadable;
     return Out;
   }
+  if (IsCandidateList(*Named.Bytes)) {
+    Out.Refusal =
+        "Cannot be read: It is a list of candidates (a liability, then schedule files), not a schedule file.";
+    return Out;
+  }
   try {
     Out.File = ReadScheduleFile(*Named.Bytes, FileFormatSettings, Today);
   } catch (const EScheduleTextError& Error) {
@@ -60,6 +67,29 @@ TCandidate Refused(const TNamedFile& Named, std::string Refusal) {
 }
 
 }  // namespace
+
+bool IsCandidateList(std::string_view Text) {
+  if (Text.starts_with("\xEF\xBB\xBF")) Text.remove_prefix(3);
+  int LineNumber = 0;
+  while (!Text.empty()) {
+    const std::size_t End = Text.find_first_of("\r\n");
+    const std::string_view Line = Text.substr(0, End);
+    Text.remove_prefix(End == std::string_view::npos ? Text.size() : End + 1);
+    ++LineNumber;
+    if (Line.find_first_not_of(" \t\f\v") == std::string_view::npos) continue;
+    try {
+      const std::vector<std::string> Cells = SplitCells(Line, ',', LineNumber);
+      static constexpr std::string_view Header = "Liability";
+      return !Cells.empty() && Cells.front().size() == Header.size() &&
+             std::equal(Header.begin(), Header.end(), Cells.front().begin(), [](char A, char B) {
+               return std::tolower(static_cast<unsigned char>(A)) == std::tolower(static_cast<unsigned char>(B));
+             });
+    } catch (const EScheduleTextError&) {
+      return false;
+    }
+  }
+  return false;
+}
 
 TNamedFile ReadNamedFile(const std::string& Path) {
   namespace fs = std::filesystem;

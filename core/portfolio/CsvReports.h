@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/DateTime.h"
@@ -34,6 +35,11 @@ struct TNamedFile {
 // get their reason. Writes nothing.
 TNamedFile ReadNamedFile(const std::string& Path);
 
+// Whether Text is a list of candidates, as the Immunisation window saves
+// it: its first line that is not blank has "Liability" (in any case) as its
+// first cell. A schedule file never begins so.
+bool IsCandidateList(std::string_view Text);
+
 // The inputs that the command line sets for every file; Today is what a
 // freshly started window has for the dates left out.
 struct TBatchOptions {
@@ -51,7 +57,8 @@ std::vector<TCandidate> ResultsCandidates(std::span<const TNamedFile> Files, con
 
 // The table of --results: a header line, then one line per file in order:
 // File, Outcome ("ok", the warning text, "Error: " and the reason, or
-// "Cannot be read: " and the reason), Yield, D1, Square-M, H (empty where
+// "Cannot be read: " and the reason, such as that the file is a list of
+// candidates), Yield, D1, Square-M, H (empty where
 // not computed), Modified duration, Convexity, DV01.
 std::string ResultsCsv(std::span<const TCandidateFigures> Figures);
 

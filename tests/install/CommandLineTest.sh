@@ -11,6 +11,8 @@
 set -euo pipefail
 . "$(dirname "$0")/ProgramChecks.sh"
 program=$1 version=$2
+# What a list of candidates named as a schedule file gets as its outcome.
+list_reason="Cannot be read: It is a list of candidates (a liability, then schedule files), not a schedule file."
 
 # Field FIELD (1-based) of the CSV line that begins with NAME, in $out; the
 # checks read no field after a quoted one.
@@ -75,6 +77,12 @@ missing.csv,Cannot be read: The file does not exist.,,,,,,,
 .,"Cannot be read: It is a folder, not a file.",,,,,,,
 LINES
 
+  # A list of candidates given as a schedule file: its line says what it is.
+  run_program "$program" --results list.csv zero-2y.csv
+  [ "$status" -eq 1 ] || fail "--results with a list ended with status $status: $err"
+  has_line "list.csv,\"$list_reason\",,,,,,," || fail "--results of a list:"$'\n'"$out"
+  [ "$(field zero-2y.csv 2)" = ok ] || fail "--results after a list: $out"
+
   # Every file computed: status 0, in the order given. A horizon given
   # ticks M2 and is H; the stand date and the convention of the options
   # count for every file.
@@ -120,6 +128,13 @@ no-price.csv,Incorrect Spot Price !,,,,,,,
 missing.csv,Cannot be read: The file does not exist.,,,,,,,
 LINES
   near "$(field Duration 2)" 5 1e-9 || fail "the duration with faulty files: $out"
+
+  # A list of candidates among the files: refused, and not the first file
+  # that sets the valuation.
+  run_program "$program" --immunise --liability 1000 list.csv zero-2y.csv zero-9y.csv
+  [ "$status" -eq 1 ] || fail "--immunise with a list ended with status $status"
+  has_line "list.csv,\"$list_reason\",,,,,,," || fail "--immunise of a list: $out"
+  near "$(field Duration 2)" 5 1e-9 || fail "the duration after a list: $out"
 
   # Both durations above the horizon: no holding, the nearest named.
   run_program "$program" --immunise --liability 1000 --horizon 2021-01-01 zero-9y.csv zero-2y.csv

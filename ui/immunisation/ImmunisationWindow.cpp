@@ -93,6 +93,15 @@ QString OutcomeText(const TCandidateFigures& Figures) {
 
 const QString ListHeader = QStringLiteral("Liability");
 
+// Whether the file at Path is a list of candidates (by its first lines)
+// rather than a schedule file.
+bool IsListFile(const QString& Path) {
+  QFile In(Path);
+  if (!QFileInfo(Path).isFile() || !In.open(QIODevice::ReadOnly)) return false;
+  const QByteArray Start = In.read(64 * 1024);
+  return IsCandidateList(std::string_view(Start.constData(), static_cast<std::size_t>(Start.size())));
+}
+
 }  // namespace
 
 TImmunisationWindow::TImmunisationWindow(TForm8& Form) : QWidget(&Form, Qt::Window), FForm(Form) {
@@ -535,7 +544,8 @@ bool TImmunisationWindow::SaveList(const QString& Path, QString& Error) const {
   return WriteFileWhole(Path, QByteArray::fromStdString(Text), Error);
 }
 
-bool TImmunisationWindow::OpenList(const QString& Path, QString& Error) {
+bool TImmunisationWindow::ReadList(const QString& Path, QString& LiabilityText, QStringList& Files,
+                                   QString& Error) const {
   QFile In(Path);
   if (QFileInfo(Path).isDir()) {
     Error = QStringLiteral("It is a folder, not a file.");
@@ -550,10 +560,10 @@ bool TImmunisationWindow::OpenList(const QString& Path, QString& Error) {
     Error = QStringLiteral("The file is too large to be a list of candidates.");
     return false;
   }
-  const QStringList Lines = QString::fromUtf8(Bytes).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+  const QByteArrayView Text = QByteArrayView(Bytes).startsWith("\xEF\xBB\xBF") ? QByteArrayView(Bytes).sliced(3)
+                                                                               : QByteArrayView(Bytes);
+  const QStringList Lines = QString::fromUtf8(Text).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
   const QDir Folder = QFileInfo(Path).absoluteDir();
-  QString LiabilityText;
-  QStringList Files;
   bool SeenLiability = false;
   for (int K = 0; K < Lines.size(); ++K) {
     const QString Line = Lines[K].trimmed();
@@ -581,6 +591,10 @@ bool TImmunisationWindow::OpenList(const QString& Path, QString& Error) {
     Error = QStringLiteral("The file is empty: a list of candidates begins with its liability, such as \"Liability,100\".");
     return false;
   }
+  return true;
+}
+
+void TImmunisationWindow::TakeListLiability(const QString& LiabilityText) {
   // The liability as the file writes it (a point as the decimal mark), in
   // the field as the locale writes it; a text that is no number stays as it
   // is, with its reason beside the field.
@@ -589,6 +603,13 @@ bool TImmunisationWindow::OpenList(const QString& Path, QString& Error) {
   QLocale Locale;
   Locale.setNumberOptions(QLocale::OmitGroupSeparator);
   FLiability->setText(Number ? Locale.toString(Value, 'f', QLocale::FloatingPointShortest) : LiabilityText);
+}
+
+bool TImmunisationWindow::OpenList(const QString& Path, QString& Error) {
+  QString LiabilityText;
+  QStringList Files;
+  if (!ReadList(Path, LiabilityText, Files, Error)) return false;
+  TakeListLiability(LiabilityText);
   FFiles = Files;
   FListPath = QFileInfo(Path).absoluteFilePath();
   ComputeFiles();
@@ -667,7 +688,42 @@ void TImmunisationWindow::dropEvent(QDropEvent* Event) {
     if (Url.isLocalFile()) Paths << Url.toLocalFile();
   if (Paths.isEmpty()) return;
   Event->acceptProposedAction();
-  AddFiles(Paths);
+  // Schedule files are added as candidates and lists of candidates as Open
+  // List… reads them, but after the candidates there are, in the order
+  // dropped; the liability is the last list's.
+  QStringList Files;
+  QString LiabilityText;
+  QString ListPath;
+  QStringList Lists;
+  for (const QString& Path : Paths) {
+    if (!IsListFile(Path)) {
+      Files << QFileInfo(Path).absoluteFilePath();
+      continue;
+    }
+    QString ListLiability;
+    QStringList ListFiles;
+    QString Error;
+    if (ReadList(Path, ListLiability, ListFiles, Error)) {
+      Files << ListFiles;
+      LiabilityText = ListLiability;
+      ListPath = QFileInfo(Path).absoluteFilePath();
+    } else {
+      Lists << QStringLiteral("%1 cannot be opened; nothing of it was added.\n%2").arg(QFileInfo(Path).fileName(), Error);
+    }
+  }
+  if (!ListPath.isEmpty()) {
+    TakeListLiability(LiabilityText);
+    FListPath = ListPath;
+  }
+  AddFiles(Files);
+  // Why a list was not opened, once the drop is over.
+  if (!Lists.isEmpty())
+    QMetaObject::invokeMethod(
+        this,
+        [this, Lists] {
+          QMessageBox::warning(this, QStringLiteral("Warning"), Lists.join(QStringLiteral("\n\n")));
+        },
+        Qt::QueuedConnection);
 }
 
 void AttachImmunisation(TForm8& Form) {

@@ -45,6 +45,9 @@ class TImmunisationWindow : public QWidget {
   // The candidates' list file: the liability, then one schedule file per
   // line, relative to the list's folder. False with Error set on a
   // failure, nothing changed.
+  // Open List… replaces the candidates by the list's files and takes its
+  // liability; a list dropped on the window adds its files after those
+  // there are and takes its liability.
   bool SaveList(const QString& Path, QString& Error) const;
   bool OpenList(const QString& Path, QString& Error);
 
@@ -81,6 +84,9 @@ class TImmunisationWindow : public QWidget {
   void Remove();
   void AskForFiles();
   void AskToOpenList();
+  // The list at Path: its liability as written and its files, absolute.
+  bool ReadList(const QString& Path, QString& LiabilityText, QStringList& Files, QString& Error) const;
+  void TakeListLiability(const QString& LiabilityText);
   void AskToSaveList();
   // Where Save List… proposes to write: the list last opened or saved,
   // else candidates.csv beside the first file or in the documents folder.

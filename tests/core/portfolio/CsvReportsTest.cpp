@@ -47,6 +47,29 @@ TEST(CsvReports, TheOptionsAndTheFirstReadableFileSetTheValuationInForce) {
   EXPECT_EQ(Run.Candidates[2].Refusal, "");
 }
 
+// A list of candidates is known by its first line that is not blank, as
+// the window opens it, and is refused as a schedule file with that reason.
+TEST(CsvReports, AListOfCandidatesIsNoScheduleFile) {
+  const std::pair<std::string_view, bool> Cases[] = {
+      {"Liability,100\nzero.csv\n", true},
+      {"\xEF\xBB\xBF\r\n  \r\nLIABILITY,5\r\n", true},
+      {"\"liability\",1", true},
+      {"Liability", true},
+      {"Stand date,2020-01-01\nLiability,1\n", false},
+      {"Liabilities,1\n", false},
+      {"\"Liability,1\n", false},
+      {"Liability\t1\n", false},
+      {"", false},
+      {"\n\n", false},
+  };
+  for (const auto& [Text, IsList] : Cases) EXPECT_EQ(IsCandidateList(Text), IsList) << Text;
+
+  const std::vector<TNamedFile> Files = {{"list.csv", "Liability,100\nzero.csv\n", {}}};
+  const std::vector<TCandidate> Run = ResultsCandidates(Files, {std::nullopt, std::nullopt, std::nullopt, 0.0});
+  EXPECT_EQ(Run.front().Refusal,
+            "Cannot be read: It is a list of candidates (a liability, then schedule files), not a schedule file.");
+}
+
 TEST(CsvReports, ResultsTakeEachFilesOwnInputsUnderTheOptions) {
   const TDateTime Today = Day(2019, 6, 1);
   const std::vector<TNamedFile> Files = {File("a, b.csv", "Stand date,2020-01-01\nYear,365 days\nM2,yes\n"),

@@ -330,6 +330,35 @@ class ImmunisationWindowTest : public QObject {
     }
   }
 
+  // A list of candidates dropped on the window adds its files after those
+  // there are and takes its liability; a list that cannot be opened is
+  // answered once the drop is over, the other files still added; a list
+  // named in a list gets its reason in its row.
+  void droppedListAddsItsFiles() {
+    OpenWindow();
+    Drop({Path("zero-2028.csv")});
+    WaitUntilShown();
+    WriteFile(Path("drop-list.csv"), "LIABILITY,300\nzero-2033.csv\nbad-drop-list.csv\n");
+    WriteFile(Path("bad-drop-list.csv"), "Liability,1,2\nzero-2026.csv\n");
+    const TBoxSeen Seen = AnswerBoxes([this] {
+      Drop({Path("drop-list.csv"), Path("bad-drop-list.csv"), Path("zero-2026.csv")});
+      QCoreApplication::processEvents();
+    });
+    QCOMPARE(Seen.Count, 1);
+    QVERIFY2(Seen.Text.startsWith(QStringLiteral("bad-drop-list.csv cannot be opened")), qPrintable(Seen.Text));
+    QVERIFY2(Seen.Text.contains(QStringLiteral("Liability,100")), qPrintable(Seen.Text));
+    WaitUntilShown();
+    QCOMPARE(Table()->rowCount(), 4);
+    const QStringList Names{QStringLiteral("zero-2028.csv"), QStringLiteral("zero-2033.csv"),
+                            QStringLiteral("bad-drop-list.csv"), QStringLiteral("zero-2026.csv")};
+    for (int Row = 0; Row < 4; ++Row) QCOMPARE(Cell(Row, 0), Names[Row]);
+    QCOMPARE(Cell(2, 1), QStringLiteral("Cannot be read: It is a list of candidates (a liability, then schedule "
+                                        "files), not a schedule file."));
+    QCOMPARE(Child("LiabilityEdit")->text(), QStringLiteral("300"));
+    QVERIFY(std::abs(Number(Child("SumToInvestField")->text()) - 300 * std::pow(1.05, -5)) < 1e-9);
+    QVERIFY(std::abs(Number(Cell(0, 6)) - 0.6) < 1e-9);
+  }
+
   // A thousand files of 200 rows: computed off the window's thread with a
   // progress bar, every one with its figures.
   void aThousandFiles() {

@@ -102,6 +102,31 @@ bool IsListFile(const QString& Path) {
   return IsCandidateList(std::string_view(Start.constData(), static_cast<std::size_t>(Start.size())));
 }
 
+// The liability typed in Text, read by the rule of every number typed
+// into Quillet's own fields; Reason says why where it is no positive
+// number, and is left empty where it is one.
+double ReadLiability(const QString& Text, QString& Reason) {
+  const TFormatSettings& Typed = platform::FormatSettings();
+  const TTypedNumber Liability = ReadTypedNumber(platform::ToStd(Text), Typed);
+  Reason.clear();
+  switch (Liability.Fault) {
+    case TTypedNumberFault::Empty:
+      Reason = QStringLiteral("Type the liability, the sum owed at the horizon.");
+      break;
+    case TTypedNumberFault::TooLarge:
+      Reason = QStringLiteral("The number is too large.");
+      break;
+    case TTypedNumberFault::NotANumber:
+      Reason = QStringLiteral("Not a number: type a liability such as %1.")
+                   .arg(QString::fromStdString(LocaleNumberExample("1000000", Typed)));
+      break;
+    case TTypedNumberFault::None:
+      if (!(Liability.Value > 0)) Reason = QStringLiteral("The liability must be greater than zero.");
+      break;
+  }
+  return Liability.Value;
+}
+
 }  // namespace
 
 TImmunisationWindow::TImmunisationWindow(TForm8& Form) : QWidget(&Form, Qt::Window), FForm(Form) {
@@ -376,26 +401,9 @@ void TImmunisationWindow::ShowAll() {
   const bool FilesReady = !Computing() && FFileFigures.size() == static_cast<std::size_t>(FFiles.size());
   if (FilesReady) FShown.insert(FShown.end(), FFileFigures.begin(), FFileFigures.end());
 
-  // The liability, read by the rule of every number typed into Quillet's
-  // own fields; beside its field where it is no positive number.
-  const TFormatSettings& Typed = platform::FormatSettings();
-  const TTypedNumber Liability = ReadTypedNumber(platform::ToStd(FLiability->text()), Typed);
+  // The liability; beside its field where it is no positive number.
   QString Reason;
-  switch (Liability.Fault) {
-    case TTypedNumberFault::Empty:
-      Reason = QStringLiteral("Type the liability, the sum owed at the horizon.");
-      break;
-    case TTypedNumberFault::TooLarge:
-      Reason = QStringLiteral("The number is too large.");
-      break;
-    case TTypedNumberFault::NotANumber:
-      Reason = QStringLiteral("Not a number: type a liability such as %1.")
-                   .arg(QString::fromStdString(LocaleNumberExample("1000000", Typed)));
-      break;
-    case TTypedNumberFault::None:
-      if (!(Liability.Value > 0)) Reason = QStringLiteral("The liability must be greater than zero.");
-      break;
-  }
+  const double Liability = ReadLiability(FLiability->text(), Reason);
   const bool LiabilityOk = Reason.isEmpty();
   FLiabilityReason->setText(Reason);
   FLiabilityReason->setVisible(!Reason.isEmpty());
@@ -405,7 +413,7 @@ void TImmunisationWindow::ShowAll() {
   const double H = HorizonYears(Valuation);
   FHolding.reset();
   if (LiabilityOk && (FilesReady || FFiles.isEmpty()) && !FShown.empty())
-    FHolding = Immunise(FShown, H, Liability.Value);
+    FHolding = Immunise(FShown, H, Liability);
 
   // The table: the shown figures, then the files still computing.
   const int Rows = static_cast<int>(FShown.size()) + (FilesReady ? 0 : static_cast<int>(FFiles.size()));
@@ -533,13 +541,14 @@ QString TImmunisationWindow::TableText() const {
 void TImmunisationWindow::Copy() { QGuiApplication::clipboard()->setText(TableText()); }
 
 bool TImmunisationWindow::SaveList(const QString& Path, QString& Error) const {
-  const TTypedNumber Liability = ReadTypedNumber(platform::ToStd(FLiability->text()), platform::FormatSettings());
-  if (Liability.Fault != TTypedNumberFault::None || !(Liability.Value > 0)) {
+  QString Reason;
+  const double Liability = ReadLiability(FLiability->text(), Reason);
+  if (!Reason.isEmpty()) {
     Error = QStringLiteral("the liability is not a number greater than zero");
     return false;
   }
   const QDir Folder = QFileInfo(Path).absoluteDir();
-  std::string Text = platform::ToStd(ListHeader) + "," + ShortestDecimalText(Liability.Value) + "\n";
+  std::string Text = platform::ToStd(ListHeader) + "," + ShortestDecimalText(Liability) + "\n";
   for (const QString& File : FFiles) Text += QuoteCell(platform::ToStd(Folder.relativeFilePath(File)), ',') + "\n";
   return WriteFileWhole(Path, QByteArray::fromStdString(Text), Error);
 }

@@ -11,7 +11,9 @@
 #include <array>
 
 #include "Unit8.h"
+#include "core/schedules/ShortestText.h"
 #include "platform/Application.h"
+#include "platform/Locale.h"
 #include "ui/MainMenu.h"
 
 namespace quillet::ui {
@@ -192,6 +194,15 @@ QLineEdit* AddFigureRow(QFormLayout* Layout, const QString& Label, const char* N
   Caption->setBuddy(Field);
   Layout->addRow(Caption, Field);
   return Field;
+}
+
+QString FigureText(double Value) {
+  return QString::fromStdString(ShortestDecimalText(Value, platform::FormatSettings().DecimalSeparator));
+}
+
+void SetFigure(QLineEdit* Field, const QString& Text) {
+  Field->setText(Text);
+  Field->setCursorPosition(0);
 }
 
 void AddToolWindowCommand(TForm8& Form, const QString& Text, const QString& Name, const QKeySequence& Shortcut,

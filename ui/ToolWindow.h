@@ -51,6 +51,13 @@ void ShowToolWindow(QWidget& Tool, const QWidget& Main, bool& Placed);
 // which also names it for screen readers.
 QLineEdit* AddFigureRow(QFormLayout* Layout, const QString& Label, const char* Name, QWidget* Parent);
 
+// A figure with every digit that reads back as the same double, in the
+// locale's decimal separator.
+QString FigureText(double Value);
+
+// Shows Text in a figure field from its first digit.
+void SetFigure(QLineEdit* Field, const QString& Text);
+
 // Adds the command Text (with Shortcut, its object named Name) that opens
 // a tool window to the main window's View menu; choosing it runs Open
 // through platform::Dispatch. Nothing where the window has no menu bar.

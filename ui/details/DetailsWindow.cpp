@@ -35,18 +35,6 @@ namespace {
 const char* const DetailsName = "DetailsWindow";
 const QString NoResultsNote = QStringLiteral("No results: calculate in the main window to see the details.");
 
-char DecimalSeparator() { return platform::FormatSettings().DecimalSeparator; }
-
-// A figure with every digit that reads back as the same double, in the
-// locale's decimal separator.
-QString Figure(double Value) { return QString::fromStdString(ShortestDecimalText(Value, DecimalSeparator())); }
-
-// A figure field shows its text from the first digit.
-void SetFigure(QLineEdit* Field, const QString& Text) {
-  Field->setText(Text);
-  Field->setCursorPosition(0);
-}
-
 enum TColumn { ColRow, ColDate, ColTime, ColPayment, ColDiscount, ColPresentValue, ColShare, ColumnCount };
 
 }  // namespace
@@ -265,17 +253,17 @@ void TDetailsWindow::Show(std::optional<TMeasures> Figures, const QString& Note)
   FNote->setVisible(!Note.isEmpty());
   const bool Solved = Measures && !Measures->CashFlows.empty();
   const bool WithSquareM = Solved && Measures->SquareMWanted;
-  SetFigure(FYield, Solved ? Figure(Measures->Yield) : QString());
-  SetFigure(FDuration, Solved ? Figure(Measures->Duration) : QString());
-  SetFigure(FSquareM, WithSquareM ? Figure(Measures->SquareM) : QString());
-  SetFigure(FModified, Solved ? Figure(Measures->ModifiedDuration) : QString());
-  SetFigure(FConvexity, Solved ? Figure(Measures->Convexity) : QString());
-  SetFigure(FDV01, Solved ? Figure(Measures->DV01) : QString());
+  SetFigure(FYield, Solved ? FigureText(Measures->Yield) : QString());
+  SetFigure(FDuration, Solved ? FigureText(Measures->Duration) : QString());
+  SetFigure(FSquareM, WithSquareM ? FigureText(Measures->SquareM) : QString());
+  SetFigure(FModified, Solved ? FigureText(Measures->ModifiedDuration) : QString());
+  SetFigure(FConvexity, Solved ? FigureText(Measures->Convexity) : QString());
+  SetFigure(FDV01, Solved ? FigureText(Measures->DV01) : QString());
   const TCompoundedYields Other = Solved ? CompoundedYields(Measures->Yield) : TCompoundedYields{};
-  SetFigure(FSemiannual, Solved ? Figure(Other.Semiannual) : QString());
-  SetFigure(FQuarterly, Solved ? Figure(Other.Quarterly) : QString());
-  SetFigure(FMonthly, Solved ? Figure(Other.Monthly) : QString());
-  SetFigure(FContinuous, Solved ? Figure(Other.Continuous) : QString());
+  SetFigure(FSemiannual, Solved ? FigureText(Other.Semiannual) : QString());
+  SetFigure(FQuarterly, Solved ? FigureText(Other.Quarterly) : QString());
+  SetFigure(FMonthly, Solved ? FigureText(Other.Monthly) : QString());
+  SetFigure(FContinuous, Solved ? FigureText(Other.Continuous) : QString());
   ShowMarket(Solved);
 
   const TFormatSettings& Settings = platform::FormatSettings();
@@ -286,11 +274,11 @@ void TDetailsWindow::Show(std::optional<TMeasures> Figures, const QString& Note)
     const TCashFlowDetail& Flow = Flows[static_cast<std::size_t>(K)];
     const QString Texts[ColumnCount] = {QString::number(Flow.Row),
                                         QString::fromStdString(DateToStr(Flow.Date, Settings)),
-                                        Figure(Flow.Time),
-                                        Figure(Flow.Payment),
-                                        Figure(Flow.Discount),
-                                        Figure(Flow.PresentValue),
-                                        Figure(Flow.Share)};
+                                        FigureText(Flow.Time),
+                                        FigureText(Flow.Payment),
+                                        FigureText(Flow.Discount),
+                                        FigureText(Flow.PresentValue),
+                                        FigureText(Flow.Share)};
     for (int Col = 0; Col < ColumnCount; ++Col) {
       auto* Item = new QTableWidgetItem(Texts[Col]);
       Item->setTextAlignment(Col == ColDate ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
@@ -347,10 +335,10 @@ void TDetailsWindow::ShowMarket(bool Solved) {
     }
   }
   const bool Accrued = FMarket && FMarket->Accrual.Ok();
-  SetFigure(FAccrued, Accrued ? Figure(FMarket->Accrual.Accrued) : QString());
-  SetFigure(FClean, Accrued ? Figure(FMarket->CleanPrice) : QString());
-  SetFigure(FCurrentYield, Accrued && FMarket->CurrentYieldShown ? Figure(FMarket->CurrentYield) : QString());
-  SetFigure(FStreetYield, Accrued && FMarket->Street.Ok ? Figure(FMarket->Street.Yield) : QString());
+  SetFigure(FAccrued, Accrued ? FigureText(FMarket->Accrual.Accrued) : QString());
+  SetFigure(FClean, Accrued ? FigureText(FMarket->CleanPrice) : QString());
+  SetFigure(FCurrentYield, Accrued && FMarket->CurrentYieldShown ? FigureText(FMarket->CurrentYield) : QString());
+  SetFigure(FStreetYield, Accrued && FMarket->Street.Ok ? FigureText(FMarket->Street.Yield) : QString());
   if (Terms)
     FStreetYield->setAccessibleDescription(
         QStringLiteral("Compounded %1 times a year").arg(Terms->PerYear));
@@ -368,7 +356,7 @@ void TDetailsWindow::ShowPriceAtYield() {
     const TPriceAtYield At =
         PriceAtYieldText(FMeasures ? *FMeasures : NoMeasures, platform::ToStd(Text), platform::FormatSettings());
     if (At.Ok)
-      Price = Figure(At.Price);
+      Price = FigureText(At.Price);
     else
       Message = QString::fromStdString(At.Message);
   }
@@ -378,8 +366,8 @@ void TDetailsWindow::ShowPriceAtYield() {
   if (!Text.trimmed().isEmpty() && Price.size() && FStreet && FStreet->Ok()) {
     const TStreetPriceAtYield Street = StreetPriceAtYieldText(*FStreet, platform::ToStd(Text), platform::FormatSettings());
     if (Street.Ok) {
-      Dirty = Figure(Street.Dirty);
-      Clean = Figure(Street.Clean);
+      Dirty = FigureText(Street.Dirty);
+      Clean = FigureText(Street.Clean);
     }
   }
   SetFigure(FDirtyAtYield, Dirty);

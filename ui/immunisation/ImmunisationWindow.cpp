@@ -57,13 +57,6 @@ constexpr int LongList = 100;
 
 char DecimalSeparator() { return platform::FormatSettings().DecimalSeparator; }
 
-QString Figure(double Value) { return QString::fromStdString(ShortestDecimalText(Value, DecimalSeparator())); }
-
-void SetFigure(QLineEdit* Field, const QString& Text) {
-  Field->setText(Text);
-  Field->setCursorPosition(0);
-}
-
 enum TColumn { ColFile, ColOutcome, ColPrice, ColYield, ColDuration, ColSquareM, ColWeight, ColValue, ColUnits, ColumnCount };
 
 const QStringList Headers{QStringLiteral("File"),    QStringLiteral("Outcome"), QStringLiteral("Price"),
@@ -335,7 +328,7 @@ void TImmunisationWindow::Refresh() {
   const double H = HorizonYears(Valuation);
   FValuation->setText(QStringLiteral("Stand date %1, horizon %2 (H = %3 years), %4, as in the main window.")
                           .arg(QString::fromStdString(DateToStr(Valuation.StandDate, Settings)),
-                               QString::fromStdString(DateToStr(Valuation.HorizonDate, Settings)), Figure(H),
+                               QString::fromStdString(DateToStr(Valuation.HorizonDate, Settings)), FigureText(H),
                                FForm.ComboBox1->currentText()) +
                       (OwnReason.isEmpty() ? QString() : QStringLiteral(" This window's bond takes no part: %1").arg(OwnReason)));
   const bool Same = FComputedFor && FComputedFor->StandDate == Valuation.StandDate &&
@@ -427,17 +420,17 @@ void TImmunisationWindow::ShowAll() {
       FullName = Row < FirstFile ? QString::fromUtf8(ThisWindowsBondName) : FFiles[Row - FirstFile];
       Texts[ColOutcome] = OutcomeText(F);
       if (F.Solved) {
-        Texts[ColPrice] = Figure(F.Price);
-        Texts[ColYield] = Figure(F.Yield);
-        Texts[ColDuration] = Figure(F.Duration);
-        if (F.SquareMWanted) Texts[ColSquareM] = Figure(F.SquareM);
+        Texts[ColPrice] = FigureText(F.Price);
+        Texts[ColYield] = FigureText(F.Yield);
+        Texts[ColDuration] = FigureText(F.Duration);
+        if (F.SquareMWanted) Texts[ColSquareM] = FigureText(F.SquareM);
       }
       if (FHolding && FHolding->Kind == THoldingKind::Exact)
         for (const THoldingBond& Bond : FHolding->Bonds)
           if (Bond.Candidate == static_cast<std::size_t>(Row)) {
-            Texts[ColWeight] = Figure(Bond.Weight);
-            Texts[ColValue] = Figure(Bond.Value);
-            Texts[ColUnits] = Figure(Bond.Units);
+            Texts[ColWeight] = FigureText(Bond.Weight);
+            Texts[ColValue] = FigureText(Bond.Value);
+            Texts[ColUnits] = FigureText(Bond.Units);
           }
     } else {
       FullName = FFiles[Row - FirstFile];
@@ -471,10 +464,10 @@ void TImmunisationWindow::ShowAll() {
     Note = QString::fromStdString(FHolding->Reason);
   FPortfolioNote->setText(Note);
   FPortfolioNote->setVisible(!Note.isEmpty());
-  SetFigure(FYield, Exact ? Figure(FHolding->Yield) : QString());
-  SetFigure(FDuration, Exact ? Figure(FHolding->Duration) : QString());
-  SetFigure(FSquareM, Exact ? Figure(FHolding->SquareM) : QString());
-  SetFigure(FSum, Exact ? Figure(FHolding->SumToInvest) : QString());
+  SetFigure(FYield, Exact ? FigureText(FHolding->Yield) : QString());
+  SetFigure(FDuration, Exact ? FigureText(FHolding->Duration) : QString());
+  SetFigure(FSquareM, Exact ? FigureText(FHolding->SquareM) : QString());
+  SetFigure(FSum, Exact ? FigureText(FHolding->SumToInvest) : QString());
 
   // The picture: every candidate with its Square-M.
   TImmunisationPicture Picture;

@@ -100,8 +100,8 @@ TDateTime CycleDateAfter(const TBondTerms& Terms, TDateTime Date) {
 
 TCouponClock::TCouponClock(const TBondTerms& Terms) : FTerms(Terms), FFirst(FirstCouponDate(Terms)) {
   if (FFirst) {
-    FFirstPosition = RegularRun(FTerms).Position(*FFirst);
     const TDateRun Run = RegularRun(FTerms);
+    FFirstPosition = Run.Position(*FFirst);
     FFirstOnCycle = Run.Date(Run.PeriodOf(*FFirst) + 1) == *FFirst;
   }
 }

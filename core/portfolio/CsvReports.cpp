@@ -209,8 +209,7 @@ TImmunisationCandidates ImmunisationCandidates(std::span<const TNamedFile> Files
 }
 
 double HorizonYears(const TValuation& Valuation) {
-  const TYearFraction Years = Valuation.Convention == 1 ? YearsByDays : YearsByMonths;
-  return Years(Valuation.HorizonDate, Valuation.StandDate);
+  return ConventionFraction(Valuation.Convention)(Valuation.HorizonDate, Valuation.StandDate);
 }
 
 std::string ImmunisationCsv(std::span<const TCandidateFigures> Figures, const THolding& Holding,

@@ -27,8 +27,6 @@ std::string LowerFirst(std::string Text) {
   return Text;
 }
 
-TYearFraction ConventionFraction(int Convention) { return Convention == 1 ? YearsByDays : YearsByMonths; }
-
 std::string Number(double Value) {
   return std::isfinite(Value) ? ShortestDecimalText(Value) : std::string(Value > 0 ? "inf" : "nan");
 }
@@ -228,6 +226,8 @@ void HeightsAboveHull(const std::vector<std::pair<double, double>>& Points, std:
 }
 
 }  // namespace
+
+TYearFraction ConventionFraction(int Convention) { return Convention == 1 ? YearsByDays : YearsByMonths; }
 
 TCandidate CandidateFromFile(std::string Name, const TScheduleFile& File, const TFormatSettings& Settings,
                              TDateTime Today, const TValuation& Valuation) {

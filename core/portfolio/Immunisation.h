@@ -107,6 +107,9 @@ struct TValuation {
   int Convention = 0;  // 0 "12 months", 1 "365 days" (ConventionTexts)
 };
 
+// The year count of a convention: YearsByDays for 1, else YearsByMonths.
+TYearFraction ConventionFraction(int Convention);
+
 // A candidate from a schedule file that ReadScheduleFile read with Settings
 // and Today: its rows and its price, valued by Valuation, Square-M wanted.
 // A file that names another stand date or another convention is Refused

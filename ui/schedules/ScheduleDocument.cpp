@@ -134,11 +134,11 @@ void TScheduleDocument::SetFile(const QString& Path, TScheduleExtras Extras) {
   emit FileSet();
 }
 
-bool TScheduleDocument::ShowsFile(const QString& Path) const {
-  if (FPath.isEmpty() || Modified()) return false;
-  const QFileInfo Info(Path);
-  return Info.absoluteFilePath() == FPath && Info.exists() && Info.size() == FSize &&
-         Info.fileTime(QFileDevice::FileModificationTime) == FChanged;
+QString TScheduleDocument::UnchangedFile() const {
+  if (FPath.isEmpty() || Modified()) return {};
+  const QFileInfo Info(FPath);
+  const bool Same = Info.isFile() && Info.size() == FSize && Info.fileTime(QFileDevice::FileModificationTime) == FChanged;
+  return Same ? FPath : QString();
 }
 
 void TScheduleDocument::ShowTitle() {

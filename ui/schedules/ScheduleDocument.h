@@ -61,10 +61,11 @@ class TScheduleDocument : public QObject {
   // failed save.
   bool MayDiscardChanges();
 
-  // Whether the window shows the bond of the file at Path as it is: the
-  // file last opened or saved, the inputs unchanged since, and the file
-  // neither written nor replaced since (its size and time of change).
-  bool ShowsFile(const QString& Path) const;
+  // The file whose bond the window shows as the file holds it: the file
+  // last opened or saved, where the inputs are unchanged since and the
+  // file was neither written nor replaced since (its size and time of
+  // change); empty where there is none.
+  QString UnchangedFile() const;
 
  signals:
   // A file was opened or saved: FilePath() and Modified() may have changed.

@@ -141,7 +141,10 @@ TMeasures ComputeMeasures(const TCalcInput& Input, const TFormatSettings& Settin
   const TCalcOutcome outcome = Calculate(Input, Settings, Today, &trace);
   TMeasures out;
   out.SquareMWanted = Input.SquareMWanted;
-  if (outcome.Kind == coWarning) return out;
+  if (outcome.Kind == coWarning) {
+    out.WarningText = outcome.WarningText;
+    return out;
+  }
   out.Price = trace.Price;
 
   if (outcome.Kind == coComputed) {

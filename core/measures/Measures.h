@@ -57,6 +57,7 @@ enum class TMeasuresKind {
 struct TMeasures {
   TMeasuresKind Kind = TMeasuresKind::Warning;
   std::string Explanation;  // see TMeasuresKind; empty for Warning and Computed
+  std::string WarningText;  // Warning: Calculate's warning, its line break '\r'
   bool SquareMWanted = false;
   double Price = 0.0;             // the price as Calculate read it
   double Yield = 0.0;             // y, annually compounded, a fraction (0.08 = 8 %)

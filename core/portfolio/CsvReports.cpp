@@ -33,34 +33,9 @@ std::string Outcome(const TCandidateFigures& Figures) {
   return Figures.Reason;
 }
 
-// A file's inputs, or why it gives none.
-struct TReadFile {
-  std::optional<TScheduleFile> File;
-  std::string Refusal;
-};
-
-TReadFile Read(const TNamedFile& Named, TDateTime Today) {
-  TReadFile Out;
-  if (!Named.Bytes) {
-    Out.Refusal = "Cannot be read: " + Named.Unreadable;
-    return Out;
-  }
-  if (IsCandidateList(*Named.Bytes)) {
-    Out.Refusal =
-        "Cannot be read: It is a list of candidates (a liability, then schedule files), not a schedule file.";
-    return Out;
-  }
-  try {
-    Out.File = ReadScheduleFile(*Named.Bytes, FileFormatSettings, Today);
-  } catch (const EScheduleTextError& Error) {
-    Out.Refusal = "Cannot be read: " + DescribeScheduleTextError(Error);
-  }
-  return Out;
-}
-
-TCandidate Refused(const TNamedFile& Named, std::string Refusal) {
+TCandidate Refused(std::string Name, std::string Refusal) {
   TCandidate Out;
-  Out.Name = Named.Name;
+  Out.Name = std::move(Name);
   Out.Settings = FileFormatSettings;
   Out.Refusal = std::move(Refusal);
   return Out;
@@ -123,51 +98,84 @@ TNamedFile ReadNamedFile(const std::string& Path) {
     Out.Unreadable = std::string(std::strerror(errno)) + ".";
     return Out;
   }
-  std::string Bytes(MaxScheduleFileBytes + 1, '\0');
-  const std::size_t Got = std::fread(Bytes.data(), 1, Bytes.size(), Stream.get());
-  if (std::ferror(Stream.get())) {
-    Out.Unreadable = std::string(std::strerror(errno)) + ".";
-    return Out;
+  // A buffer of the file's own size and a byte more, to see it end; one
+  // that grew since its size was asked is read on up to the limit and a
+  // byte, never further.
+  const std::size_t Limit = MaxScheduleFileBytes + 1;
+  std::string Bytes(Fault ? std::size_t{4096} : std::min<std::size_t>(static_cast<std::size_t>(Size) + 1, Limit), '\0');
+  std::size_t Got = 0;
+  for (;;) {
+    Got += std::fread(Bytes.data() + Got, 1, Bytes.size() - Got, Stream.get());
+    if (std::ferror(Stream.get())) {
+      Out.Unreadable = std::string(std::strerror(errno)) + ".";
+      return Out;
+    }
+    if (Got < Bytes.size() || Bytes.size() == Limit) break;
+    Bytes.resize(std::min(Limit, 2 * Bytes.size()));
   }
   Bytes.resize(Got);
   Out.Bytes = std::move(Bytes);
   return Out;
 }
 
-std::vector<TCandidate> ResultsCandidates(std::span<const TNamedFile> Files, const TBatchOptions& Options) {
-  std::vector<TCandidate> Out;
-  Out.reserve(Files.size());
-  for (const TNamedFile& Named : Files) {
-    const TReadFile Reading = Read(Named, Options.Today);
-    if (!Reading.File) {
-      Out.push_back(Refused(Named, Reading.Refusal));
-      continue;
-    }
-    const TScheduleFile& File = *Reading.File;
-    const TValuation Own{Options.StandDate.value_or(File.StandDate.value_or(Options.Today)),
-                         Options.HorizonDate.value_or(File.HorizonDate.value_or(Options.Today)),
-                         Options.Convention.value_or(File.Convention.value_or(0))};
-    TScheduleFile Inputs = File;
-    Inputs.StandDate.reset();
-    Inputs.Convention.reset();
-    TCandidate Candidate = CandidateFromFile(Named.Name, Inputs, FileFormatSettings, Options.Today, Own);
-    Candidate.Input.SquareMWanted = Options.HorizonDate.has_value() || File.SquareM.value_or(false);
-    Out.push_back(std::move(Candidate));
+TTableFile ReadTableFile(const TNamedFile& Named, TDateTime Today) {
+  TTableFile Out;
+  Out.Name = Named.Name;
+  if (!Named.Bytes) {
+    Out.Refusal = "Cannot be read: " + Named.Unreadable;
+    return Out;
+  }
+  if (IsCandidateList(*Named.Bytes)) {
+    Out.Refusal =
+        "Cannot be read: It is a list of candidates (a liability, then schedule files), not a schedule file.";
+    return Out;
+  }
+  try {
+    Out.File = ReadScheduleFile(*Named.Bytes, FileFormatSettings, Today, nullptr, &Out.Values);
+  } catch (const EScheduleTextError& Error) {
+    Out.Refusal = "Cannot be read: " + DescribeScheduleTextError(Error);
   }
   return Out;
 }
 
+TCandidate ResultsCandidate(TTableFile&& Read, const TBatchOptions& Options) {
+  if (!Read.File) return Refused(std::move(Read.Name), std::move(Read.Refusal));
+  TScheduleFile& File = *Read.File;
+  const TValuation Own{Options.StandDate.value_or(File.StandDate.value_or(Options.Today)),
+                       Options.HorizonDate.value_or(File.HorizonDate.value_or(Options.Today)),
+                       Options.Convention.value_or(File.Convention.value_or(0))};
+  const bool SquareM = Options.HorizonDate.has_value() || File.SquareM.value_or(false);
+  File.StandDate.reset();
+  File.Convention.reset();
+  TCandidate Candidate =
+      CandidateFromFile(std::move(Read.Name), File, FileFormatSettings, Options.Today, Own, &Read.Values);
+  Candidate.Input.SquareMWanted = SquareM;
+  Candidate.CashFlowsWanted = false;
+  return Candidate;
+}
+
+std::vector<TCandidate> ResultsCandidates(std::span<const TNamedFile> Files, const TBatchOptions& Options) {
+  std::vector<TCandidate> Out;
+  Out.reserve(Files.size());
+  for (const TNamedFile& Named : Files) Out.push_back(ResultsCandidate(ReadTableFile(Named, Options.Today), Options));
+  return Out;
+}
+
+std::string ResultsCsvHeader() { return "File,Outcome,Yield,D1,Square-M,H,Modified duration,Convexity,DV01\n"; }
+
+std::string ResultsCsvLine(const TCandidateFigures& F) {
+  std::string Text = Cell(F.Name) + "," + Cell(Outcome(F));
+  const bool WithM = F.Solved && F.SquareMWanted;
+  for (const auto& [Shown, Value] :
+       {std::pair{F.Solved, F.Yield}, {F.Solved, F.Duration}, {WithM, F.SquareM}, {WithM, F.HorizonYears},
+        {F.Solved, F.ModifiedDuration}, {F.Solved, F.Convexity}, {F.Solved, F.DV01}})
+    Text += "," + (Shown ? Number(Value) : std::string());
+  return Text + "\n";
+}
+
 std::string ResultsCsv(std::span<const TCandidateFigures> Figures) {
-  std::string Text = "File,Outcome,Yield,D1,Square-M,H,Modified duration,Convexity,DV01\n";
-  for (const TCandidateFigures& F : Figures) {
-    Text += Cell(F.Name) + "," + Cell(Outcome(F));
-    const bool WithM = F.Solved && F.SquareMWanted;
-    for (const auto& [Shown, Value] :
-         {std::pair{F.Solved, F.Yield}, {F.Solved, F.Duration}, {WithM, F.SquareM}, {WithM, F.HorizonYears},
-          {F.Solved, F.ModifiedDuration}, {F.Solved, F.Convexity}, {F.Solved, F.DV01}})
-      Text += "," + (Shown ? Number(Value) : std::string());
-    Text += "\n";
-  }
+  std::string Text = ResultsCsvHeader();
+  for (const TCandidateFigures& F : Figures) Text += ResultsCsvLine(F);
   return Text;
 }
 
@@ -177,34 +185,40 @@ int ResultsExitStatus(std::span<const TCandidateFigures> Figures) {
   return 0;
 }
 
+TValuation ValuationInForce(const TBatchOptions& Options, const TScheduleFile* First) {
+  auto FromFirst = [First](auto Member, auto Otherwise) {
+    return First && (First->*Member) ? *(First->*Member) : Otherwise;
+  };
+  TValuation Out;
+  Out.StandDate =
+      Options.StandDate.value_or(FromFirst(&TScheduleFile::StandDate, static_cast<TDateTime>(Options.Today)));
+  Out.HorizonDate =
+      Options.HorizonDate.value_or(FromFirst(&TScheduleFile::HorizonDate, static_cast<TDateTime>(Options.Today)));
+  Out.Convention = Options.Convention.value_or(FromFirst(&TScheduleFile::Convention, 0));
+  return Out;
+}
+
+TCandidate ImmunisationCandidate(TTableFile&& Read, const TBatchOptions& Options, const TValuation& Valuation) {
+  if (!Read.File) return Refused(std::move(Read.Name), std::move(Read.Refusal));
+  return CandidateFromFile(std::move(Read.Name), *Read.File, FileFormatSettings, Options.Today, Valuation,
+                           &Read.Values);
+}
+
 TImmunisationCandidates ImmunisationCandidates(std::span<const TNamedFile> Files, const TBatchOptions& Options) {
-  std::vector<TReadFile> Readings;
+  std::vector<TTableFile> Readings;
   Readings.reserve(Files.size());
+  for (const TNamedFile& Named : Files) Readings.push_back(ReadTableFile(Named, Options.Today));
   const TScheduleFile* First = nullptr;
-  for (const TNamedFile& Named : Files) {
-    Readings.push_back(Read(Named, Options.Today));
-  }
-  for (const TReadFile& Reading : Readings)
+  for (const TTableFile& Reading : Readings)
     if (Reading.File) {
       First = &*Reading.File;
       break;
     }
   TImmunisationCandidates Out;
-  auto FromFirst = [First](auto Member, auto Otherwise) {
-    return First && (First->*Member) ? *(First->*Member) : Otherwise;
-  };
-  Out.Valuation.StandDate =
-      Options.StandDate.value_or(FromFirst(&TScheduleFile::StandDate, static_cast<TDateTime>(Options.Today)));
-  Out.Valuation.HorizonDate =
-      Options.HorizonDate.value_or(FromFirst(&TScheduleFile::HorizonDate, static_cast<TDateTime>(Options.Today)));
-  Out.Valuation.Convention = Options.Convention.value_or(FromFirst(&TScheduleFile::Convention, 0));
-  for (std::size_t I = 0; I < Files.size(); ++I) {
-    if (!Readings[I].File)
-      Out.Candidates.push_back(Refused(Files[I], Readings[I].Refusal));
-    else
-      Out.Candidates.push_back(
-          CandidateFromFile(Files[I].Name, *Readings[I].File, FileFormatSettings, Options.Today, Out.Valuation));
-  }
+  Out.Valuation = ValuationInForce(Options, First);
+  Out.Candidates.reserve(Readings.size());
+  for (TTableFile& Reading : Readings)
+    Out.Candidates.push_back(ImmunisationCandidate(std::move(Reading), Options, Out.Valuation));
   return Out;
 }
 

@@ -16,6 +16,7 @@
 
 #include "core/DateTime.h"
 #include "core/portfolio/Immunisation.h"
+#include "core/schedules/ScheduleFile.h"
 
 namespace quillet {
 
@@ -49,18 +50,36 @@ struct TBatchOptions {
   TDateTime Today = 0.0;
 };
 
+// One file read for the tables: its inputs with its rows as numbers
+// (ReadScheduleFile's Values), or why it gives none, a sentence that
+// begins "Cannot be read: ".
+struct TTableFile {
+  std::string Name;
+  std::optional<TScheduleFile> File;
+  TScheduleValues Values;
+  std::string Refusal;
+};
+TTableFile ReadTableFile(const TNamedFile& Named, TDateTime Today);
+
+// One file's candidate of --results, as ResultsCandidates makes it (Read
+// is moved from). Its figures keep no cash flows.
+TCandidate ResultsCandidate(TTableFile&& Read, const TBatchOptions& Options);
+
 // The candidates of --results: each file's own inputs, the options over
 // them, and what both leave out as a freshly started window has it (today
 // as both dates, "12 months", M2 unticked, no price). A file that cannot be
 // read or holds no schedule is Refused with its reason.
 std::vector<TCandidate> ResultsCandidates(std::span<const TNamedFile> Files, const TBatchOptions& Options);
 
-// The table of --results: a header line, then one line per file in order:
+// The table of --results (ResultsCsvHeader, then ResultsCsvLine for each
+// file's figures): a header line, then one line per file in order:
 // File, Outcome ("ok", the warning text, "Error: " and the reason, or
 // "Cannot be read: " and the reason, such as that the file is a list of
 // candidates), Yield, D1, Square-M, H (empty where
 // not computed), Modified duration, Convexity, DV01.
 std::string ResultsCsv(std::span<const TCandidateFigures> Figures);
+std::string ResultsCsvHeader();
+std::string ResultsCsvLine(const TCandidateFigures& Figures);
 
 // 0 when every file was computed ("ok"), 1 otherwise.
 int ResultsExitStatus(std::span<const TCandidateFigures> Figures);
@@ -73,6 +92,14 @@ struct TImmunisationCandidates {
   std::vector<TCandidate> Candidates;
 };
 TImmunisationCandidates ImmunisationCandidates(std::span<const TNamedFile> Files, const TBatchOptions& Options);
+
+// The valuation in force: the options', else First's (the first file that
+// can be read, where there is one), else a freshly started window's.
+TValuation ValuationInForce(const TBatchOptions& Options, const TScheduleFile* First);
+
+// One file's candidate of --immunise, valued by Valuation (Read is moved
+// from).
+TCandidate ImmunisationCandidate(TTableFile&& Read, const TBatchOptions& Options, const TValuation& Valuation);
 
 // The horizon of Valuation in years by its convention.
 double HorizonYears(const TValuation& Valuation);

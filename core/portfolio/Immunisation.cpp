@@ -230,7 +230,7 @@ void HeightsAboveHull(const std::vector<std::pair<double, double>>& Points, std:
 TYearFraction ConventionFraction(int Convention) { return Convention == 1 ? YearsByDays : YearsByMonths; }
 
 TCandidate CandidateFromFile(std::string Name, const TScheduleFile& File, const TFormatSettings& Settings,
-                             TDateTime Today, const TValuation& Valuation) {
+                             TDateTime Today, const TValuation& Valuation, TScheduleValues* Values) {
   TCandidate Out;
   Out.Name = std::move(Name);
   Out.Settings = Settings;
@@ -241,9 +241,15 @@ TCandidate CandidateFromFile(std::string Name, const TScheduleFile& File, const 
   Out.Input.YearFraction = ConventionFraction(Valuation.Convention);
   Out.Input.PriceText = File.Price.value_or("");
   Out.Input.Periods = static_cast<int>(File.Rows.size());
-  for (const TScheduleCells& Row : File.Rows) {
-    Out.Input.DateTexts.push_back(Row.Date.value_or(""));
-    Out.Input.PaymentTexts.push_back(Row.Payment.value_or(""));
+  if (Values) {
+    Out.Input.Values = std::move(*Values);
+  } else {
+    Out.Input.DateTexts.reserve(File.Rows.size());
+    Out.Input.PaymentTexts.reserve(File.Rows.size());
+    for (const TScheduleCells& Row : File.Rows) {
+      Out.Input.DateTexts.push_back(Row.Date.value_or(""));
+      Out.Input.PaymentTexts.push_back(Row.Payment.value_or(""));
+    }
   }
   if (File.StandDate && DayOf(*File.StandDate) != DayOf(Valuation.StandDate))
     Out.Refusal = "The file's stand date " + IsoDateText(*File.StandDate) + " is not the stand date in force, " +
@@ -279,11 +285,7 @@ TCandidateFigures ComputeCandidate(const TCandidate& Candidate) {
   switch (Measures.Kind) {
     case TMeasuresKind::Warning:
       Out.Outcome = TCandidateOutcome::Warning;
-      try {
-        Out.Reason = OneLine(Calculate(Candidate.Input, Candidate.Settings, Candidate.Today).WarningText);
-      } catch (const EMathError& Fault) {
-        Out.Reason = Fault.what();
-      }
+      Out.Reason = OneLine(std::move(Measures.WarningText));
       return Out;
     case TMeasuresKind::Unsolved:
       Out.Outcome = TCandidateOutcome::Error;
@@ -305,7 +307,7 @@ TCandidateFigures ComputeCandidate(const TCandidate& Candidate) {
   Out.ModifiedDuration = Measures.ModifiedDuration;
   Out.Convexity = Measures.Convexity;
   Out.DV01 = Measures.DV01;
-  if (Out.Outcome == TCandidateOutcome::Ok) {
+  if (Out.Outcome == TCandidateOutcome::Ok && Candidate.CashFlowsWanted) {
     Out.Payments.reserve(Measures.CashFlows.size());
     Out.Dates.reserve(Measures.CashFlows.size());
     Out.Times.reserve(Measures.CashFlows.size());

@@ -90,6 +90,9 @@ struct TCandidate {
   // file cannot be read, it names another stand date or convention): one
   // sentence that says why. Its figures are then a Refused outcome.
   std::string Refusal;
+  // Whether its figures keep the cash flows (for a holding); a table of
+  // results alone needs none.
+  bool CashFlowsWanted = true;
 };
 
 enum class TCandidateOutcome {
@@ -115,8 +118,10 @@ TYearFraction ConventionFraction(int Convention);
 // A file that names another stand date or another convention is Refused
 // with a sentence that says which; its own horizon gives way to
 // Valuation's.
+// Values, when given, are the file's rows as numbers (ReadScheduleFile's),
+// taken in place of its rows' texts, and moved from.
 TCandidate CandidateFromFile(std::string Name, const TScheduleFile& File, const TFormatSettings& Settings,
-                             TDateTime Today, const TValuation& Valuation);
+                             TDateTime Today, const TValuation& Valuation, TScheduleValues* Values = nullptr);
 
 // One candidate's figures, the main window's and the Details window's.
 struct TCandidateFigures {

@@ -354,7 +354,7 @@ std::string WriteScheduleFile(const TScheduleFile& Inputs, const TFormatSettings
 }
 
 TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Settings, TDateTime Today,
-                               TScheduleExtras* Extras) {
+                               TScheduleExtras* Extras, TScheduleValues* Values) {
   if (Bytes.size() > MaxScheduleFileBytes)
     throw EScheduleTextError(0, 0, "The file is too large to be a schedule (more than 1 MiB).");
   if (Bytes.substr(0, 2) == "\xFF\xFE" || Bytes.substr(0, 2) == "\xFE\xFF")
@@ -371,6 +371,7 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
   }
 
   TScheduleReading Reading{Settings, Today, std::nullopt, 1, 1, true};
+  Reading.Texts = Values == nullptr;
   TScheduleFile File;
   TScheduleExtras Kept;
   TTermLines Terms;
@@ -456,7 +457,7 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
     Reading.FirstLine = static_cast<int>(First) + 1;
     TCellsBeyond Beyond;
     File.Rows = ReadScheduleText(Bytes.substr(static_cast<std::size_t>(Lines[First].data() - Bytes.data())), Reading,
-                                 &Beyond);
+                                 Extras ? &Beyond : nullptr, Values);
     Kept.Columns = std::move(Beyond.Header);
     Kept.Cells = std::move(Beyond.Rows);
   }

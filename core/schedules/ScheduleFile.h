@@ -118,9 +118,11 @@ std::string WriteScheduleFile(const TScheduleFile& Inputs, const TFormatSettings
 // LF and none of the code page's five undefined bytes. UTF-16 (by its
 // byte-order mark), a NUL, other control bytes and a file that begins with
 // a UTF-8 byte-order mark but is no UTF-8 are no text.
-// Extras, when given, receives what the file holds beyond the inputs.
+// Extras, when given, receives what the file holds beyond the inputs;
+// Values, when given, the rows as numbers, as Calculate reads their cells,
+// in place of their texts (the rows' cells are then left unset).
 TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Settings, TDateTime Today,
-                               TScheduleExtras* Extras = nullptr);
+                               TScheduleExtras* Extras = nullptr, TScheduleValues* Values = nullptr);
 
 // The extras of a file for the bond once its rows changed from Was (the
 // rows that Extras.Cells belong to) to the rows of Now. A row keeps its

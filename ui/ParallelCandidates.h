@@ -1,11 +1,19 @@
 #pragma once
-// The figures of many candidates on all cores: Qt Concurrent's thread pool
-// calls the core's ComputeCandidate, each call owning its floating-point
-// state. Each result goes straight into its own slot (blockingMap), not
-// through an ordered reduction, which would make the threads wait on one
-// another for the order of the results.
+// Many candidates on all cores. Each file's reading, parsing and figures
+// are one task on a thread of Qt's pool; the results are handed on in
+// their order as soon as each one and every one before it are done, as a
+// parallel walk of files prints them, and nothing of a task is kept once
+// it is handed on. The tasks run ahead of the one awaited by a bounded
+// number, so that a slow consumer (standard output on a pipe) holds up
+// the pool rather than memory growing.
 
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <mutex>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -13,8 +21,84 @@
 
 namespace quillet::ui {
 
+// Task(I) for each I from 0 to Count on Pool's threads (as many at once as
+// the pool allows), and Take(I, Result) on the calling thread in order of
+// I. A Task or Take that throws stops the tasks not yet begun; the first
+// such exception leaves here once the tasks under way are done.
+template <class TResult, class TTask, class TTake>
+void ComputeInOrder(std::size_t Count, TTask Task, TTake Take, QThreadPool* Pool = QThreadPool::globalInstance()) {
+  if (Count == 0) return;
+  const std::size_t Workers = static_cast<std::size_t>(std::max(1, Pool->maxThreadCount()));
+  const std::size_t Window = std::min(Count, 64 + 16 * Workers);
+  struct TShared {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    std::vector<std::optional<TResult>> Ring;
+    std::vector<std::exception_ptr> Faults;
+    std::size_t Begun = 0, Taken = 0, Running = 0;
+    bool Stop = false;
+  } Shared;
+  Shared.Ring.resize(Window);
+  Shared.Faults.resize(Window);
+  auto Work = [&] {
+    std::unique_lock Hold(Shared.Lock);
+    for (;;) {
+      Shared.Changed.wait(Hold, [&] { return Shared.Stop || Shared.Begun >= Count || Shared.Begun < Shared.Taken + Window; });
+      if (Shared.Stop || Shared.Begun >= Count) break;
+      const std::size_t I = Shared.Begun++;
+      Hold.unlock();
+      std::optional<TResult> Result;
+      std::exception_ptr Fault;
+      try {
+        Result.emplace(Task(I));
+      } catch (...) {
+        Fault = std::current_exception();
+      }
+      Hold.lock();
+      Shared.Ring[I % Window] = std::move(Result);
+      Shared.Faults[I % Window] = Fault;
+      Shared.Changed.notify_all();
+    }
+    --Shared.Running;
+    Shared.Changed.notify_all();
+  };
+  {
+    const std::lock_guard Hold(Shared.Lock);
+    Shared.Running = std::min(Workers, Count);
+  }
+  for (std::size_t K = 0, N = std::min(Workers, Count); K < N; ++K) Pool->start(Work);
+  std::exception_ptr Fault;
+  for (std::size_t I = 0; I < Count && !Fault; ++I) {
+    std::optional<TResult> Result;
+    {
+      std::unique_lock Hold(Shared.Lock);
+      Shared.Changed.wait(Hold, [&] { return Shared.Ring[I % Window].has_value() || Shared.Faults[I % Window]; });
+      Fault = std::exchange(Shared.Faults[I % Window], nullptr);
+      Result = std::exchange(Shared.Ring[I % Window], std::nullopt);
+      ++Shared.Taken;
+      if (Fault) Shared.Stop = true;
+      Shared.Changed.notify_all();
+    }
+    if (Fault) break;
+    try {
+      Take(I, std::move(*Result));
+    } catch (...) {
+      Fault = std::current_exception();
+      const std::lock_guard Hold(Shared.Lock);
+      Shared.Stop = true;
+      Shared.Changed.notify_all();
+    }
+  }
+  std::unique_lock Hold(Shared.Lock);
+  Shared.Changed.wait(Hold, [&] { return Shared.Running == 0; });
+  Hold.unlock();
+  if (Fault) std::rethrow_exception(Fault);
+}
+
 // ComputeCandidate for each candidate, in order, on all cores; returns
-// when all are done.
+// when all are done. Each result goes straight into its own slot
+// (blockingMap), not through an ordered reduction, which would make the
+// threads wait on one another for the order of the results.
 inline std::vector<TCandidateFigures> ComputeCandidatesInParallel(std::span<const TCandidate> Candidates) {
   struct TSlot {
     const TCandidate* Candidate;

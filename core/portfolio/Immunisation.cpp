@@ -598,12 +598,19 @@ THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYear
     Out.Bonds.push_back({Low, Mix.Weight, 0.0, 0.0});
     Out.Bonds.push_back({High, 1.0 - Mix.Weight, 0.0, 0.0});
   }
-  Out.SumToInvest = Liability * std::pow(1.0 + Out.Yield, -H);
-  for (THoldingBond& Bond : Out.Bonds) {
-    Bond.Value = Bond.Weight * Out.SumToInvest;
+  ScaleHolding(Out, Figures, H, Liability);
+  return Out;
+}
+
+void ScaleHolding(THolding& Holding, std::span<const TCandidateFigures> Figures, double HorizonYears,
+                  double Liability) {
+  if (Holding.Kind != THoldingKind::Exact) return;
+  const TFloatStatusReset Reset;
+  Holding.SumToInvest = Liability * std::pow(1.0 + Holding.Yield, -HorizonYears);
+  for (THoldingBond& Bond : Holding.Bonds) {
+    Bond.Value = Bond.Weight * Holding.SumToInvest;
     Bond.Units = Bond.Value / Figures[Bond.Candidate].Price;
   }
-  return Out;
 }
 
 }  // namespace quillet

@@ -200,6 +200,13 @@ struct THolding {
 // nothing.
 THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYears, double Liability);
 
+// The sums of an Exact holding for Liability, Immunise's last step: the sum
+// to invest and each bond's value and units. The choice of the bonds and
+// their weights does not depend on the liability, so that a holding chosen
+// once serves every liability.
+void ScaleHolding(THolding& Holding, std::span<const TCandidateFigures> Figures, double HorizonYears,
+                  double Liability);
+
 // Yield, Macaulay duration and Square-M around the horizon of a holding
 // given as units of the candidates (indices into Figures, all Ok, of one
 // stand date and convention): the combined cash flows, payments on one day

@@ -72,6 +72,15 @@ TCandidateFigures ComputeFile(const std::string& Path, const TBatchOptions& Opti
   return ComputeCandidate(Read.Candidates.front());
 }
 
+// The figures of a file that a cancelled computation left out.
+TCandidateFigures NotComputed(const QString& Path) {
+  TCandidateFigures Out;
+  Out.Name = QFile::encodeName(Path).toStdString();
+  Out.Outcome = TCandidateOutcome::Refused;
+  Out.Reason = "Not computed: the computation was cancelled.";
+  return Out;
+}
+
 QString OutcomeText(const TCandidateFigures& Figures) {
   switch (Figures.Outcome) {
     case TCandidateOutcome::Ok:
@@ -190,7 +199,7 @@ void TImmunisationWindow::CreateControls() {
   FLiabilityReason->setTextFormat(Qt::PlainText);
   FLiabilityReason->setAccessibleName(QStringLiteral("Liability message"));
   FLiabilityReason->hide();
-  connect(FLiability, &QLineEdit::textChanged, this, &TImmunisationWindow::ShowAll);
+  connect(FLiability, &QLineEdit::textChanged, this, &TImmunisationWindow::ShowHolding);
 
   FValuation = new QLabel(this);
   FValuation->setObjectName(QStringLiteral("ValuationLabel"));
@@ -202,7 +211,19 @@ void TImmunisationWindow::CreateControls() {
   FProgress->setObjectName(QStringLiteral("ComputingProgress"));
   FProgress->setAccessibleName(QStringLiteral("Computing the candidates"));
   FProgress->setFormat(QStringLiteral("%v of %m files"));
-  FProgress->hide();
+  FCancel = Button(QStringLiteral("Cancel"), "CancelComputingButton", &TImmunisationWindow::CancelComputing);
+  // Escape at once, not after the button's animated click.
+  auto* CancelKey = new QAction(QStringLiteral("Cancel"), this);
+  CancelKey->setShortcut(QKeySequence(Qt::Key_Escape));
+  addAction(CancelKey);
+  connect(CancelKey, &QAction::triggered, this, &TImmunisationWindow::CancelComputing);
+  FCancel->setToolTip(QStringLiteral("Stop computing the files (Esc); those not yet computed take no part"));
+  FProgressRow = new QWidget(this);
+  auto* ProgressLayout = new QHBoxLayout(FProgressRow);
+  ProgressLayout->setContentsMargins(0, 0, 0, 0);
+  ProgressLayout->addWidget(FProgress, 1);
+  ProgressLayout->addWidget(FCancel);
+  FProgressRow->hide();
 
   FTable = new QTableWidget(0, ColumnCount, this);
   FTable->setObjectName(QStringLiteral("CandidateTable"));
@@ -280,7 +301,7 @@ void TImmunisationWindow::CreateControls() {
 
   auto* Layout = new QVBoxLayout(this);
   Layout->addLayout(Buttons);
-  Layout->addWidget(FProgress);
+  Layout->addWidget(FProgressRow);
   Layout->addWidget(Parts, 1);
 
   auto* Close = new QAction(QStringLiteral("Close"), this);
@@ -349,35 +370,63 @@ void TImmunisationWindow::Refresh() {
     ShowAll();
 }
 
-void TImmunisationWindow::ComputeFiles() {
-  if (QFutureWatcher<TCandidateFigures>* Old = std::exchange(FWatcher, nullptr)) {
-    // The run under way counts no more: its results go unread, and its
-    // watcher goes once its threads are done.
-    Old->disconnect();
-    Old->cancel();
-    if (Old->isFinished())
-      Old->deleteLater();
-    else
-      connect(Old, &QFutureWatcherBase::finished, Old, &QObject::deleteLater);
-  }
+void TImmunisationWindow::EndRun(bool Keep, bool Cancelled) {
+  QFutureWatcher<TCandidateFigures>* Old = std::exchange(FWatcher, nullptr);
+  if (!Old) return;
+  // The run under way counts no more: with Keep, what it finished in order
+  // is kept (and with Cancelled the rest is listed as not computed), else
+  // it goes unread; its watcher goes once its threads are done.
+  Old->disconnect();
+  Old->cancel();
+  const QFuture<TCandidateFigures> Future = Old->future();
+  FFileFigures.resize(static_cast<std::size_t>(FComputingFrom));
+  if (Keep)
+    for (int K = 0; FComputingFrom + K < FFiles.size(); ++K) {
+      if (Future.isResultReadyAt(K))
+        FFileFigures.push_back(Future.resultAt(K));
+      else if (Cancelled)
+        FFileFigures.push_back(NotComputed(FFiles[FComputingFrom + K]));
+      else
+        break;
+    }
+  if (Old->isFinished())
+    Old->deleteLater();
+  else
+    connect(Old, &QFutureWatcherBase::finished, Old, &QObject::deleteLater);
+  FProgressRow->hide();
+}
+
+void TImmunisationWindow::ComputeFiles(bool Anew) {
   const TValuation Valuation = MainValuation();
+  const bool Same = FComputedFor && FComputedFor->StandDate == Valuation.StandDate &&
+                    FComputedFor->HorizonDate == Valuation.HorizonDate &&
+                    FComputedFor->Convention == Valuation.Convention;
+  EndRun(!Anew && Same, false);
+  if (Anew || !Same) FFileFigures.clear();
   FComputedFor = Valuation;
+  if (FFileFigures.size() > static_cast<std::size_t>(FFiles.size()))
+    FFileFigures.resize(static_cast<std::size_t>(FFiles.size()));
+  FComputingFrom = static_cast<int>(FFileFigures.size());
   TBatchOptions Options;
   Options.StandDate = Valuation.StandDate;
   Options.HorizonDate = Valuation.HorizonDate;
   Options.Convention = Valuation.Convention;
   Options.Today = Today();
   std::vector<std::string> Paths;
-  Paths.reserve(static_cast<std::size_t>(FFiles.size()));
-  for (const QString& File : FFiles) Paths.push_back(QFile::encodeName(File).toStdString());
-  FFileFigures.clear();
+  Paths.reserve(static_cast<std::size_t>(FFiles.size() - FComputingFrom));
+  for (int K = FComputingFrom; K < FFiles.size(); ++K) Paths.push_back(QFile::encodeName(FFiles[K]).toStdString());
+  if (Paths.empty()) {
+    ShowAll();
+    return;
+  }
   FWatcher = new QFutureWatcher<TCandidateFigures>(this);
   connect(FWatcher, &QFutureWatcherBase::finished, this, &TImmunisationWindow::FilesComputed);
   connect(FWatcher, &QFutureWatcherBase::progressRangeChanged, FProgress, &QProgressBar::setRange);
   connect(FWatcher, &QFutureWatcherBase::progressValueChanged, FProgress, &QProgressBar::setValue);
   FProgress->setRange(0, static_cast<int>(Paths.size()));
   FProgress->setValue(0);
-  FProgress->setVisible(Paths.size() >= LongList);
+  FProgressRow->setVisible(Paths.size() >= LongList);
+  // Reading, parsing and computing a file are one task on the pool.
   FWatcher->setFuture(QtConcurrent::mapped(
       std::move(Paths), [Options](const std::string& Path) { return ComputeFile(Path, Options); }));
   ShowAll();  // the files' rows wait for their figures
@@ -387,12 +436,21 @@ void TImmunisationWindow::FilesComputed() {
   QFuture<TCandidateFigures> Future = FWatcher->future();
   FWatcher->deleteLater();
   FWatcher = nullptr;
-  FProgress->hide();
-  FFileFigures.clear();
-  FFileFigures.reserve(static_cast<std::size_t>(Future.resultCount()));
-  for (int K = 0; K < Future.resultCount(); ++K) FFileFigures.push_back(Future.resultAt(K));
+  FProgressRow->hide();
+  FFileFigures.resize(static_cast<std::size_t>(FComputingFrom));
+  FFileFigures.reserve(static_cast<std::size_t>(FFiles.size()));
+  for (int K = 0; FComputingFrom + K < FFiles.size(); ++K)
+    FFileFigures.push_back(Future.isResultReadyAt(K) ? Future.resultAt(K) : NotComputed(FFiles[FComputingFrom + K]));
   FSizedRows = -1;  // the columns sized anew for the figures
   ShowAll();
+}
+
+void TImmunisationWindow::CancelComputing() {
+  if (!FWatcher) return;
+  EndRun(true, true);
+  FSizedRows = -1;
+  ShowAll();
+  FAdd->setFocus();
 }
 
 bool TImmunisationWindow::Computing() const { return FWatcher != nullptr; }
@@ -410,19 +468,10 @@ void TImmunisationWindow::ShowAll() {
   const bool FilesReady = !Computing() && FFileFigures.size() == static_cast<std::size_t>(FFiles.size());
   if (FilesReady) FShown.insert(FShown.end(), FFileFigures.begin(), FFileFigures.end());
 
-  // The liability; beside its field where it is no positive number.
-  QString Reason;
-  const double Liability = ReadLiability(FLiability->text(), Reason);
-  const bool LiabilityOk = Reason.isEmpty();
-  FLiabilityReason->setText(Reason);
-  FLiabilityReason->setVisible(!Reason.isEmpty());
-  FLiability->setAccessibleDescription(Reason);
-
   const TValuation Valuation = MainValuation();
   const double H = HorizonYears(Valuation);
-  FHolding.reset();
-  if (LiabilityOk && (FilesReady || FFiles.isEmpty()) && !FShown.empty())
-    FHolding = Immunise(FShown, H, Liability);
+  FChoice.reset();
+  if ((FilesReady || FFiles.isEmpty()) && !FShown.empty()) FChoice = Immunise(FShown, H, 1.0);
 
   // The table: the shown figures, then the files still computing.
   const int Rows = static_cast<int>(FShown.size()) + (FilesReady ? 0 : static_cast<int>(FFiles.size()));
@@ -441,13 +490,6 @@ void TImmunisationWindow::ShowAll() {
         Texts[ColDuration] = FigureText(F.Duration);
         if (F.SquareMWanted) Texts[ColSquareM] = FigureText(F.SquareM);
       }
-      if (FHolding && FHolding->Kind == THoldingKind::Exact)
-        for (const THoldingBond& Bond : FHolding->Bonds)
-          if (Bond.Candidate == static_cast<std::size_t>(Row)) {
-            Texts[ColWeight] = FigureText(Bond.Weight);
-            Texts[ColValue] = FigureText(Bond.Value);
-            Texts[ColUnits] = FigureText(Bond.Units);
-          }
     } else {
       FullName = FFiles[Row - FirstFile];
       Texts[ColOutcome] = QStringLiteral("Computing\u2026");
@@ -462,10 +504,43 @@ void TImmunisationWindow::ShowAll() {
       FTable->setItem(Row, Col, Item);
     }
   }
+  FHeldRows.clear();
+  ShowHolding();
   if (Rows != FSizedRows) {
     FTable->resizeColumnsToContents();
     FSizedRows = Rows;
   }
+  if (FilesReady) emit Shown();
+}
+
+void TImmunisationWindow::ShowHolding() {
+  const bool FilesReady = !Computing() && FFileFigures.size() == static_cast<std::size_t>(FFiles.size());
+  // The liability; beside its field where it is no positive number.
+  QString Reason;
+  const double Liability = ReadLiability(FLiability->text(), Reason);
+  const bool LiabilityOk = Reason.isEmpty();
+  FLiabilityReason->setText(Reason);
+  FLiabilityReason->setVisible(!Reason.isEmpty());
+  FLiability->setAccessibleDescription(Reason);
+  const double H = HorizonYears(MainValuation());
+  FHolding.reset();
+  if (LiabilityOk && FChoice) {
+    FHolding = *FChoice;
+    ScaleHolding(*FHolding, FShown, H, Liability);
+  }
+
+  // The held rows' sums; the rows held before are cleared.
+  for (const int Row : std::exchange(FHeldRows, {}))
+    for (const int Col : {ColWeight, ColValue, ColUnits})
+      if (QTableWidgetItem* Item = FTable->item(Row, Col)) Item->setText(QString());
+  if (FHolding && FHolding->Kind == THoldingKind::Exact)
+    for (const THoldingBond& Bond : FHolding->Bonds) {
+      const int Row = static_cast<int>(Bond.Candidate);
+      if (Row >= FTable->rowCount()) continue;
+      for (const auto& [Col, Value] : {std::pair{ColWeight, Bond.Weight}, {ColValue, Bond.Value}, {ColUnits, Bond.Units}})
+        if (QTableWidgetItem* Item = FTable->item(Row, Col)) Item->setText(FigureText(Value));
+      FHeldRows.push_back(Row);
+    }
 
   // The portfolio.
   const bool Exact = FHolding && FHolding->Kind == THoldingKind::Exact;
@@ -502,13 +577,12 @@ void TImmunisationWindow::ShowAll() {
     FChart->SetPicture(std::nullopt);
   else
     FChart->SetPicture(std::move(Picture));
-  if (FilesReady) emit Shown();
 }
 
 void TImmunisationWindow::AddFiles(const QStringList& Paths) {
   if (Paths.isEmpty()) return;
   for (const QString& Path : Paths) FFiles << QFileInfo(Path).absoluteFilePath();
-  ComputeFiles();
+  ComputeFiles(/*Anew=*/false);
 }
 
 void TImmunisationWindow::Remove() {
@@ -518,16 +592,20 @@ void TImmunisationWindow::Remove() {
     if (Index.row() >= FirstFile && Index.row() - FirstFile < FFiles.size()) Rows << Index.row() - FirstFile;
   if (Rows.isEmpty()) return;
   std::sort(Rows.begin(), Rows.end(), std::greater<>());
+  // What the run under way finished stays; it goes on from there.
   const bool Ready = !Computing() && FFileFigures.size() == static_cast<std::size_t>(FFiles.size());
+  EndRun(true, false);
   for (const int Row : Rows) {
     FFiles.removeAt(Row);
-    if (Ready) FFileFigures.erase(FFileFigures.begin() + Row);
+    if (static_cast<std::size_t>(Row) < FFileFigures.size()) {
+      FFileFigures.erase(FFileFigures.begin() + Row);
+    }
   }
   const int Current = Rows.back() + FirstFile;
   if (Ready)
     ShowAll();
   else
-    ComputeFiles();
+    ComputeFiles(/*Anew=*/false);
   FTable->clearSelection();
   if (FTable->rowCount() > 0) FTable->setCurrentCell(std::min(Current, FTable->rowCount() - 1), ColFile,
                                                      QItemSelectionModel::NoUpdate);

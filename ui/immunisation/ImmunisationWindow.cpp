@@ -121,13 +121,6 @@ double ReadLiability(const QString& Text, QString& Reason) {
   return Liability.Value;
 }
 
-// A liability as the field shows it: Latin digits and the locale's decimal
-// mark, as every number field of Quillet's reads and writes them, whatever
-// digits the locale has (ReadLiability reads it back).
-QString ShownLiability(double Value) {
-  return QString::fromStdString(ShortestDecimalText(Value, platform::FormatSettings().DecimalSeparator));
-}
-
 }  // namespace
 
 TImmunisationWindow::TImmunisationWindow(TForm8& Form) : QWidget(&Form, Qt::Window), FForm(Form) {
@@ -178,7 +171,9 @@ void TImmunisationWindow::CreateControls() {
   FAdd->setToolTip(QStringLiteral("Add schedule files as candidates (or drop them on the window)"));
   FCopy->setToolTip(QStringLiteral("Copy the table as tab-separated lines"));
 
-  FLiability = new QLineEdit(ShownLiability(100), this);
+  // Latin digits and the locale's decimal mark, as every number field of
+  // Quillet's reads and writes them, whatever digits the locale has.
+  FLiability = new QLineEdit(FigureText(100), this);
   FLiability->setObjectName(QStringLiteral("LiabilityEdit"));
   FLiability->setAccessibleName(QStringLiteral("Liability"));
   FLiability->setToolTip(QStringLiteral("The sum owed at the horizon"));
@@ -613,7 +608,7 @@ void TImmunisationWindow::TakeListLiability(const QString& LiabilityText) {
   // is, with its reason beside the field.
   bool Number = false;
   const double Value = QLocale::c().toDouble(LiabilityText, &Number);
-  FLiability->setText(Number && std::isfinite(Value) ? ShownLiability(Value) : LiabilityText);
+  FLiability->setText(Number && std::isfinite(Value) ? FigureText(Value) : LiabilityText);
 }
 
 bool TImmunisationWindow::OpenList(const QString& Path, QString& Error) {

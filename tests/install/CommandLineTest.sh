@@ -215,6 +215,13 @@ table_output_faults() {
 --version|the version
 LINES
   exec {writer}>&-
+  # A file that can grow no further than 1 KiB: the table is cut in the
+  # middle of a line, which is a failure too.
+  status=0
+  (ulimit -f 1 && trap '' XFSZ && exec "$program" --results $(printf 'zero-2y.csv %.0s' {1..40})) \
+    >"$work/cut.csv" 2>"$work/err" || status=$?
+  [ "$status" -eq 3 ] || fail "a table cut at 1 KiB ended with status $status: $(cat "$work/err")"
+  [ "$(cat "$work/err")" = "quillet: cannot write the table: File too large." ] || fail "a cut table: $(cat "$work/err")"
   # A wrong command line writes nothing there: its status stays 2.
   status=0
   "$program" --results >/dev/full 2>/dev/null || status=$?

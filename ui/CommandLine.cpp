@@ -249,12 +249,14 @@ struct TOptionsParser {
     Parser.setApplicationDescription(QStringLiteral(
         "Solves a bond's yield to maturity, Macaulay duration and Square-M from its cash flows.\n"
         "Exit status: 0 when all is well; 1 when a FILE cannot be computed or no holding is found;\n"
-        "2 for a wrong command line; 3 when standard output cannot take the table."));
+        "2 for a wrong command line; 3 when standard output cannot be written (a full disk,\n"
+        "a closed output, a broken pipe)."));
     Parser.addOption(Help);
     Version = Parser.addVersionOption();
     Parser.addPositionalArgument(
         QStringLiteral("FILE"),
-        QStringLiteral("A schedule file (CSV) to open; with --results or --immunise, one or more to read."),
+        QStringLiteral("A schedule file (CSV) to open; with --results or --immunise, one or more to read. "
+                       "After --, every argument is a FILE."),
         QStringLiteral("[FILE]"));
     Parser.addOptions({Tables.Results, Tables.Immunise, Tables.Liability, Tables.StandDate, Tables.Horizon,
                        Tables.Year});

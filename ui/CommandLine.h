@@ -1,10 +1,13 @@
 #pragma once
 // The program's command line, in Qt's convention (QCommandLineParser):
 // --help and --version print and end the program; an option or argument
-// that it does not know ends it with a message and status 2. The toolkit's
-// own options (-platform, -style, ...) are taken by the application object
-// before the command line is read. One argument may follow the options:
-// a schedule file to open once the window shows.
+// that it does not know, or an option given twice, ends it with a message
+// and status 2. The toolkit's own options (-platform, -style, ...) are
+// taken by the application object before the command line is read, where
+// the window starts. One argument may follow the options: a schedule file
+// to open once the window shows. --results and --immunise write their
+// tables on standard output, of many files named by their bytes; there the
+// toolkit's options are unknown and every argument after "--" is a file.
 
 #include <QString>
 #include <QStringList>

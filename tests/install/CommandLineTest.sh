@@ -10,7 +10,8 @@
 # output-faults: a full, closed or broken standard output (status 3);
 # file-names: names as a shell passes them, formulas to a spreadsheet, not
 # UTF-8, after "--";
-# readme-example: the README's worked example prints what the README shows.
+# worked-example: the guide's worked example of immunisation
+# (docs/immunisation.md) prints what the page shows.
 set -euo pipefail
 . "$(dirname "$0")/ProgramChecks.sh"
 program=$1 version=$2
@@ -305,15 +306,16 @@ EOF
   no-arguments)
     check_window_starts "$program"
     ;;
-  readme-example)
-    # The README's worked example: each "$ quillet ..." line of its console
-    # block, run from the project's root as the README shows it, prints the
+  worked-example)
+    # The guide's worked example: each "$ quillet ..." line of its console
+    # block, run from the project's root as the page shows it, prints the
     # lines under it and ends with status 0.
     unset QT_QPA_PLATFORM
     cd "$(dirname "$0")/../.."
-    block=$(awk '/^### A worked example/ { part = 1 } part && /^```console/ { inside = 1; next }
-                 inside && /^```/ { exit } inside' README.md)
-    [ -n "$block" ] || fail "no console block in the README's worked example"
+    page=docs/immunisation.md
+    block=$(awk '/^## A worked example/ { part = 1 } part && /^```console/ { inside = 1; next }
+                 inside && /^```/ { exit } inside' "$page")
+    [ -n "$block" ] || fail "no console block in the worked example of $page"
     commands=0
     while IFS= read -r command; do
       commands=$((commands + 1))
@@ -323,9 +325,9 @@ EOF
       # program in place of "quillet".
       actual=$(eval "\"\$program\" ${command#\$ quillet }" 2>"$work/err") || status=$?
       [ "$status" -eq 0 ] || fail "'$command' ended with status $status: $(cat "$work/err")"$'\n'"$actual"
-      [ "$actual" = "$expected" ] || fail "'$command' printed other lines than the README:"$'\n'"$actual"
+      [ "$actual" = "$expected" ] || fail "'$command' printed other lines than $page:"$'\n'"$actual"
     done < <(grep '^\$ quillet ' <<<"$block")
-    [ "$commands" -gt 0 ] || fail "no command line in the README's worked example"
+    [ "$commands" -gt 0 ] || fail "no command line in the worked example of $page"
     ;;
   results | immunise | tables-usage | output-faults | file-names)
     # No display at all; the files are read, never written.

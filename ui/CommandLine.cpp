@@ -132,9 +132,11 @@ qsizetype ToolkitOptionWidth(const QStringList& Arguments, qsizetype Index) {
 
 // The first of the toolkit's options before "--", without its dashes.
 std::optional<QString> FirstToolkitOption(const QStringList& Arguments) {
-  for (qsizetype I = 1; I < Arguments.size() && Arguments.at(I) != QLatin1String("--"); ++I)
-    if (ToolkitOptionWidth(Arguments, I) > 0)
-      return Arguments.at(I).mid(Arguments.at(I).startsWith(QStringLiteral("--")) ? 2 : 1).section(QLatin1Char('='), 0, 0);
+  for (qsizetype I = 1; I < Arguments.size() && Arguments.at(I) != QLatin1String("--"); ++I) {
+    if (ToolkitOptionWidth(Arguments, I) == 0) continue;
+    const QString& Option = Arguments.at(I);
+    return Option.mid(Option.startsWith(QStringLiteral("--")) ? 2 : 1).section(QLatin1Char('='), 0, 0);
+  }
   return std::nullopt;
 }
 

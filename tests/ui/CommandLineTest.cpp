@@ -153,8 +153,11 @@ class CommandLineTest : public QObject {
   // by bytes that are not UTF-8 is read, and its name written with them
   // escaped.
   void anArgumentKeepsItsBytes() {
-    for (const QByteArray& Bytes : {QByteArray("Caf\xC3\xA9.csv"), QByteArray("lat\xE9.csv"), QByteArray("\xF0\x90\x82\x80"),
-                                   QByteArray("\xED\xA0\x80\xC3"), QByteArray("\xF0\x90\x82\x80\x80")})
+    // U+10080 is written by a pair of surrogates whose second is one of
+    // those that stand for a byte.
+    for (const QByteArray& Bytes : {QByteArray("Caf\xC3\xA9.csv"), QByteArray("lat\xE9.csv"),
+                                    QByteArray("\xF0\x90\x82\x80"), QByteArray("\xED\xA0\x80\xC3"),
+                                    QByteArray("\xF0\x90\x82\x80\x80")})
       QCOMPARE(quillet::ui::ArgumentBytes(quillet::ui::ArgumentText(Bytes.constData())), Bytes.toStdString());
     QCOMPARE(quillet::ui::ArgumentText("Caf\xC3\xA9"), QStringLiteral("Caf\u00E9"));
 

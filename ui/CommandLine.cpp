@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -27,7 +28,7 @@ namespace {
 
 TCommandLine Finish(int Status, const QString& Output, const QString& Errors = {},
                     const QString& OutputName = {}) {
-  return {false, Status, Output, Errors, OutputName, {}, {}};
+  return {false, Status, Output, Errors, OutputName, {}, {}, {}};
 }
 
 // "quillet: <what is wrong>" and where to look, for standard error.
@@ -140,6 +141,69 @@ std::optional<QString> FirstToolkitOption(const QStringList& Arguments) {
   return std::nullopt;
 }
 
+// Where memory has run out: one line on standard error, written as it
+// stands (little memory is left), and status 1.
+int OutOfMemory() {
+  std::fflush(stdout);
+  std::fputs("quillet: Out of memory: the command could not be completed; name fewer files at a time.\n", stderr);
+  std::fflush(stderr);
+  return 1;
+}
+
+// Thrown out of a table's computation where standard output has failed:
+// nothing more is computed.
+struct TOutputStopped {};
+
+// The table of --results: each file read, parsed and computed as one task
+// on all cores, its line written as soon as it and all before it are done.
+int WriteResults(const std::vector<std::string>& Paths, const TBatchOptions& Batch,
+                 const TCommandLine::TWrite& Write) {
+  if (!Write(ResultsCsvHeader())) return OutputFaultExitStatus;
+  bool AllOk = true;
+  try {
+    ComputeInOrder<TCandidateFigures>(
+        Paths.size(),
+        [&](std::size_t I) {
+          return ComputeCandidate(ResultsCandidate(ReadTableFile(ReadNamedFile(Paths[I]), Batch.Today), Batch));
+        },
+        [&](std::size_t, TCandidateFigures&& Figures) {
+          AllOk = AllOk && Figures.Outcome == TCandidateOutcome::Ok;
+          if (!Write(ResultsCsvLine(Figures))) throw TOutputStopped{};
+        });
+  } catch (const TOutputStopped&) {
+    return OutputFaultExitStatus;
+  }
+  return AllOk ? 0 : 1;
+}
+
+// The table of --immunise: the valuation in force settled first (from the
+// options, else from the first file that can be read, read here), then
+// every other file read, parsed and computed as one task on all cores; the
+// table once the holding is known.
+int WriteImmunisation(const std::vector<std::string>& Paths, const TBatchOptions& Batch, double Liability,
+                      const TCommandLine::TWrite& Write) {
+  std::vector<TTableFile> Early;
+  if (!(Batch.StandDate && Batch.HorizonDate && Batch.Convention))
+    for (const std::string& Path : Paths) {
+      Early.push_back(ReadTableFile(ReadNamedFile(Path), Batch.Today));
+      if (Early.back().File) break;
+    }
+  const TValuation Valuation =
+      ValuationInForce(Batch, !Early.empty() && Early.back().File ? &*Early.back().File : nullptr);
+  std::vector<TCandidateFigures> Figures;
+  Figures.reserve(Paths.size());
+  ComputeInOrder<TCandidateFigures>(
+      Paths.size(),
+      [&](std::size_t I) {
+        TTableFile Read = I < Early.size() ? std::move(Early[I]) : ReadTableFile(ReadNamedFile(Paths[I]), Batch.Today);
+        return ComputeCandidate(ImmunisationCandidate(std::move(Read), Batch, Valuation));
+      },
+      [&](std::size_t, TCandidateFigures&& Each) { Figures.push_back(std::move(Each)); });
+  const THolding Holding = quillet::Immunise(Figures, HorizonYears(Valuation), Liability);
+  if (!Write(ImmunisationCsv(Figures, Holding, Valuation, Liability))) return OutputFaultExitStatus;
+  return ImmunisationExitStatus(Figures, Holding);
+}
+
 // --results or --immunise: the tables, or a usage fault.
 TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions& Options, const QString& Program) {
   auto Usage = [&Program](const QString& Fault) { return Finish(UsageExitStatus, {}, UsageFault(Program, Fault)); };
@@ -199,21 +263,21 @@ TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions&
     return Usage(QStringLiteral("--%1 needs at least one schedule file.")
                      .arg(Results ? QStringLiteral("results") : QStringLiteral("immunise")));
 
-  std::vector<TNamedFile> Files;
-  Files.reserve(static_cast<std::size_t>(Names.size()));
   // Each file by the bytes that name it; the tables write the name as a
   // text cell.
-  for (const QString& Name : Names) Files.push_back(ReadNamedFile(ArgumentBytes(Name)));
-  const QString Table = QStringLiteral("the table");
-  if (Results) {
-    const std::vector<TCandidateFigures> Figures = ComputeCandidatesInParallel(ResultsCandidates(Files, Batch));
-    return Finish(ResultsExitStatus(Figures), QString::fromStdString(ResultsCsv(Figures)), {}, Table);
-  }
-  const TImmunisationCandidates Run = ImmunisationCandidates(Files, Batch);
-  const std::vector<TCandidateFigures> Figures = ComputeCandidatesInParallel(Run.Candidates);
-  const THolding Holding = quillet::Immunise(Figures, HorizonYears(Run.Valuation), Liability);
-  return Finish(ImmunisationExitStatus(Figures, Holding),
-                QString::fromStdString(ImmunisationCsv(Figures, Holding, Run.Valuation, Liability)), {}, Table);
+  std::vector<std::string> Paths;
+  Paths.reserve(static_cast<std::size_t>(Names.size()));
+  for (const QString& Name : Names) Paths.push_back(ArgumentBytes(Name));
+  TCommandLine Out = Finish(0, {}, {}, QStringLiteral("the table"));
+  if (Results)
+    Out.Table = [Paths = std::move(Paths), Batch](const TCommandLine::TWrite& Write) {
+      return WriteResults(Paths, Batch, Write);
+    };
+  else
+    Out.Table = [Paths = std::move(Paths), Batch, Liability](const TCommandLine::TWrite& Write) {
+      return WriteImmunisation(Paths, Batch, Liability, Write);
+    };
+  return Out;
 }
 
 }  // namespace
@@ -342,19 +406,40 @@ TCommandLine ParseCommandLine(const QStringList& Arguments) {
 }
 
 int FinishCommandLine(const TCommandLine& CommandLine) {
-  if (!CommandLine.Output.isEmpty()) {
-    TCheckedOutput Output(stdout);
-    Output.Write(TerminalText(CommandLine.Output));
-    if (!Output.Close()) {
-      Print(stderr, QStringLiteral("%1: cannot write %2: %3.\n")
-                        .arg(CommandLine.Program.isEmpty() ? QStringLiteral("quillet") : CommandLine.Program,
-                             CommandLine.OutputName.isEmpty() ? QStringLiteral("the output") : CommandLine.OutputName,
-                             QString::fromStdString(Output.Fault())));
-      return OutputFaultExitStatus;
+  const QString Program = CommandLine.Program.isEmpty() ? QStringLiteral("quillet") : CommandLine.Program;
+  try {
+    int Status = CommandLine.ExitStatus;
+    if (!CommandLine.Output.isEmpty() || CommandLine.Table) {
+      TCheckedOutput Output(stdout);
+      if (CommandLine.Table)
+        Status = CommandLine.Table([&Output](std::string_view Text) { return Output.Write(PrintableText(Text)); });
+      else
+        Output.Write(TerminalText(CommandLine.Output));
+      if (!Output.Close()) {
+        Print(stderr, QStringLiteral("%1: cannot write %2: %3.\n")
+                          .arg(Program,
+                               CommandLine.OutputName.isEmpty() ? QStringLiteral("the output") : CommandLine.OutputName,
+                               QString::fromStdString(Output.Fault())));
+        return OutputFaultExitStatus;
+      }
     }
+    Print(stderr, CommandLine.Errors);
+    return Status;
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory();
   }
-  Print(stderr, CommandLine.Errors);
-  return CommandLine.ExitStatus;
+}
+
+TCommandLine WithTableWritten(TCommandLine CommandLine) {
+  if (!CommandLine.Table) return CommandLine;
+  std::string Text;
+  CommandLine.ExitStatus = CommandLine.Table([&Text](std::string_view Part) {
+    Text += PrintableText(Part);
+    return true;
+  });
+  CommandLine.Output = QString::fromStdString(Text);
+  CommandLine.Table = nullptr;
+  return CommandLine;
 }
 
 QStringList WithoutToolkitOptions(const QStringList& Arguments) {
@@ -403,11 +488,15 @@ std::string ArgumentBytes(const QString& Text) {
 }
 
 std::optional<int> AnswerBeforeApplication(int Argc, const char* const* Argv) {
-  QStringList Arguments;
-  for (int I = 0; I < Argc; ++I) Arguments << ArgumentText(Argv[I]);
-  const TCommandLine CommandLine = ParseCommandLine(Arguments);
-  if (CommandLine.StartWindow) return std::nullopt;
-  return FinishCommandLine(CommandLine);
+  try {
+    QStringList Arguments;
+    for (int I = 0; I < Argc; ++I) Arguments << ArgumentText(Argv[I]);
+    const TCommandLine CommandLine = ParseCommandLine(Arguments);
+    if (CommandLine.StartWindow) return std::nullopt;
+    return FinishCommandLine(CommandLine);
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory();
+  }
 }
 
 }  // namespace quillet::ui

@@ -138,8 +138,8 @@ class CommandLineTest : public QObject {
   // In the tables, every argument after "--" is a file, as it is given;
   // the smallest normal double is a liability.
   void afterTwoDashesEveryArgumentIsAFile() {
-    const TCommandLine CommandLine = ParseCommandLine(
-        QString("quillet --immunise --liability 2.3e-308 -- -reverse -style fusion --help").split(' '));
+    const TCommandLine CommandLine = quillet::ui::WithTableWritten(ParseCommandLine(
+        QString("quillet --immunise --liability 2.3e-308 -- -reverse -style fusion --help").split(' ')));
     QVERIFY(!CommandLine.StartWindow);
     QCOMPARE(CommandLine.ExitStatus, 1);
     QCOMPARE(CommandLine.Errors, QString());
@@ -167,8 +167,8 @@ class CommandLineTest : public QObject {
     QVERIFY(File);
     std::fputs("Stand date,2020-01-01\nPrice,90\nDate,Payment\n2021-01-01,100\n", File);
     QCOMPARE(std::fclose(File), 0);
-    const TCommandLine CommandLine = ParseCommandLine(
-        {QStringLiteral("quillet"), QStringLiteral("--results"), quillet::ui::ArgumentText(Path.c_str())});
+    const TCommandLine CommandLine = quillet::ui::WithTableWritten(ParseCommandLine(
+        {QStringLiteral("quillet"), QStringLiteral("--results"), quillet::ui::ArgumentText(Path.c_str())}));
     std::remove(Path.c_str());  // a name that the folder's own removal cannot spell
     QVERIFY2(CommandLine.Output.contains(QStringLiteral("/lat\\xE9.csv,ok,")), qPrintable(CommandLine.Output));
     QCOMPARE(CommandLine.ExitStatus, 0);

@@ -242,6 +242,28 @@ std::string ReadPaymentCell(const std::string& Cell, const TScheduleReading& Rea
   return WithDecimal(*Plain, Reading.Settings.DecimalSeparator);
 }
 
+// A CSV file's row in its plainest form, "2001-03-15,106.25": a date of
+// ten characters of digits and '-', a comma, and an amount of digits with
+// at most one point between them; no quote, blank or other separator.
+// Such a line splits into those two cells by every rule above and its
+// amount is its own plain number, so that it may skip the general way.
+struct TPlainRow {
+  std::string_view Date, Amount;
+};
+std::optional<TPlainRow> PlainCsvRow(std::string_view Line) {
+  if (Line.size() < 12 || Line.size() > 40 || Line[10] != ',') return std::nullopt;
+  for (std::size_t I = 0; I < 10; ++I)
+    if (!IsDigit(Line[I]) && Line[I] != '-') return std::nullopt;
+  const std::string_view Amount = Line.substr(11);
+  bool Point = false;
+  for (std::size_t I = 0; I < Amount.size(); ++I) {
+    if (IsDigit(Amount[I])) continue;
+    if (Amount[I] != '.' || Point || I == 0 || I + 1 == Amount.size()) return std::nullopt;
+    Point = true;
+  }
+  return TPlainRow{Line.substr(0, 10), Amount};
+}
+
 }  // namespace
 
 std::string DescribeScheduleTextError(const EScheduleTextError& Error, std::string_view Line) {
@@ -385,6 +407,27 @@ std::vector<TScheduleCells> ReadScheduleText(std::string_view Text, const TSched
   };
   for (std::size_t I = 0; I < Lines.size(); ++I) {
     const int Line = Reading.FirstLine + static_cast<int>(I);
+    if (I > 0 && Reading.Csv)
+      if (const std::optional<TPlainRow> Plain = PlainCsvRow(Lines[I])) {
+        if (Reading.FirstRow + static_cast<int>(Rows.size()) > MaxScheduleRows)
+          throw EScheduleTextError(Line, 0,
+                                   "The schedule would have more than " + std::to_string(MaxScheduleRows) + " rows.");
+        TDateTime Date = 0.0;
+        std::string DateText = ReadDateCell(std::string(Plain->Date), Reading, Line, 1, Values ? &Date : nullptr);
+        const double Payment = StrToDouble(Plain->Amount, TFormatSettings{"", '/', '.'});
+        TScheduleCells Row;
+        if (Reading.Texts) {
+          Row.Date = std::move(DateText);
+          Row.Payment = WithDecimal(std::string(Plain->Amount), Reading.Settings.DecimalSeparator);
+        }
+        if (Values) {
+          Read.Dates.push_back(Date);
+          Read.Payments.push_back(Payment);
+        }
+        Rows.push_back(std::move(Row));
+        if (Beyond) Left.Rows.emplace_back();
+        continue;
+      }
     char Separator = 0;
     const std::vector<std::string> Cells = SplitScheduleLine(Lines[I], Reading, Line, &Separator);
     // Amounts in comma-separated cells have a point as the decimal mark.

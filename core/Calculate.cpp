@@ -124,6 +124,10 @@ TCalcOutcome Calculate(const TCalcInput& Input, const TFormatSettings& Settings,
   const detail::TYieldSearch Search =
       detail::SolveYieldInDetail(Payments, Dates, Input.StandDate, Price, Input.YearFraction, true, &Flows);
   const double Yield = Search.Yield;
+  if (Trace && Flows.size() == Trace->Payments.size()) {
+    Trace->Times.reserve(Flows.size());
+    for (const detail::TTimedPayment& Flow : Flows) Trace->Times.push_back(Flow.Time);
+  }
   if (Search.Failed) {
     TCalcOutcome Outcome;
     Outcome.Kind = coSolveFailed;

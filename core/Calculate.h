@@ -56,6 +56,7 @@ struct TCalcOutcome {
 struct TCalcTrace {
   std::vector<double> Payments;  // the future cash flows, in row order
   std::vector<TDateTime> Dates;
+  std::vector<double> Times;    // each one's years from the stand date, as the solve took them
   int FirstRow = 0;             // the grid row (1-based) of element 0
   double Price = 0.0;
   TDateTime HorizonDate = 0.0;  // as the analytics got it: stand date + 14 without Square-M

@@ -1,6 +1,8 @@
 #include "core/schedules/ScheduleFile.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "core/Conversions.h"
 #include "core/Faults.h"
@@ -45,6 +47,16 @@ bool SameWord(std::string_view A, std::string_view B) {
 bool IsUtf8Text(std::string_view Bytes) {
   auto Byte = [Bytes](std::size_t Pos) { return static_cast<unsigned char>(Bytes[Pos]); };
   for (std::size_t Pos = 0; Pos < Bytes.size();) {
+    // Eight bytes at a time where they are ASCII without a NUL.
+    if (Pos + 8 <= Bytes.size()) {
+      std::uint64_t Word;
+      std::memcpy(&Word, Bytes.data() + Pos, 8);
+      constexpr std::uint64_t High = 0x8080808080808080u, Ones = 0x0101010101010101u;
+      if ((Word & High) == 0 && ((Word - Ones) & ~Word & High) == 0) {
+        Pos += 8;
+        continue;
+      }
+    }
     const unsigned char Lead = Byte(Pos);
     if (Lead == 0) return false;
     if (Lead < 0x80) {
@@ -456,8 +468,7 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
   if (First < Lines.size()) {
     Reading.FirstLine = static_cast<int>(First) + 1;
     TCellsBeyond Beyond;
-    File.Rows = ReadScheduleText(Bytes.substr(static_cast<std::size_t>(Lines[First].data() - Bytes.data())), Reading,
-                                 Extras ? &Beyond : nullptr, Values);
+    File.Rows = detail::ReadScheduleLines(std::span(Lines).subspan(First), Reading, Extras ? &Beyond : nullptr, Values);
     Kept.Columns = std::move(Beyond.Header);
     Kept.Cells = std::move(Beyond.Rows);
   }

@@ -393,11 +393,17 @@ std::vector<std::string> SplitScheduleLine(std::string_view Line, const TSchedul
 
 std::vector<TScheduleCells> ReadScheduleText(std::string_view Text, const TScheduleReading& Reading,
                                              TCellsBeyond* Beyond, TScheduleValues* Values) {
-  std::vector<std::string_view> Lines = SplitLines(Text);
+  const std::vector<std::string_view> Lines = SplitLines(Text);
+  return detail::ReadScheduleLines(Lines, Reading, Beyond, Values);
+}
+
+std::vector<TScheduleCells> detail::ReadScheduleLines(std::span<const std::string_view> Lines,
+                                                      const TScheduleReading& Reading, TCellsBeyond* Beyond,
+                                                      TScheduleValues* Values) {
   // Blank lines at the end (a text of blank lines alone, too) are no rows:
   // what is copied or saved often ends with one or two.
   auto IsBlank = [](std::string_view Line) { return Line.find_first_not_of(" \t") == std::string_view::npos; };
-  while (!Lines.empty() && IsBlank(Lines.back())) Lines.pop_back();
+  while (!Lines.empty() && IsBlank(Lines.back())) Lines = Lines.first(Lines.size() - 1);
 
   std::vector<TScheduleCells> Rows;
   TCellsBeyond Left;

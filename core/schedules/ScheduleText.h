@@ -33,6 +33,7 @@
 //   that Calculate reads what the user sees.
 
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -112,6 +113,14 @@ struct TCellsBeyond {
 // without LoneCell).
 std::vector<TScheduleCells> ReadScheduleText(std::string_view Text, const TScheduleReading& Reading,
                                              TCellsBeyond* Beyond = nullptr, TScheduleValues* Values = nullptr);
+
+namespace detail {
+// ReadScheduleText of the text's lines (SplitLines), for a caller that has
+// split them already.
+std::vector<TScheduleCells> ReadScheduleLines(std::span<const std::string_view> Lines,
+                                              const TScheduleReading& Reading, TCellsBeyond* Beyond,
+                                              TScheduleValues* Values);
+}  // namespace detail
 
 // A date cell's text read as a whole day, by the locale or as ISO 8601;
 // nullopt when it is neither. IsoFirst (a file, whose dates are ISO 8601)

@@ -28,22 +28,30 @@ namespace quillet::ui {
 template <class TResult, class TTask, class TTake>
 void ComputeInOrder(std::size_t Count, TTask Task, TTake Take, QThreadPool* Pool = QThreadPool::globalInstance()) {
   if (Count == 0) return;
-  const std::size_t Workers = static_cast<std::size_t>(std::max(1, Pool->maxThreadCount()));
+  const std::size_t Workers = std::min(Count, static_cast<std::size_t>(std::max(1, Pool->maxThreadCount())));
   const std::size_t Window = std::min(Count, 64 + 16 * Workers);
+  // The threads wake one another only where one waits: the caller for the
+  // result it takes next, a task for room in the window.
   struct TShared {
     std::mutex Lock;
-    std::condition_variable Changed;
+    std::condition_variable Ready, Room;
     std::vector<std::optional<TResult>> Ring;
     std::vector<std::exception_ptr> Faults;
-    std::size_t Begun = 0, Taken = 0, Running = 0;
-    bool Stop = false;
+    std::size_t Begun = 0, Taken = 0, Running = 0, WaitingForRoom = 0;
+    bool CallerWaits = false, Stop = false;
+    bool Done(std::size_t I) const { return Ring[I % Ring.size()].has_value() || Faults[I % Ring.size()]; }
   } Shared;
   Shared.Ring.resize(Window);
   Shared.Faults.resize(Window);
+  Shared.Running = Workers;
   auto Work = [&] {
     std::unique_lock Hold(Shared.Lock);
     for (;;) {
-      Shared.Changed.wait(Hold, [&] { return Shared.Stop || Shared.Begun >= Count || Shared.Begun < Shared.Taken + Window; });
+      while (!Shared.Stop && Shared.Begun < Count && Shared.Begun >= Shared.Taken + Window) {
+        ++Shared.WaitingForRoom;
+        Shared.Room.wait(Hold);
+        --Shared.WaitingForRoom;
+      }
       if (Shared.Stop || Shared.Begun >= Count) break;
       const std::size_t I = Shared.Begun++;
       Hold.unlock();
@@ -57,40 +65,50 @@ void ComputeInOrder(std::size_t Count, TTask Task, TTake Take, QThreadPool* Pool
       Hold.lock();
       Shared.Ring[I % Window] = std::move(Result);
       Shared.Faults[I % Window] = Fault;
-      Shared.Changed.notify_all();
+      if (I == Shared.Taken && Shared.CallerWaits) Shared.Ready.notify_one();
     }
-    --Shared.Running;
-    Shared.Changed.notify_all();
+    if (--Shared.Running == 0 && Shared.CallerWaits) Shared.Ready.notify_one();
   };
-  {
-    const std::lock_guard Hold(Shared.Lock);
-    Shared.Running = std::min(Workers, Count);
-  }
-  for (std::size_t K = 0, N = std::min(Workers, Count); K < N; ++K) Pool->start(Work);
+  for (std::size_t K = 0; K < Workers; ++K) Pool->start(Work);
   std::exception_ptr Fault;
-  for (std::size_t I = 0; I < Count && !Fault; ++I) {
-    std::optional<TResult> Result;
-    {
-      std::unique_lock Hold(Shared.Lock);
-      Shared.Changed.wait(Hold, [&] { return Shared.Ring[I % Window].has_value() || Shared.Faults[I % Window]; });
-      Fault = std::exchange(Shared.Faults[I % Window], nullptr);
-      Result = std::exchange(Shared.Ring[I % Window], std::nullopt);
-      ++Shared.Taken;
-      if (Fault) Shared.Stop = true;
-      Shared.Changed.notify_all();
+  try {
+    std::vector<TResult> Batch;
+    for (std::size_t I = 0; I < Count && !Fault;) {
+      {
+        // Every result done in order from I, at once.
+        std::unique_lock Hold(Shared.Lock);
+        while (!Shared.Done(I)) {
+          Shared.CallerWaits = true;
+          Shared.Ready.wait(Hold);
+          Shared.CallerWaits = false;
+        }
+        for (; I < Count && Shared.Done(I); ++I) {
+          if ((Fault = std::exchange(Shared.Faults[I % Window], nullptr))) {
+            Shared.Stop = true;
+            break;
+          }
+          Batch.push_back(std::move(*Shared.Ring[I % Window]));
+          Shared.Ring[I % Window].reset();
+        }
+        Shared.Taken = I;
+        if (Shared.WaitingForRoom > 0 || Shared.Stop) Shared.Room.notify_all();
+      }
+      const std::size_t First = I - Batch.size();
+      for (std::size_t K = 0; K < Batch.size(); ++K) Take(First + K, std::move(Batch[K]));
+      Batch.clear();
     }
-    if (Fault) break;
-    try {
-      Take(I, std::move(*Result));
-    } catch (...) {
-      Fault = std::current_exception();
-      const std::lock_guard Hold(Shared.Lock);
-      Shared.Stop = true;
-      Shared.Changed.notify_all();
-    }
+  } catch (...) {
+    if (!Fault) Fault = std::current_exception();
+    const std::lock_guard Hold(Shared.Lock);
+    Shared.Stop = true;
+    Shared.Room.notify_all();
   }
   std::unique_lock Hold(Shared.Lock);
-  Shared.Changed.wait(Hold, [&] { return Shared.Running == 0; });
+  while (Shared.Running > 0) {
+    Shared.CallerWaits = true;
+    Shared.Ready.wait(Hold);
+    Shared.CallerWaits = false;
+  }
   Hold.unlock();
   if (Fault) std::rethrow_exception(Fault);
 }

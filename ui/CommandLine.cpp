@@ -178,8 +178,10 @@ int WriteResults(const std::vector<std::string>& Paths, const TBatchOptions& Bat
 
 // The table of --immunise: the valuation in force settled first (from the
 // options, else from the first file that can be read, read here), then
-// every other file read, parsed and computed as one task on all cores; the
-// table once the holding is known.
+// every other file read, parsed and computed as one task on all cores, each
+// candidate kept without its cash flows; then the files of the candidates
+// whose cash flows the holding's choice reads, computed again with them;
+// the table once the holding is known.
 int WriteImmunisation(const std::vector<std::string>& Paths, const TBatchOptions& Batch, double Liability,
                       const TCommandLine::TWrite& Write) {
   std::vector<TTableFile> Early;
@@ -190,16 +192,34 @@ int WriteImmunisation(const std::vector<std::string>& Paths, const TBatchOptions
     }
   const TValuation Valuation =
       ValuationInForce(Batch, !Early.empty() && Early.back().File ? &*Early.back().File : nullptr);
+  auto Compute = [&](TTableFile&& Read, bool CashFlows) {
+    TCandidate Candidate = ImmunisationCandidate(std::move(Read), Batch, Valuation);
+    Candidate.CashFlowsWanted = CashFlows;
+    return ComputeCandidate(Candidate);
+  };
   std::vector<TCandidateFigures> Figures;
   Figures.reserve(Paths.size());
   ComputeInOrder<TCandidateFigures>(
       Paths.size(),
       [&](std::size_t I) {
-        TTableFile Read = I < Early.size() ? std::move(Early[I]) : ReadTableFile(ReadNamedFile(Paths[I]), Batch.Today);
-        return ComputeCandidate(ImmunisationCandidate(std::move(Read), Batch, Valuation));
+        return Compute(I < Early.size() ? std::move(Early[I]) : ReadTableFile(ReadNamedFile(Paths[I]), Batch.Today),
+                       Paths.size() <= 2 * ImmunisationShortlistPool);
       },
       [&](std::size_t, TCandidateFigures&& Each) { Figures.push_back(std::move(Each)); });
-  const THolding Holding = quillet::Immunise(Figures, HorizonYears(Valuation), Liability);
+  const double H = HorizonYears(Valuation);
+  // A file changed between the two readings may change the choice: then
+  // its new candidates' cash flows are read too.
+  for (int Round = 0; Round < 4; ++Round) {
+    std::vector<std::size_t> Missing;
+    for (const std::size_t I : CandidatesWhoseFlowsCount(Figures, H))
+      if (Figures[I].Outcome == TCandidateOutcome::Ok && Figures[I].Payments.empty()) Missing.push_back(I);
+    if (Missing.empty()) break;
+    ComputeInOrder<TCandidateFigures>(
+        Missing.size(),
+        [&](std::size_t K) { return Compute(ReadTableFile(ReadNamedFile(Paths[Missing[K]]), Batch.Today), true); },
+        [&](std::size_t K, TCandidateFigures&& Each) { Figures[Missing[K]] = std::move(Each); });
+  }
+  const THolding Holding = quillet::Immunise(Figures, H, Liability);
   if (!Write(ImmunisationCsv(Figures, Holding, Valuation, Liability))) return OutputFaultExitStatus;
   return ImmunisationExitStatus(Figures, Holding);
 }

@@ -365,7 +365,12 @@ bool HoldingFigures(std::span<const TCandidateFigures> Figures, std::span<const 
   return true;
 }
 
-THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYears, double Liability) {
+namespace {
+
+// Immunise; with Needed, only the candidates whose cash flows it reads,
+// found before any of them is read.
+THolding ImmuniseOrList(std::span<const TCandidateFigures> Figures, double HorizonYears, double Liability,
+                        std::vector<std::size_t>* Needed) {
   const TFloatStatusReset Reset;
   THolding Out;
   // The candidates taking part: those with figures around the horizon, of
@@ -514,6 +519,15 @@ THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYear
       std::sort(Shortlist.begin(), Shortlist.end());
       Shortlist.erase(std::unique(Shortlist.begin(), Shortlist.end()), Shortlist.end());
     }
+    if (Needed) {
+      // The pairs made exact, and the linear programme's pair, which is
+      // mixed where none of them is found.
+      Needed->assign({Low, High});
+      for (const auto& [A, B] : Shortlist) Needed->insert(Needed->end(), {A, B});
+      std::sort(Needed->begin(), Needed->end());
+      Needed->erase(std::unique(Needed->begin(), Needed->end()), Needed->end());
+      return Out;
+    }
     double BestExact = std::numeric_limits<double>::infinity();
     if (SingleAtH) {
       BestExact = Figures[*SingleAtH].SquareM;
@@ -535,6 +549,10 @@ THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYear
     if (!Single && !Exact) ShareOfLow = (Figures[High].Duration - H) / (Figures[High].Duration - Figures[Low].Duration);
   }
 
+  if (Needed) {
+    if (!Single) Needed->assign({Low, High});
+    return Out;
+  }
   if (Single) {
     const TCandidateFigures& Bond = Figures[Low];
     Out.Kind = THoldingKind::Exact;
@@ -600,6 +618,19 @@ THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYear
   }
   ScaleHolding(Out, Figures, H, Liability);
   return Out;
+}
+
+}  // namespace
+
+THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYears, double Liability) {
+  return ImmuniseOrList(Figures, HorizonYears, Liability, nullptr);
+}
+
+std::vector<std::size_t> CandidatesWhoseFlowsCount(std::span<const TCandidateFigures> Figures,
+                                                   double HorizonYears) {
+  std::vector<std::size_t> Needed;
+  ImmuniseOrList(Figures, HorizonYears, 1.0, &Needed);
+  return Needed;
 }
 
 void ScaleHolding(THolding& Holding, std::span<const TCandidateFigures> Figures, double HorizonYears,

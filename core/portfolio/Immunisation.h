@@ -200,6 +200,15 @@ struct THolding {
 // nothing.
 THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYears, double Liability);
 
+// The candidates whose cash flows Immunise(Figures, HorizonYears, ...)
+// reads, in order: those of the pairs that it makes exact and of the pair
+// that it may mix. Its choice reads only the other figures, so that the
+// other candidates may come without their cash flows (CashFlowsWanted
+// false) and give the same holding to the last bit: many candidates then
+// take a few hundred bytes each.
+std::vector<std::size_t> CandidatesWhoseFlowsCount(std::span<const TCandidateFigures> Figures,
+                                                   double HorizonYears);
+
 // The sums of an Exact holding for Liability, Immunise's last step: the sum
 // to invest and each bond's value and units. The choice of the bonds and
 // their weights does not depend on the liability, so that a holding chosen

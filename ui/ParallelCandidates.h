@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -22,9 +23,12 @@
 namespace quillet::ui {
 
 // Task(I) for each I from 0 to Count on Pool's threads (as many at once as
-// the pool allows), and Take(I, Result) on the calling thread in order of
-// I. A Task or Take that throws stops the tasks not yet begun; the first
-// such exception leaves here once the tasks under way are done.
+// the pool allows) and on the calling thread while it waits, and Take(I,
+// Result) on the calling thread in order of I. A Task or Take that throws
+// stops the tasks not yet begun; the first such exception leaves here once
+// the tasks under way are done. The calling thread's share means that the
+// work goes on where the system starts no thread (its limits reached), and
+// a thread of the pool that starts late finds nothing left and ends.
 template <class TResult, class TTask, class TTake>
 void ComputeInOrder(std::size_t Count, TTask Task, TTake Take, QThreadPool* Pool = QThreadPool::globalInstance()) {
   if (Count == 0) return;
@@ -37,23 +41,13 @@ void ComputeInOrder(std::size_t Count, TTask Task, TTake Take, QThreadPool* Pool
     std::condition_variable Ready, Room;
     std::vector<std::optional<TResult>> Ring;
     std::vector<std::exception_ptr> Faults;
-    std::size_t Begun = 0, Taken = 0, Running = 0, WaitingForRoom = 0;
-    bool CallerWaits = false, Stop = false;
-    bool Done(std::size_t I) const { return Ring[I % Ring.size()].has_value() || Faults[I % Ring.size()]; }
-  } Shared;
-  Shared.Ring.resize(Window);
-  Shared.Faults.resize(Window);
-  Shared.Running = Workers;
-  auto Work = [&] {
-    std::unique_lock Hold(Shared.Lock);
-    for (;;) {
-      while (!Shared.Stop && Shared.Begun < Count && Shared.Begun >= Shared.Taken + Window) {
-        ++Shared.WaitingForRoom;
-        Shared.Room.wait(Hold);
-        --Shared.WaitingForRoom;
-      }
-      if (Shared.Stop || Shared.Begun >= Count) break;
-      const std::size_t I = Shared.Begun++;
+    std::size_t Count = 0, Window = 0, Begun = 0, Taken = 0, Active = 0, WaitingForRoom = 0;
+    bool CallerWaits = false, Stop = false, Closed = false;
+    bool Done(std::size_t I) const { return Ring[I % Window].has_value() || Faults[I % Window]; }
+    bool Room_() const { return Begun < Taken + Window; }
+    // Runs task Begun with the lock held on entry and on return.
+    void RunNext(std::unique_lock<std::mutex>& Hold, TTask& Task) {
+      const std::size_t I = Begun++;
       Hold.unlock();
       std::optional<TResult> Result;
       std::exception_ptr Fault;
@@ -63,35 +57,60 @@ void ComputeInOrder(std::size_t Count, TTask Task, TTake Take, QThreadPool* Pool
         Fault = std::current_exception();
       }
       Hold.lock();
-      Shared.Ring[I % Window] = std::move(Result);
-      Shared.Faults[I % Window] = Fault;
-      if (I == Shared.Taken && Shared.CallerWaits) Shared.Ready.notify_one();
+      Ring[I % Window] = std::move(Result);
+      Faults[I % Window] = Fault;
+      if (I == Taken && CallerWaits) Ready.notify_one();
     }
-    if (--Shared.Running == 0 && Shared.CallerWaits) Shared.Ready.notify_one();
   };
-  for (std::size_t K = 0; K < Workers; ++K) Pool->start(Work);
+  const auto Shared = std::make_shared<TShared>();
+  Shared->Count = Count;
+  Shared->Window = Window;
+  Shared->Ring.resize(Window);
+  Shared->Faults.resize(Window);
+  TTask* const Tasks = &Task;
+  for (std::size_t K = 0; K < Workers; ++K)
+    Pool->start([Shared, Tasks] {
+      std::unique_lock Hold(Shared->Lock);
+      if (Shared->Closed) return;
+      ++Shared->Active;
+      for (;;) {
+        while (!Shared->Stop && Shared->Begun < Shared->Count && !Shared->Room_()) {
+          ++Shared->WaitingForRoom;
+          Shared->Room.wait(Hold);
+          --Shared->WaitingForRoom;
+        }
+        if (Shared->Stop || Shared->Begun >= Shared->Count) break;
+        Shared->RunNext(Hold, *Tasks);
+      }
+      if (--Shared->Active == 0 && Shared->CallerWaits) Shared->Ready.notify_one();
+    });
   std::exception_ptr Fault;
   try {
     std::vector<TResult> Batch;
     for (std::size_t I = 0; I < Count && !Fault;) {
       {
-        // Every result done in order from I, at once.
-        std::unique_lock Hold(Shared.Lock);
-        while (!Shared.Done(I)) {
-          Shared.CallerWaits = true;
-          Shared.Ready.wait(Hold);
-          Shared.CallerWaits = false;
+        // Every result done in order from I, at once; while none is, a
+        // task of the caller's own.
+        std::unique_lock Hold(Shared->Lock);
+        while (!Shared->Done(I)) {
+          if (!Shared->Stop && Shared->Begun < Count && Shared->Room_()) {
+            Shared->RunNext(Hold, Task);
+            continue;
+          }
+          Shared->CallerWaits = true;
+          Shared->Ready.wait(Hold);
+          Shared->CallerWaits = false;
         }
-        for (; I < Count && Shared.Done(I); ++I) {
-          if ((Fault = std::exchange(Shared.Faults[I % Window], nullptr))) {
-            Shared.Stop = true;
+        for (; I < Count && Shared->Done(I); ++I) {
+          if ((Fault = std::exchange(Shared->Faults[I % Window], nullptr))) {
+            Shared->Stop = true;
             break;
           }
-          Batch.push_back(std::move(*Shared.Ring[I % Window]));
-          Shared.Ring[I % Window].reset();
+          Batch.push_back(std::move(*Shared->Ring[I % Window]));
+          Shared->Ring[I % Window].reset();
         }
-        Shared.Taken = I;
-        if (Shared.WaitingForRoom > 0 || Shared.Stop) Shared.Room.notify_all();
+        Shared->Taken = I;
+        if (Shared->WaitingForRoom > 0 || Shared->Stop) Shared->Room.notify_all();
       }
       const std::size_t First = I - Batch.size();
       for (std::size_t K = 0; K < Batch.size(); ++K) Take(First + K, std::move(Batch[K]));
@@ -99,15 +118,19 @@ void ComputeInOrder(std::size_t Count, TTask Task, TTake Take, QThreadPool* Pool
     }
   } catch (...) {
     if (!Fault) Fault = std::current_exception();
-    const std::lock_guard Hold(Shared.Lock);
-    Shared.Stop = true;
-    Shared.Room.notify_all();
+    const std::lock_guard Hold(Shared->Lock);
+    Shared->Stop = true;
+    Shared->Room.notify_all();
   }
-  std::unique_lock Hold(Shared.Lock);
-  while (Shared.Running > 0) {
-    Shared.CallerWaits = true;
-    Shared.Ready.wait(Hold);
-    Shared.CallerWaits = false;
+  // The tasks under way end; a thread that starts from now on ends at once.
+  std::unique_lock Hold(Shared->Lock);
+  Shared->Closed = true;
+  Shared->Stop = true;
+  Shared->Room.notify_all();
+  while (Shared->Active > 0) {
+    Shared->CallerWaits = true;
+    Shared->Ready.wait(Hold);
+    Shared->CallerWaits = false;
   }
   Hold.unlock();
   if (Fault) std::rethrow_exception(Fault);

@@ -10,7 +10,7 @@
 
 #include "core/schedules/ScheduleFile.h"
 #include "core/schedules/ScheduleText.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 
 namespace quillet {
 

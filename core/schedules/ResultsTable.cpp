@@ -1,7 +1,7 @@
 #include "core/schedules/ResultsTable.h"
 
 #include "core/schedules/ScheduleText.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 
 namespace quillet {
 

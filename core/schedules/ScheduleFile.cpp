@@ -4,7 +4,7 @@
 
 #include "core/Conversions.h"
 #include "core/Faults.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 
 namespace quillet {
 

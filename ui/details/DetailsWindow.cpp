@@ -18,7 +18,7 @@
 #include "core/market/Compounding.h"
 #include "core/schedules/ResultsTable.h"
 #include "core/schedules/ScheduleText.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 #include "platform/Application.h"
 #include "platform/Locale.h"
 #include "ui/details/CashFlowChart.h"

@@ -17,7 +17,7 @@
 #include "core/Conversions.h"
 #include "core/Faults.h"
 #include "core/schedules/ScheduleText.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 #include "platform/Application.h"
 #include "platform/DateControls.h"
 #include "platform/Locale.h"
@@ -262,6 +262,8 @@ TCouponTerms TGenerateCouponsDialog::Terms() const {
   Terms.FaceText = ToStd(FFace->text());
   Terms.EndOfMonth = FEndOfMonth->isChecked();
   if (FHasFirstCoupon->isChecked()) Terms.FirstCoupon = FromQDate(FFirstCoupon->date());
+  if (FHasIssueDate->isChecked()) Terms.IssueDate = FromQDate(FIssueDate->date());
+  Terms.Basis = static_cast<TAccrualBasis>(FBasis->currentData().toInt());
   return Terms;
 }
 

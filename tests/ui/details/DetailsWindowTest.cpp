@@ -16,7 +16,7 @@
 
 #include "tests/window/BondEntry.h"
 #include "tests/ui/UiTestSupport.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 #include "ui/details/CashFlowChart.h"
 #include "ui/details/DetailsWindow.h"
 #include "ui/details/PriceYieldChart.h"
@@ -439,10 +439,11 @@ class DetailsWindowTest : public QObject {
     QCOMPARE(Table()->rowCount(), 0);
   }
 
-  // The example bond's price at a street-convention yield y, by its closed
-  // form: annual coupons, the first 145 days of its 365-day period away.
+  // The example bond's price at a street-convention yield y on its 30/360
+  // basis, by its closed form: annual coupons, the first 144 of the
+  // period's 360 days away.
   static double StreetPrice(double Yield) {
-    const double First = 145.0 / 365.0;
+    const double First = 144.0 / 360.0;
     double Price = 0.0;
     for (int K = 0; K < 5; ++K) Price += (K == 4 ? 106.0 : 6.0) / std::pow(1 + Yield, First + K);
     return Price;

@@ -176,7 +176,10 @@ class GenerateCouponsTest : public QObject {
   }
 
   // End of month and an odd first coupon, ticked with their access keys;
-  // payments with decimals are written in full.
+  // payments with decimals are written in full. Without an issue date the
+  // short first period runs from the cycle's date before, 31 August 2003
+  // (106 of the 183 days back from 15 December), and the period after the
+  // first coupon is 76 of the cycle period's 182 days.
   void endOfMonthAndAnOddFirstCoupon() {
     SetPicker(Form, 's', ExampleStand);
     InDialog([&] { PressCtrlG(); },
@@ -194,8 +197,8 @@ class GenerateCouponsTest : public QObject {
                QCOMPARE(RowCount(Dialog), QStringLiteral("4 rows"));
                QTest::mouseClick(OkButton(Dialog), Qt::LeftButton);
              });
-    QCOMPARE(GridFlows(Form), (TFlows{{"12/15/2003", "2.625"},
-                                      {"2/29/2004", "2.625"},
+    QCOMPARE(GridFlows(Form), (TFlows{{"12/15/2003", "1.5204918032786885"},
+                                      {"2/29/2004", "1.0961538461538463"},
                                       {"8/31/2004", "2.625"},
                                       {"2/28/2005", "102.625"}}));
   }

@@ -190,3 +190,66 @@ TEST(CouponPeriodsCrossCheck, DrawnCasesAgreeWithQuantLib) {
     ExpectAgreement({Maturity, PerYear, EndOfMonth, {}}, Stand);
   }
 }
+
+TEST(PeriodsProblem, NamesTheTermThatGivesNoPeriods) {
+  struct TCase {
+    const char* Name;
+    void (*Change)(TBondTerms&);
+    TPeriodTerm Term;
+    const char* Reason;
+  };
+  const TCase Cases[] = {
+      {"three coupons a year", [](TBondTerms& T) { T.PerYear = 3; }, TPeriodTerm::PerYear,
+       "Coupons a year must be 1, 2, 4 or 12."},
+      {"a first coupon after the maturity", [](TBondTerms& T) { T.FirstCoupon = Day(2031, 1, 1); },
+       TPeriodTerm::FirstCoupon, "The first coupon cannot be after the maturity."},
+      {"an issue date on the first coupon",
+       [](TBondTerms& T) {
+         T.FirstCoupon = Day(2026, 3, 1);
+         T.IssueDate = Day(2026, 3, 1);
+       },
+       TPeriodTerm::IssueDate, "The issue date must be before the first coupon."},
+      {"a penultimate coupon on the maturity", [](TBondTerms& T) { T.Penultimate = Day(2030, 9, 1); },
+       TPeriodTerm::Penultimate, "The penultimate coupon must be before the maturity."},
+      {"a penultimate coupon two periods before the maturity", [](TBondTerms& T) { T.Penultimate = Day(2029, 9, 1); },
+       TPeriodTerm::Penultimate,
+       "The penultimate coupon must be the last coupon date before the maturity: less than two coupon periods "
+       "before it."},
+      {"a penultimate coupon before the first", [](TBondTerms& T) {
+         T.Penultimate = Day(2030, 5, 15);
+         T.FirstCoupon = Day(2030, 6, 1);
+       }, TPeriodTerm::Penultimate, "The penultimate coupon cannot be before the first coupon."},
+      {"31 ex-coupon days", [](TBondTerms& T) { T.ExCouponDays = 31; }, TPeriodTerm::ExCouponDays,
+       "Ex-coupon days must be 0 to 30."},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TBondTerms Terms = TCycle{Day(2030, 9, 1), 2, false, {}}.Terms();
+    ASSERT_FALSE(PeriodsProblem(Terms));
+    Case.Change(Terms);
+    const std::optional<TPeriodsProblem> Problem = PeriodsProblem(Terms);
+    ASSERT_TRUE(Problem);
+    EXPECT_EQ(Problem->Term, Case.Term);
+    EXPECT_EQ(Problem->Reason, Case.Reason);
+  }
+  // Just short of two periods: a long last period.
+  TBondTerms Long = TCycle{Day(2030, 9, 1), 2, false, {}}.Terms();
+  Long.Penultimate = Day(2029, 9, 2);
+  EXPECT_FALSE(PeriodsProblem(Long));
+}
+
+// The ex-coupon date counts business days back from the coupon date on the
+// calendar given: weekends alone by default, a market's holidays too.
+TEST(CouponPeriods, ExCouponDatesCountBusinessDaysOfTheCalendarGiven) {
+  TBondTerms Terms = TCycle{Day(2026, 12, 28), 2, false, {}}.Terms();
+  Terms.ExCouponDays = 3;
+  // 28 December 2025 is a Sunday: Friday 26, Thursday 25, Wednesday 24.
+  EXPECT_EQ(CouponPeriods(Terms, Day(2025, 12, 1), Day(2025, 12, 2)).front().ExCoupon, Day(2025, 12, 24));
+  // With 24 to 26 December as holidays: Tuesday 23, Monday 22, Friday 19.
+  const TBusinessDays Christmas = [](TDateTime Day) {
+    return IsWeekday(Day) && (Day < testing_support::Day(2025, 12, 24) || Day > testing_support::Day(2025, 12, 26));
+  };
+  EXPECT_EQ(CouponPeriods(Terms, Day(2025, 12, 1), Day(2025, 12, 2), Christmas).front().ExCoupon, Day(2025, 12, 19));
+  Terms.ExCouponDays = 0;
+  EXPECT_EQ(CouponPeriods(Terms, Day(2025, 12, 1), Day(2025, 12, 2)).front().ExCoupon, Day(2025, 12, 28));
+}

@@ -119,6 +119,18 @@ TAccrual ComputeAccrual(const TBondTerms& Terms, TDateTime StandDate, const TBus
   return Out;
 }
 
+double QuotedAmount(double Quote, double Face) {
+  return NarrowToDouble(static_cast<long double>(Quote) * Face / 100.0L);
+}
+
+std::optional<double> SpotPriceOfQuote(const TBondTerms& Terms, const TAccrual& Accrual) {
+  if (!Terms.QuotedPrice) return std::nullopt;
+  const double Amount = QuotedAmount(*Terms.QuotedPrice, Terms.Face);
+  if (Terms.QuotedAs == TQuoteKind::Dirty) return Amount;
+  if (!Accrual.Ok()) return std::nullopt;
+  return DirtyPriceOf(Amount, Accrual.Accrued);
+}
+
 std::string AccrualProblemText(const TAccrual& Accrual, const TFormatSettings& Settings) {
   switch (Accrual.Problem) {
     case TAccrualProblem::None:

@@ -3,6 +3,7 @@
 // terms, the year fraction of each accrual basis, and the interest accrued
 // since the period began.
 
+#include <optional>
 #include <string>
 
 #include "core/DateTime.h"
@@ -71,6 +72,18 @@ TAccrual ComputeAccrual(const TBondTerms& Terms, TDateTime StandDate,
 // give 98.37 (their double sum is 98.36999999999999). Both finite; throws
 // EOverflow for a sum beyond the double range.
 double DirtyPriceOf(double CleanPrice, double Accrued);
+
+// A price quoted per 100 of face in the grid's amounts: Quote × Face / 100,
+// rounded once (a quote of 98.75 on a face of 1,000 is 987.5). Throws
+// EOverflow beyond the double range.
+double QuotedAmount(double Quote, double Face);
+
+// The Spot Price (the dirty price in the grid's amounts) that the terms'
+// quoted price gives: a dirty quote as it stands, a clean one with the
+// accrued interest added as DirtyPriceOf adds it. None without a quote, or
+// for a clean quote where Accrual is not Ok. Throws EOverflow beyond the
+// double range.
+std::optional<double> SpotPriceOfQuote(const TBondTerms& Terms, const TAccrual& Accrual);
 
 // Why Accrual could not be counted, in one sentence for the user, its
 // dates in Settings' short date form; an empty text when it is Ok.

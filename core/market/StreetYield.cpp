@@ -186,9 +186,20 @@ TMarketFigures ComputeMarketFigures(const TBondTerms& Terms, TDateTime StandDate
     Out.DirtyPrice = DirtyPrice;
     // As the user subtracts: 98.37 less 3.6 is 94.77, not the double difference.
     Out.CleanPrice = DirtyPriceOf(DirtyPrice, -Out.Accrual.Accrued);
+    long double Coupons = static_cast<long double>(Terms.Face) * Terms.CouponRate / 100.0L, Over = Out.CleanPrice;
+    // A Spot Price written from a clean quote: the clean price is the quote
+    // as typed, and the current yield the coupons of 100 over it.
+    try {
+      if (Terms.QuotedPrice && Terms.QuotedAs == TQuoteKind::Clean && SpotPriceOfQuote(Terms, Out.Accrual) == DirtyPrice) {
+        Out.CleanPrice = QuotedAmount(*Terms.QuotedPrice, Terms.Face);
+        Out.FromQuote = true;
+        Coupons = Terms.CouponRate;
+        Over = *Terms.QuotedPrice;
+      }
+    } catch (const EOverflow&) {
+    }
     if (Out.CleanPrice > 0) {
-      Out.CurrentYield =
-          static_cast<double>(static_cast<long double>(Terms.Face) * Terms.CouponRate / 100.0L / Out.CleanPrice);
+      Out.CurrentYield = static_cast<double>(Coupons / Over);
       Out.CurrentYieldShown = true;
     }
   }

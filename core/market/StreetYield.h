@@ -79,8 +79,13 @@ struct TMarketFigures {
   TAccrual Accrual;
   // Set where the accrual is Ok.
   double DirtyPrice = 0.0;    // the Spot Price
-  double CleanPrice = 0.0;    // DirtyPrice - Accrued
-  double CurrentYield = 0.0;  // Face × CouponRate / 100 / CleanPrice; 0 for a clean price of 0 or below
+  // DirtyPrice - Accrued; where DirtyPrice is the Spot Price that the
+  // terms' clean quote gives, the quote as typed (in the grid's amounts).
+  double CleanPrice = 0.0;
+  bool FromQuote = false;  // the clean price is the terms' quote
+  // Face × CouponRate / 100 / CleanPrice (CouponRate over the quote, where
+  // the clean price is the quote); 0 for a clean price of 0 or below.
+  double CurrentYield = 0.0;
   bool CurrentYieldShown = false;  // the clean price is above 0
   TStreetYield Street;        // solved from DirtyPrice at the terms' PerYear
 };

@@ -270,3 +270,40 @@ TEST(BondConventions, TheConventionsPageBondsToTheirFigures) {
 }
 
 }  // namespace
+
+namespace {
+
+// Quotes are per 100 of face: on a face of 1,000 a clean 98.75 is a Spot
+// Price of 987.5 and the accrued interest on 1,000. The clean price shown
+// is then the quote as typed, and the current yield the rate over it.
+TEST(BondConventions, AQuoteIsPerHundredOfFaceAndShownAsTyped) {
+  for (double Face : {100.0, 1000.0}) {
+    SCOPED_TRACE(Face);
+    TBondTerms Terms = Bonds[2].Terms();
+    Terms.Face = Face;
+    Terms.QuotedPrice = 98.75;
+    const TAccrual Accrual = ComputeAccrual(Terms, Bonds[2].Stand);
+    EXPECT_NEAR(Accrual.Accrued, 1.47222222222223 * Face / 100, 1e-11);
+    const std::optional<double> Spot = SpotPriceOfQuote(Terms, Accrual);
+    ASSERT_TRUE(Spot);
+    EXPECT_EQ(*Spot, DirtyPriceOf(98.75 * Face / 100, Accrual.Accrued));
+    const TCouponPlan Plan = PlanBondCoupons(Terms, Bonds[2].Stand, kIso);
+    std::vector<double> P;
+    std::vector<TDateTime> D;
+    const TMarketFigures Quoted =
+        ComputeMarketFigures(Terms, Bonds[2].Stand, Payments(Plan.Rows, P), Dates(Plan.Rows, D), *Spot);
+    EXPECT_TRUE(Quoted.FromQuote);
+    EXPECT_EQ(Quoted.CleanPrice, 98.75 * Face / 100);
+    EXPECT_EQ(Quoted.CurrentYield, 5 / 98.75);
+    EXPECT_NEAR(Quoted.Street.Yield, 0.0525479929091, 1e-12);
+    // A Spot Price typed over the quote's: the clean price follows from it.
+    const TMarketFigures Typed = ComputeMarketFigures(Terms, Bonds[2].Stand, P, D, *Spot + Face / 100);
+    EXPECT_FALSE(Typed.FromQuote);
+    EXPECT_NEAR(Typed.CleanPrice, 99.75 * Face / 100, 1e-11);
+    // A dirty quote is the Spot Price itself.
+    Terms.QuotedAs = TQuoteKind::Dirty;
+    EXPECT_EQ(SpotPriceOfQuote(Terms, Accrual), 98.75 * Face / 100);
+  }
+}
+
+}  // namespace

@@ -137,7 +137,7 @@ long double TCouponClock::PeriodsBetween(TDateTime From, TDateTime To) const {
 }  // namespace detail
 
 std::vector<TCouponPeriod> CouponPeriods(const TBondTerms& Terms, TDateTime After, TDateTime Until,
-                                         const TBusinessDays& IsBusinessDay) {
+                                         const TIsBusinessDay& IsBusinessDay) {
   const TDateRun Run = RegularRun(Terms);
   const detail::TCouponClock Clock(Terms);
   const std::optional<TDateTime> First = FirstCouponDate(Terms, Run);
@@ -179,7 +179,11 @@ std::vector<TCouponPeriod> CouponPeriods(const TBondTerms& Terms, TDateTime Afte
     // PerYear) exactly so rounded.
     Period.Amount = NarrowToDouble(Coupons * Numerator / (100.0L * Denominator));
     Period.Payment = End;
-    Period.ExCoupon = BusinessDaysBefore(Period.Payment, Terms.ExCouponDays, IsBusinessDay);
+    // Ex-coupon days back from the payment date; a calendar with no
+    // business day within a year of it has no ex-coupon date before it.
+    Period.ExCoupon = Terms.ExCouponDays == 0
+                          ? Period.Payment
+                          : AdvanceBusinessDays(Period.Payment, -Terms.ExCouponDays, IsBusinessDay).value_or(Period.Payment);
     Out.push_back(Period);
     return true;
   };

@@ -22,7 +22,7 @@
 
 #include "core/DateTime.h"
 #include "core/market/BondTerms.h"
-#include "core/market/BusinessDays.h"
+#include "core/calendars/BusinessDays.h"
 
 namespace quillet {
 
@@ -76,7 +76,7 @@ struct TCouponPeriod {
 // issue). The terms must have no PeriodsProblem. Throws EOverflow for an
 // amount beyond the double range.
 std::vector<TCouponPeriod> CouponPeriods(const TBondTerms& Terms, TDateTime After, TDateTime Until,
-                                         const TBusinessDays& IsBusinessDay = IsWeekday);
+                                         const TIsBusinessDay& IsBusinessDay = IsWeekday);
 
 // How many periods CouponPeriods gives up to the maturity, found without
 // listing them (a monthly bond over eight thousand years has some hundred

@@ -171,10 +171,12 @@ TEST(BondConventions, CashFlowsAccruedInterestAndYieldsAreQuantLibs) {
     ASSERT_EQ(Plan.Rows.size(), Expected.size());
     for (std::size_t I = 0; I < Expected.size(); ++I) {
       EXPECT_EQ(Plan.Rows[I].Date, Expected[I].Date) << "row " << I + 1;
-      if (!Case.MarketPays) EXPECT_NEAR(Plan.Rows[I].Payment, Expected[I].Payment, 1e-12) << "row " << I + 1;
+      if (!Case.MarketPays) {
+        EXPECT_NEAR(Plan.Rows[I].Payment, Expected[I].Payment, 1e-12) << "row " << I + 1;
+      } else if (I + 1 < Plan.Rows.size()) {
+        EXPECT_EQ(Plan.Rows[I].Payment, Case.Rate / Case.PerYear) << "row " << I + 1;
+      }
     }
-    if (Case.MarketPays)
-      for (std::size_t I = 0; I + 1 < Plan.Rows.size(); ++I) EXPECT_EQ(Plan.Rows[I].Payment, Case.Rate / Case.PerYear);
 
     const TAccrual Accrual = ComputeAccrual(Terms, Case.Stand);
     ASSERT_TRUE(Accrual.Ok());

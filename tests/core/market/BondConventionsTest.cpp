@@ -302,6 +302,11 @@ TEST(BondConventions, AQuoteIsPerHundredOfFaceAndShownAsTyped) {
     const TMarketFigures Typed = ComputeMarketFigures(Terms, Bonds[2].Stand, P, D, *Spot + Face / 100);
     EXPECT_FALSE(Typed.FromQuote);
     EXPECT_NEAR(Typed.CleanPrice, 99.75 * Face / 100, 1e-11);
+    // The same without the window, from the terms alone.
+    const TGeneratedBond Generated = GenerateBond(Terms, Bonds[2].Stand, kIso);
+    ASSERT_TRUE(Generated.Market);
+    EXPECT_EQ(Generated.SpotPrice, Spot);
+    EXPECT_EQ(Generated.Market->Street.Yield, Quoted.Street.Yield);
     // A dirty quote is the Spot Price itself.
     Terms.QuotedAs = TQuoteKind::Dirty;
     EXPECT_EQ(SpotPriceOfQuote(Terms, Accrual), 98.75 * Face / 100);

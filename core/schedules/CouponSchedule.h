@@ -1,6 +1,7 @@
 #pragma once
-// The cash flows of a regular coupon bond, from its terms: the rules by
-// which the Generate Coupons dialog fills the grid, and its checks of the
+// The cash flows of a coupon bond, from its terms: the rows by which the
+// Generate Coupons dialog fills the grid (each the coupon of a period of
+// the coupon calendar, core/market/CouponPeriods.h), and its checks of the
 // terms, each with the reason that the dialog shows beside the field.
 
 #include <optional>

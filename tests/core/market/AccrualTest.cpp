@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <ql/cashflows/cashflows.hpp>
 #include <ql/pricingengines/bond/bondfunctions.hpp>
 #include <ql/time/daycounters/actualactual.hpp>
@@ -193,10 +196,18 @@ TEST(ComputeAccrual, SaysWhyWhereNothingCanAccrue) {
       {Terms(Day(2005, 3, 15), 1, 6, Day(2006, 3, 15)), Day(2001, 1, 1), TAccrualProblem::BadTerms, nullptr},
       {Terms(Day(2005, 3, 15), 1, 6, Day(2002, 3, 15), Day(2002, 3, 15)), Day(2001, 1, 1),
        TAccrualProblem::BadTerms, nullptr},
+      // A stand date that is no date: not a number, or beyond the years
+      // 1 to 9999 either way.
+      {Terms(Day(2005, 3, 15), 1, 6), std::nan(""), TAccrualProblem::BadStandDate,
+       "The stand date is not a date in the years 1 to 9999."},
+      {Terms(Day(2005, 3, 15), 1, 6), -1e9, TAccrualProblem::BadStandDate, nullptr},
+      {Terms(Day(2005, 3, 15), 1, 6), -std::numeric_limits<double>::infinity(), TAccrualProblem::BadStandDate,
+       nullptr},
+      {Terms(Day(2005, 3, 15), 1, 6), 1e9, TAccrualProblem::BadStandDate, nullptr},
   };
   for (const TCase& Case : Cases) {
     const TAccrual A = ComputeAccrual(Case.Terms, Case.Stand);
-    EXPECT_EQ(A.Problem, Case.Problem);
+    EXPECT_EQ(A.Problem, Case.Problem) << Case.Stand;
     if (Case.Text) {
       EXPECT_EQ(AccrualProblemText(A, kAmerican), Case.Text);
     }

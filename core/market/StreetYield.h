@@ -63,7 +63,8 @@ struct TStreetYield {
 // that is not a finite number or not positive, a price that no yield above
 // -PerYear gives (payments that are not all positive may give none), a
 // yield beyond the largest double, or a yield so close to -PerYear that no
-// double gives back the price within a billionth of it. Throws nothing; the floating-point status is reset on return.
+// double gives back the price within a billionth of it. Throws nothing;
+// the floating-point status is reset on return.
 TStreetYield SolveStreetYield(const TStreetSchedule& Schedule, double DirtyPrice);
 
 // The market's figures of a bond with terms at a price, as the Details

@@ -96,8 +96,9 @@ TMeasures ComputeMeasures(const TCalcInput& Input, const TFormatSettings& Settin
 // yield is 5e10, with a duration of 1.8 where it must be 1), and the
 // weights of the duration then sum to 1 + error / price, not to 1. A bond
 // priced above a tenth passes wherever the search met its tolerance;
-// smaller prices pass where it came close enough. The command line, the Details window and the
-// Immunisation window call no figures ok that do not pass. Throws nothing.
+// smaller prices pass where it came close enough. The command line, the
+// Details window and the Immunisation window call no figures ok that do
+// not pass. Throws nothing.
 bool FiguresDetermined(std::span<const TCashFlowDetail> CashFlows, double Price, double Yield);
 
 // Why figures that FiguresDetermined refuses are not shown as ok: one

@@ -93,7 +93,7 @@ struct TCandidate {
 };
 
 enum class TCandidateOutcome {
-  Ok,       // the main window shows results: every figure is set
+  Ok,       // the main window shows results, determined by the price: every figure is set
   // The main window shows results that the price does not determine
   // (FiguresDetermined, Measures.h): every figure is set as there, Reason
   // says why they are not ok; the candidate takes no part in a holding.
@@ -130,8 +130,9 @@ struct TCandidateFigures {
   // Details window's explanation; Refused: the refusal. Empty for Ok.
   std::string Reason;
   // Set for Ok and Undetermined, and for an Error whose negative yield the
-  // Details window shows (then at that yield): yield, D, modified duration, convexity,
-  // DV01; and with SquareMWanted, SquareM and HorizonYears.
+  // Details window shows (then at that yield): yield, D, modified
+  // duration, convexity, DV01; and with SquareMWanted, SquareM and
+  // HorizonYears.
   bool Solved = false;
   bool SquareMWanted = false;
   double Price = 0.0;  // the price as read, where the checks passed

@@ -45,6 +45,9 @@ TDetailsWindow::TDetailsWindow(TForm8& Form) : QWidget(&Form, Qt::Window), FForm
   setAccessibleName(windowTitle());
   CreateControls();
   connect(&Form, &TForm8::ResultsChanged, this, &TDetailsWindow::Refresh);
+  // New terms (Generate Coupons on another basis, with the grid and the
+  // results as they were) change the market's figures.
+  if (TKeptTerms* Kept = KeptTermsOf(Form)) connect(Kept, &TKeptTerms::Changed, this, &TDetailsWindow::Refresh);
   ShareMainCommands(*this, Form);
   Refresh();
 }

@@ -79,6 +79,7 @@ QString OutcomeText(const TCandidateFigures& Figures) {
       return QStringLiteral("ok");
     case TCandidateOutcome::Error:
       return QStringLiteral("Error: ") + QString::fromStdString(Figures.Reason);
+    case TCandidateOutcome::Undetermined:
     case TCandidateOutcome::Warning:
     case TCandidateOutcome::Refused:
       break;

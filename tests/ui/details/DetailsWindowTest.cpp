@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "tests/window/BondEntry.h"
+#include "tests/ui/schedules/CouponsDialogSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "core/schedules/ShortestText.h"
 #include "ui/details/CashFlowChart.h"
@@ -489,6 +490,63 @@ class DetailsWindowTest : public QObject {
     QCOMPARE(MarketNote->text(), QStringLiteral("The grid was changed after the coupon terms were applied; the "
                                                 "figures price the grid as it stands."));
     CompareFigure("AccruedField", 3.6, 0);
+  }
+
+  // The value of a line of Copy Results (Ctrl+Shift+C in the main window).
+  QString CopiedFigure(const QString& Label) {
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(Form->Edit4, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    for (const QString& Line : QGuiApplication::clipboard()->text().split(QLatin1Char('\n')))
+      if (Line.startsWith(Label + QLatin1Char('\t'))) return Line.mid(Label.size() + 1);
+    qWarning("no line %s", qPrintable(Label));
+    return {};
+  }
+
+  // Generate Coupons again on another basis with no new quote keeps the
+  // grid, the price and the results, and changes the market's figures: the
+  // window shows the new ones at once, those that Copy Results copies.
+  void followsNewTermsOfTheSameGrid() {
+    SetPicker(Form, 's', ExampleStand);
+    InCouponsDialog(Form, [] { Key(Qt::Key_G, Qt::ControlModifier); }, [](QDialog* Dialog) {
+      TypeTerms(Dialog, QDate(2005, 3, 15), QStringLiteral("6"), QStringLiteral("1 (annual)"));
+      ChooseBasis(Dialog, QStringLiteral("Actual/360"));
+      TypeQuotedPrice(Dialog, QStringLiteral("94.77"));
+      Key(Qt::Key_Return);
+    });
+    Calculate(Form);
+    PressCtrlD();
+    CompareFigure("AccruedField", 6.0 * 220 / 360, 1e-15);  // 15 March to 21 October 2000
+    CompareFigure("CleanPriceField", 94.77, 2e-14);
+    BackToMain();
+    const QString Yield = Form->Edit1->text();
+    InCouponsDialog(Form, [] { Key(Qt::Key_G, Qt::ControlModifier); }, [](QDialog* Dialog) {
+      ChooseBasis(Dialog, QStringLiteral("Actual/Actual (ICMA)"));
+      Key(Qt::Key_Return);
+    });
+    QCOMPARE(Form->Edit1->text(), Yield);  // the results stay
+    CompareFigure("AccruedField", 6.0 * 220 / 365, 1e-15);  // of the 365 days to 15 March 2001
+    QCOMPARE(Field("AccruedField")->text(), CopiedFigure(QStringLiteral("Accrued interest")));
+    QCOMPARE(Field("CleanPriceField")->text(), CopiedFigure(QStringLiteral("Clean price")));
+    QCOMPARE(Field("StreetYieldField")->text(), CopiedFigure(QStringLiteral("Street-convention yield")));
+  }
+
+  // Figures that a tiny price leaves open (five due in a year at 1e-10:
+  // the yield search stops near 2.7e10, with a duration of 1.8) are shown
+  // as the main window shows them, with the note that says why they are
+  // not determined.
+  void saysWhenThePriceDoesNotDetermineTheFigures() {
+    EnterBond(Form, ExampleStand, {{"10/21/2001", "5"}}, QStringLiteral("1e-10"));
+    Calculate(Form);
+    QVERIFY(!Form->Edit1->text().isEmpty());
+    PressCtrlD();
+    QCOMPARE(Note(), QString::fromUtf8(quillet::UndeterminedFiguresText));
+    QVERIFY(Details()->findChild<QLabel*>(QStringLiteral("NoteLabel"))->isVisible());
+    QVERIFY(FigureOf(Field("DurationField")) > 1.5);
+    BackToMain();
+    TypePrice(Form, QStringLiteral("4.5"));
+    Calculate(Form);
+    QTRY_COMPARE(Note(), QString());
+    CompareFigure("DurationField", 1.0, 1e-10);
   }
 
   // Without terms one line says where the accrued interest and the clean

@@ -56,7 +56,7 @@ void TDetailsWindow::CreateControls() {
   FNote->setObjectName(QStringLiteral("NoteLabel"));
   FNote->setWordWrap(true);
   FNote->setTextFormat(Qt::PlainText);
-  FNote->setAccessibleName(QStringLiteral("Note"));
+  FNote->setAccessibleDescription(QStringLiteral("Note"));
 
   auto* Figures = new QGroupBox(QStringLiteral("Figures"), this);
   auto* FigureForm = new QFormLayout(Figures);
@@ -76,7 +76,7 @@ void TDetailsWindow::CreateControls() {
   FMarketNote->setObjectName(QStringLiteral("MarketNote"));
   FMarketNote->setWordWrap(true);
   FMarketNote->setTextFormat(Qt::PlainText);
-  FMarketNote->setAccessibleName(QStringLiteral("Market note"));
+  FMarketNote->setAccessibleDescription(QStringLiteral("Market note"));
   MarketForm->addRow(FMarketNote);
   FAccrued = AddFigureRow(MarketForm, QStringLiteral("Accrued &interest"), "AccruedField", this);
   FClean = AddFigureRow(MarketForm, QStringLiteral("C&lean price"), "CleanPriceField", this);
@@ -110,7 +110,7 @@ void TDetailsWindow::CreateControls() {
   FAtYieldMessage->setObjectName(QStringLiteral("AtYieldMessage"));
   FAtYieldMessage->setWordWrap(true);
   FAtYieldMessage->setTextFormat(Qt::PlainText);
-  FAtYieldMessage->setAccessibleName(QStringLiteral("At yield message"));
+  FAtYieldMessage->setAccessibleDescription(QStringLiteral("At yield message"));
   AtYieldForm->addRow(FAtYieldMessage);
   FPriceAtYield = AddFigureRow(AtYieldForm, QStringLiteral("&Price at yield"), "PriceAtYieldField", this);
   FDirtyAtYield = AddFigureRow(AtYieldForm, QStringLiteral("Dirty price at st&reet yield"), "DirtyAtYieldField", this);

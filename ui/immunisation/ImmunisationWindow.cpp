@@ -180,7 +180,7 @@ void TImmunisationWindow::CreateControls() {
   FLiabilityReason = new QLabel(this);
   FLiabilityReason->setObjectName(QStringLiteral("LiabilityReason"));
   FLiabilityReason->setTextFormat(Qt::PlainText);
-  FLiabilityReason->setAccessibleName(QStringLiteral("Liability message"));
+  FLiabilityReason->setAccessibleDescription(QStringLiteral("Liability message"));
   FLiabilityReason->hide();
   connect(FLiability, &QLineEdit::textChanged, this, &TImmunisationWindow::ShowAll);
 
@@ -188,7 +188,7 @@ void TImmunisationWindow::CreateControls() {
   FValuation->setObjectName(QStringLiteral("ValuationLabel"));
   FValuation->setTextFormat(Qt::PlainText);
   FValuation->setWordWrap(true);
-  FValuation->setAccessibleName(QStringLiteral("Valuation"));
+  FValuation->setAccessibleDescription(QStringLiteral("Valuation"));
 
   FProgress = new QProgressBar(this);
   FProgress->setObjectName(QStringLiteral("ComputingProgress"));
@@ -234,7 +234,7 @@ void TImmunisationWindow::CreateControls() {
   FPortfolioNote->setObjectName(QStringLiteral("PortfolioNote"));
   FPortfolioNote->setWordWrap(true);
   FPortfolioNote->setTextFormat(Qt::PlainText);
-  FPortfolioNote->setAccessibleName(QStringLiteral("Portfolio note"));
+  FPortfolioNote->setAccessibleDescription(QStringLiteral("Portfolio note"));
   PortfolioColumn->addWidget(FPortfolioNote);
   PortfolioColumn->addLayout(PortfolioForm);
   FYield = AddFigureRow(PortfolioForm, QStringLiteral("&Yield"), "PortfolioYieldField", this);

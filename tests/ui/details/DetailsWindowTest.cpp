@@ -489,6 +489,8 @@ class DetailsWindowTest : public QObject {
     QCOMPARE(MarketNote->text(), QStringLiteral("The grid was changed after the coupon terms were applied; the "
                                                 "figures price the grid as it stands."));
     CompareFigure("AccruedField", 3.6, 0);
+    // A screen reader reads the note's words, as every label's.
+    QCOMPARE(LabelsReadOtherwise(Details()), QStringList());
   }
 
   // Without terms one line says where the accrued interest and the clean
@@ -503,6 +505,11 @@ class DetailsWindowTest : public QObject {
     for (const char* Name : {"AccruedField", "CleanPriceField", "CurrentYieldField", "StreetYieldField"})
       QCOMPARE(Field(Name)->text(), QString());
     CompareFigure("SemiannualField", 0.0728901702991, 5e-14);
+    // The note and a typed yield's message are read as they are shown.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    QTest::keyClicks(Field("AtYieldEdit"), QStringLiteral("x"));
+    QTRY_VERIFY(Details()->findChild<QLabel*>(QStringLiteral("AtYieldMessage"))->isVisible());
+    QCOMPARE(LabelsReadOtherwise(Details()), QStringList());
   }
 
   // At its opening size the cash-flow table shows every column whole.

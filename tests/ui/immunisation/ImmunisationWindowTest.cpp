@@ -188,6 +188,8 @@ class ImmunisationWindowTest : public QObject {
       QCOMPARE(Child("SumToInvestField")->text(), QString());
       QCOMPARE(Cell(0, 6), QString());
       QVERIFY(std::abs(Number(Cell(0, 4)) - 3) < 1e-12);  // the candidates keep their figures
+      // The reason, the note and the valuation are read as shown.
+      QCOMPARE(LabelsReadOtherwise(Window()), QStringList());
     }
     TypeLiability(QStringLiteral("100"));
     QVERIFY(!Child<QLabel>("LiabilityReason")->isVisible());

@@ -481,7 +481,7 @@ void TImmunisationWindow::ShowAll() {
       for (const THoldingBond& Bond : FHolding->Bonds) Held = Held || Bond.Candidate == K;
     Picture.Points.push_back({F.Duration, F.SquareM, Held});
   }
-  if (Exact) Picture.MixSquareM = FHolding->LinearSquareM;
+  if (Exact) Picture.MixSquareM = FHolding->SquareM;
   if (Picture.Points.empty())
     FChart->SetPicture(std::nullopt);
   else

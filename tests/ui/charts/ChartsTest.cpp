@@ -232,14 +232,12 @@ class ChartsTest : public QObject {
   void axisTitleWiderThanThePlotAreaShowsWhole() {
     TCashFlowChart Chart;
     Chart.SetPicture(FlowsOf(ExampleBond(), 0.0742184145, std::nullopt));
-    const QSize Size(220, 300);
+    const QSize Size(170, 300);
     const QImage Image = Chart.Image(Size, 1.0);
     QImage Probe(Size, QImage::Format_RGB32);
-    QPainter Painter(&Probe);
-    Painter.setFont(Chart.font());
-    const QRectF Area = quillet::ui::PlotArea(Painter, QRectF(QPointF(0, 0), QSizeF(Size)));
     const QFontMetricsF Metrics(Chart.font(), &Probe);
-    Painter.end();
+    const QRectF Area =
+        quillet::ui::CashFlowLayout(Metrics, QRectF(QPointF(0, 0), QSizeF(Size)), *Chart.Picture()).Axes.Frame.Area;
     QVERIFY(Metrics.horizontalAdvance(QStringLiteral("Years from 10/21/2000")) > Area.width());
     // The title's line, under the tick labels, left of the plot area.
     const QRect LeftOfArea(0, static_cast<int>(Area.bottom() + Metrics.height() * 1.25), static_cast<int>(Area.left()),
@@ -260,17 +258,17 @@ class ChartsTest : public QObject {
     const QSize Size(420, 260);
     const QImage Image = Chart.Image(Size, 1.0).convertToFormat(QImage::Format_RGB32);
     QImage Probe(Size, QImage::Format_RGB32);
-    QPainter Painter(&Probe);
-    Painter.setFont(Chart.font());
-    const QRectF Area = quillet::ui::PlotArea(Painter, QRectF(QPointF(0, 0), QSizeF(Size)));
-    Painter.end();
+    const QFontMetricsF Metrics(Chart.font(), &Probe);
+    const QRectF Area =
+        quillet::ui::CashFlowLayout(Metrics, QRectF(QPointF(0, 0), QSizeF(Size)), *Chart.Picture()).Axes.Frame.Area;
     // The row two pixels above the axis, from left to right: a run of
     // bar colour for each bar, set apart by the background.
     const QColor Background = Chart.palette().color(QPalette::Base);
     const int Row = static_cast<int>(Area.bottom()) - 2;
     int Runs = 0;
     bool InBar = false;
-    for (int X = static_cast<int>(Area.left()) + 1; X < static_cast<int>(Area.right()); ++X) {
+    // (Inside the frame's lines.)
+    for (int X = static_cast<int>(Area.left()) + 2; X < static_cast<int>(Area.right()) - 1; ++X) {
       const bool Bar = Image.pixelColor(X, Row) != Background;
       if (Bar && !InBar) ++Runs;
       InBar = Bar;

@@ -56,8 +56,10 @@ class TChartView : public QWidget {
   QAction* SavePngAction() const { return FSavePng; }
   QAction* SaveSvgAction() const { return FSaveSvg; }
 
+  // The smallest picture is large enough for four ticks a side with
+  // their labels whole.
   QSize sizeHint() const override { return {420, 260}; }
-  QSize minimumSizeHint() const override { return {200, 140}; }
+  QSize minimumSizeHint() const override { return {320, 240}; }
 
  protected:
   // Adds a command that changes what the picture shows (such as a zoom):

@@ -19,6 +19,7 @@ namespace quillet::ui {
 struct TScale {
   double Low = 0.0;
   double High = 1.0;
+  bool operator==(const TScale&) const = default;
 };
 
 // Round values inside Scale, at most about MaxCount of them, with the step

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWheelEvent>
@@ -56,6 +57,16 @@ TScale ZoomedScale(const TScale& Scale, double Factor, double At) {
   const double Size = std::max({std::abs(Scale.Low), std::abs(Scale.High), 1e-300});
   if (!(Span > Size * 1e-9 && Span < 1e12)) return Scale;
   return {At - (At - Scale.Low) * Factor, At + (Scale.High - At) * Factor};
+}
+
+// Whether the segment Line runs through Box.
+bool Crosses(const QRectF& Box, const QLineF& Line) {
+  if (Box.contains(Line.p1()) || Box.contains(Line.p2())) return true;
+  const std::array<QLineF, 4> Edges{QLineF(Box.topLeft(), Box.topRight()), QLineF(Box.topRight(), Box.bottomRight()),
+                                    QLineF(Box.bottomRight(), Box.bottomLeft()),
+                                    QLineF(Box.bottomLeft(), Box.topLeft())};
+  return std::any_of(Edges.begin(), Edges.end(),
+                     [&Line](const QLineF& Edge) { return Edge.intersects(Line) == QLineF::BoundedIntersection; });
 }
 
 QString MixText(const TImmunisationPicture& Picture) {
@@ -114,7 +125,10 @@ TImmunisationLayout ImmunisationLayout(const QFontMetricsF& Metrics, const QRect
   Layout.MixText = MixText(Picture);
   // The mix's label beside its mark: of the places around it inside the
   // plot area (clear of the line D = H's label at the top), the first
-  // that covers no candidate's point, else the one that covers fewest.
+  // that covers no candidate's point and crosses neither the mark nor
+  // the line between the held bonds, else the one that covers least (a
+  // place moved to stay inside the area, or across the line D = H,
+  // counting a little against it).
   const QPointF At = Frame.Point(Picture.Horizon, *Picture.MixSquareM);
   const double R = Layout.Radius * 2.2;  // the mark's half size
   const QSizeF Size(Metrics.horizontalAdvance(Layout.MixText), Metrics.height());
@@ -125,23 +139,29 @@ TImmunisationLayout ImmunisationLayout(const QFontMetricsF& Metrics, const QRect
       QPointF(At.x() - Gap - Size.width(), At.y() + Gap),
       QPointF(At.x() + Gap, At.y() - Size.height() / 2), QPointF(At.x() - Gap - Size.width(), At.y() - Size.height() / 2),
       QPointF(At.x() - Size.width() / 2, At.y() - Gap - Size.height()), QPointF(At.x() - Size.width() / 2, At.y() + Gap)};
+  std::vector<QPointF> Held;
+  for (const auto& Point : Picture.Points)
+    if (Point.Held) Held.push_back(Frame.Point(Point.Duration, Point.SquareM));
   const QRectF Room = Area.adjusted(0, Metrics.height() * 1.5, 0, 0);
-  int Fewest = -1;
+  int Least = -1;
   for (const QPointF& Corner : Corners) {
-    QRectF Box(Corner, Size);
+    const QRectF Wanted(Corner, Size);
     // Moved inside the plot area where it sticks out.
+    QRectF Box = Wanted;
     Box.moveLeft(std::clamp(Box.left(), Room.left() + 1, std::max(Room.left() + 1, Room.right() - 1 - Box.width())));
     Box.moveTop(std::clamp(Box.top(), Room.top(), std::max(Room.top(), Room.bottom() - 1 - Box.height())));
-    int Covered = Box.intersects(QRectF(At - QPointF(R, R), QSizeF(2 * R, 2 * R))) ? 1 : 0;
+    int Cost = (Box == Wanted ? 0 : 1) + (Box.left() < At.x() && At.x() < Box.right() ? 1 : 0);
+    if (Box.intersects(QRectF(At - QPointF(R, R), QSizeF(2 * R, 2 * R)))) Cost += 4;
+    if (Held.size() == 2 && Crosses(Box, QLineF(Held[0], Held[1]))) Cost += 4;
     for (const auto& Point : Picture.Points) {
       const double Reach = Point.Held ? Layout.Radius * 1.5 : Layout.Radius;
-      if (Box.adjusted(-Reach, -Reach, Reach, Reach).contains(Frame.Point(Point.Duration, Point.SquareM))) ++Covered;
+      if (Box.adjusted(-Reach, -Reach, Reach, Reach).contains(Frame.Point(Point.Duration, Point.SquareM))) Cost += 4;
     }
-    if (Fewest < 0 || Covered < Fewest) {
-      Fewest = Covered;
+    if (Least < 0 || Cost < Least) {
+      Least = Cost;
       Layout.MixLabel = Box;
     }
-    if (Covered == 0) break;
+    if (Cost == 0) break;
   }
   return Layout;
 }

@@ -175,6 +175,9 @@ class ImmunisationWindowTest : public QObject {
     auto* Chart = Window()->findChild<quillet::ui::TImmunisationChart*>();
     QCOMPARE(Chart->Picture()->Points.size(), std::size_t(2));
     QVERIFY(Chart->Picture()->MixSquareM.has_value());
+    // The picture's mix is the holding the Portfolio fields show, to its
+    // last digit.
+    QCOMPARE(*Chart->Picture()->MixSquareM, Number(Child("PortfolioSquareMField")->text()));
 
     // The liability typed: twice the sum; not a number or not above zero,
     // the reason beside the field and no portfolio.

@@ -135,6 +135,8 @@ class ImmunisationWindowTest : public QObject {
     WriteFile(Path("zero-2026.csv"), ScheduleFile({{1, 100}}, 0.05));
     WriteFile(Path("other-stand.csv"), ScheduleFile({{3, 100}}, 0.05, QStringLiteral("2024-01-15")));
     WriteFile(Path("not-a-schedule.csv"), "Dear reader,\nthis is a letter.\n");
+    WriteFile(Path("zero-2028-at-2.csv"), ScheduleFile({{3, 100}}, 0.02));
+    WriteFile(Path("zero-2033-at-9.csv"), ScheduleFile({{8, 100}}, 0.09));
     QVERIFY(QDir(Dir.path()).mkdir(QStringLiteral("folder.csv")));
   }
   void init() {
@@ -175,9 +177,6 @@ class ImmunisationWindowTest : public QObject {
     auto* Chart = Window()->findChild<quillet::ui::TImmunisationChart*>();
     QCOMPARE(Chart->Picture()->Points.size(), std::size_t(2));
     QVERIFY(Chart->Picture()->MixSquareM.has_value());
-    // The picture's mix is the holding the Portfolio fields show, to its
-    // last digit.
-    QCOMPARE(*Chart->Picture()->MixSquareM, Number(Child("PortfolioSquareMField")->text()));
 
     // The liability typed: twice the sum; not a number or not above zero,
     // the reason beside the field and no portfolio.
@@ -224,6 +223,21 @@ class ImmunisationWindowTest : public QObject {
     QLabel* Note = Child<QLabel>("PortfolioNote");
     QTRY_VERIFY2(Note->height() >= Note->heightForWidth(Note->width()),
                  qPrintable(QStringLiteral("%1 pixels high of %2").arg(Note->height()).arg(Note->heightForWidth(Note->width()))));
+  }
+
+  // Bonds of different yields: the picture marks the holding with the
+  // Square-M that the Portfolio field shows, every digit, not the linear
+  // programme's estimate.
+  void pictureShowsTheHoldingsOwnSquareM() {
+    OpenWindow();
+    Drop({Path("zero-2028-at-2.csv"), Path("zero-2033-at-9.csv")});
+    WaitUntilShown();
+    const QString Field = Child("PortfolioSquareMField")->text();
+    QVERIFY(!Field.isEmpty());
+    const auto* Chart = Window()->findChild<quillet::ui::TImmunisationChart*>();
+    QVERIFY(Chart->Picture() && Chart->Picture()->MixSquareM);
+    QCOMPARE(*Chart->Picture()->MixSquareM, Number(Field));
+    QVERIFY(Window()->Holding()->LinearSquareM != Number(Field));
   }
 
   // The main window's bond is the first candidate and follows its

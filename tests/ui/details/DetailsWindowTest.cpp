@@ -550,6 +550,17 @@ class DetailsWindowTest : public QObject {
     QHeaderView* Header = Table()->horizontalHeader();
     const int Last = Table()->columnCount() - 1;
     QVERIFY(Header->sectionViewportPosition(Last) + Header->sectionSize(Last) <= Table()->viewport()->width());
+    // Both pictures show four ticks or more on each axis.
+    auto* Curve = Details()->findChild<quillet::ui::TPriceYieldChart*>();
+    auto* Flows = Details()->findChild<quillet::ui::TCashFlowChart*>();
+    const quillet::ui::TAxesLayout CurveAxes =
+        quillet::ui::PriceYieldLayout(QFontMetricsF(Curve->font(), Curve), QRectF(Curve->rect()), *Curve->Picture()).Axes;
+    const quillet::ui::TAxesLayout FlowAxes =
+        quillet::ui::CashFlowLayout(QFontMetricsF(Flows->font(), Flows), QRectF(Flows->rect()), *Flows->Picture()).Axes;
+    for (const auto* Axes : {&CurveAxes, &FlowAxes}) {
+      QVERIFY(Axes->XTicks.Values.size() >= 4);
+      QVERIFY(Axes->YTicks.Values.size() >= 4);
+    }
     // Every cell's text on one line within its column, with the cell's
     // margins.
     QVERIFY(!Table()->wordWrap());

@@ -239,7 +239,7 @@ TImmunisationChart::TImmunisationChart(QWidget* Parent)
       FShowHolding(new QAction(QStringLiteral("Show the &Holding"), this)),
       FShowAll(new QAction(QStringLiteral("Show &All Candidates"), this)) {
   setObjectName(QStringLiteral("ImmunisationChart"));
-  setToolTip(QStringLiteral("The wheel or Ctrl++ and Ctrl+- zoom, the arrow keys move, Ctrl+0 shows the holding"));
+  setToolTip(QStringLiteral("The wheel or + and - zoom, the arrow keys move, Ctrl+0 shows the holding"));
   FZoomIn->setObjectName(QStringLiteral("ZoomInAction"));
   FZoomOut->setObjectName(QStringLiteral("ZoomOutAction"));
   FShowHolding->setObjectName(QStringLiteral("ShowHoldingAction"));
@@ -315,9 +315,21 @@ void TImmunisationChart::wheelEvent(QWheelEvent* Event) {
 }
 
 void TImmunisationChart::keyPressEvent(QKeyEvent* Event) {
-  // The arrow keys move the view by a tenth of its size.
+  // The arrow keys move the view by a tenth of its size; + and - (also
+  // without Ctrl, and = for + on keyboards where + needs Shift) zoom.
   const std::array<std::pair<int, QPointF>, 4> Moves{
       {{Qt::Key_Left, {-0.1, 0}}, {Qt::Key_Right, {0.1, 0}}, {Qt::Key_Up, {0, 0.1}}, {Qt::Key_Down, {0, -0.1}}}};
+  const Qt::KeyboardModifiers Modifiers = Event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+  if (Picture() && (Modifiers == Qt::NoModifier || Modifiers == Qt::ControlModifier)) {
+    if (Event->key() == Qt::Key_Plus || Event->key() == Qt::Key_Equal) {
+      FZoomIn->trigger();
+      return;
+    }
+    if (Event->key() == Qt::Key_Minus) {
+      FZoomOut->trigger();
+      return;
+    }
+  }
   if (Picture() && Event->modifiers() == Qt::NoModifier)
     for (const auto& [Key, By] : Moves)
       if (Event->key() == Key) {

@@ -154,7 +154,9 @@ class ImmunisationChartTest : public QObject {
     const QPointF Kept = FrameOf().Point(Horizon, MixSquareM);
     QVERIFY2(std::abs(Kept.x() - Pointer.x()) < 1 && std::abs(Kept.y() - Pointer.y()) < 1, "the mix moved");
 
+    QTest::keyClick(&Chart, Qt::Key_Plus);
     QTest::keyClick(&Chart, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(&Chart, Qt::Key_Minus);
     QVERIFY(std::abs((Chart.View().SquareM.High - Chart.View().SquareM.Low) -
                      2 * (Nearer.SquareM.High - Nearer.SquareM.Low)) < 1e-9);
     const TImmunisationView Before = Chart.View();

@@ -10,6 +10,8 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <cmath>
@@ -490,6 +492,8 @@ class DetailsWindowTest : public QObject {
     QCOMPARE(MarketNote->text(), QStringLiteral("The grid was changed after the coupon terms were applied; the "
                                                 "figures price the grid as it stands."));
     CompareFigure("AccruedField", 3.6, 0);
+    // A screen reader reads the note's words, as every label's.
+    QCOMPARE(LabelsReadOtherwise(Details()), QStringList());
   }
 
   // The value of a line of Copy Results (Ctrl+Shift+C in the main window).
@@ -561,6 +565,69 @@ class DetailsWindowTest : public QObject {
     for (const char* Name : {"AccruedField", "CleanPriceField", "CurrentYieldField", "StreetYieldField"})
       QCOMPARE(Field(Name)->text(), QString());
     CompareFigure("SemiannualField", 0.0728901702991, 5e-14);
+    // The note and a typed yield's message are read as they are shown.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    QTest::keyClicks(Field("AtYieldEdit"), QStringLiteral("x"));
+    QTRY_VERIFY(Details()->findChild<QLabel*>(QStringLiteral("AtYieldMessage"))->isVisible());
+    QCOMPARE(LabelsReadOtherwise(Details()), QStringList());
+  }
+
+  // At the least size that it opens at, every figure shows whole, in a
+  // figure column that needs no scrolling across, and the cash-flow table
+  // shows every column without a scroll bar.
+  void figuresShowWholeAtTheLeastOpeningSize() {
+    EnterExampleBond(Form);
+    quillet::TBondTerms Terms;
+    Terms.Maturity = quillet::platform::FromQDate(QDate(2005, 3, 15));
+    Terms.CouponRate = 6;
+    Terms.Basis = quillet::TAccrualBasis::Thirty360;
+    quillet::ui::KeepTerms(*Form, Terms);
+    Calculate(Form);
+    PressCtrlD();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    QTest::keyClicks(Field("AtYieldEdit"), QStringLiteral("0.0800000000000001"));
+    const QSize Least = Details()->OpeningMinimum();
+    QVERIFY(Least.width() <= Details()->sizeHint().width());
+    QVERIFY(Least.height() >= Details()->minimumSizeHint().height());
+    Details()->resize(Least);
+    QTRY_COMPARE(Details()->size(), Least);
+    int Shown = 0;
+    for (QLineEdit* Figure : Details()->findChildren<QLineEdit*>()) {
+      if (!Figure->isReadOnly() || Figure->text().isEmpty()) continue;
+      ++Shown;
+      const int Needed = Figure->fontMetrics().horizontalAdvance(Figure->text()) + 8;  // the frame and margins
+      QVERIFY2(Figure->width() >= Needed, qPrintable(QStringLiteral("%1: %2 of %3 pixels")
+                                                          .arg(Figure->objectName())
+                                                          .arg(Figure->width())
+                                                          .arg(Needed)));
+    }
+    QVERIFY(Shown >= 15);
+    auto* Figures = Details()->findChild<QScrollArea*>(QStringLiteral("FiguresArea"));
+    QTRY_VERIFY(!Figures->horizontalScrollBar()->isVisible());
+    QVERIFY(!Table()->horizontalScrollBar()->isVisible());
+    QHeaderView* Header = Table()->horizontalHeader();
+    const int Last = Table()->columnCount() - 1;
+    QVERIFY(Header->sectionViewportPosition(Last) + Header->sectionSize(Last) <= Table()->viewport()->width());
+    // Both pictures show four ticks or more on each axis.
+    auto* Curve = Details()->findChild<quillet::ui::TPriceYieldChart*>();
+    auto* Flows = Details()->findChild<quillet::ui::TCashFlowChart*>();
+    const quillet::ui::TAxesLayout CurveAxes =
+        quillet::ui::PriceYieldLayout(QFontMetricsF(Curve->font(), Curve), QRectF(Curve->rect()), *Curve->Picture()).Axes;
+    const quillet::ui::TAxesLayout FlowAxes =
+        quillet::ui::CashFlowLayout(QFontMetricsF(Flows->font(), Flows), QRectF(Flows->rect()), *Flows->Picture()).Axes;
+    for (const auto* Axes : {&CurveAxes, &FlowAxes}) {
+      QVERIFY(Axes->XTicks.Values.size() >= 4);
+      QVERIFY(Axes->YTicks.Values.size() >= 4);
+    }
+    // Every cell's text on one line within its column, with the cell's
+    // margins.
+    QVERIFY(!Table()->wordWrap());
+    const int Margins = 2 * (Table()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Table()) + 1);
+    for (int Col = 0; Col <= Last; ++Col)
+      for (int Row = 0; Row < Table()->rowCount(); ++Row) {
+        const QString Text = Table()->item(Row, Col)->text();
+        QVERIFY2(Table()->fontMetrics().horizontalAdvance(Text) + Margins <= Header->sectionSize(Col), qPrintable(Text));
+      }
   }
 
   // At its opening size the cash-flow table shows every column whole.

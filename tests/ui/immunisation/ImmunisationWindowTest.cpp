@@ -136,6 +136,8 @@ class ImmunisationWindowTest : public QObject {
     WriteFile(Path("other-stand.csv"), ScheduleFile({{3, 100}}, 0.05, QStringLiteral("2024-01-15")));
     WriteFile(Path("not-a-schedule.csv"), "Dear reader,\nthis is a letter.\n");
     WriteFile(Path("tiny.csv"), "Stand date,2025-01-15\nPrice,1e-10\nDate,Payment\n2026-01-15,5\n");
+    WriteFile(Path("zero-2028-at-2.csv"), ScheduleFile({{3, 100}}, 0.02));
+    WriteFile(Path("zero-2033-at-9.csv"), ScheduleFile({{8, 100}}, 0.09));
     QVERIFY(QDir(Dir.path()).mkdir(QStringLiteral("folder.csv")));
   }
   void init() {
@@ -189,6 +191,8 @@ class ImmunisationWindowTest : public QObject {
       QCOMPARE(Child("SumToInvestField")->text(), QString());
       QCOMPARE(Cell(0, 6), QString());
       QVERIFY(std::abs(Number(Cell(0, 4)) - 3) < 1e-12);  // the candidates keep their figures
+      // The reason, the note and the valuation are read as shown.
+      QCOMPARE(LabelsReadOtherwise(Window()), QStringList());
     }
     TypeLiability(QStringLiteral("100"));
     QVERIFY(!Child<QLabel>("LiabilityReason")->isVisible());
@@ -236,6 +240,21 @@ class ImmunisationWindowTest : public QObject {
     QVERIFY(std::abs(Number(Cell(1, 6)) - 0.6) < 1e-9);
     QVERIFY(std::abs(Number(Cell(2, 6)) - 0.4) < 1e-9);
     QCOMPARE(Window()->findChild<quillet::ui::TImmunisationChart*>()->Picture()->Points.size(), std::size_t(2));
+  }
+
+  // Bonds of different yields: the picture marks the holding with the
+  // Square-M that the Portfolio field shows, every digit, not the linear
+  // programme's estimate.
+  void pictureShowsTheHoldingsOwnSquareM() {
+    OpenWindow();
+    Drop({Path("zero-2028-at-2.csv"), Path("zero-2033-at-9.csv")});
+    WaitUntilShown();
+    const QString Field = Child("PortfolioSquareMField")->text();
+    QVERIFY(!Field.isEmpty());
+    const auto* Chart = Window()->findChild<quillet::ui::TImmunisationChart*>();
+    QVERIFY(Chart->Picture() && Chart->Picture()->MixSquareM);
+    QCOMPARE(*Chart->Picture()->MixSquareM, Number(Field));
+    QVERIFY(Window()->Holding()->LinearSquareM != Number(Field));
   }
 
   // The main window's bond is the first candidate and follows its

@@ -7,7 +7,6 @@
 #include "core/Faults.h"
 #include "core/FloatFaults.h"
 #include "core/market/CouponPeriods.h"
-#include "core/measures/Measures.h"
 
 namespace quillet {
 
@@ -227,15 +226,9 @@ TMarketFigures ComputeMarketFigures(const TBondTerms& Terms, TDateTime StandDate
   return Out;
 }
 
-TStreetPriceAtYield StreetPriceAtYieldText(const TStreetSchedule& Schedule, std::string_view Text,
-                                           const TFormatSettings& Settings) {
+TStreetPriceAtYield StreetPriceAtYield(const TStreetSchedule& Schedule, double Yield) {
   TStreetPriceAtYield Out;
-  try {
-    Out.Yield = ReadYieldText(Text, Settings);
-  } catch (const EConvertError& Fault) {
-    Out.Message = Fault.what();
-    return Out;
-  }
+  Out.Yield = Yield;
   if (!Schedule.Ok()) {
     Out.Message = Schedule.Accrual.Ok() ? "There are no cash flows after the stand date to price."
                                         : "The price needs the accrued interest, which cannot be counted.";

@@ -108,11 +108,10 @@ struct TStreetPriceAtYield {
   std::string Message;  // when not Ok: one sentence that says what is wrong
 };
 
-// Reads Text by ReadYieldText (core/measures/Measures.h: "0.0425",
-// "4.25 %") and prices Schedule at it. Not Ok, with a message, for a text
-// that cannot be read, a yield of -PerYear or below, a price beyond the
-// double range or a schedule that is not Ok. Throws nothing.
-TStreetPriceAtYield StreetPriceAtYieldText(const TStreetSchedule& Schedule, std::string_view Text,
-                                           const TFormatSettings& Settings);
+// Prices Schedule at a yield (StreetPriceAtYieldText in
+// core/measures/Measures.h reads a typed one). Not Ok, with a message, for
+// a yield of -PerYear or below, a price beyond the double range or a
+// schedule that is not Ok. Throws nothing.
+TStreetPriceAtYield StreetPriceAtYield(const TStreetSchedule& Schedule, double Yield);
 
 }  // namespace quillet

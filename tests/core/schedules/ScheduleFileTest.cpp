@@ -398,7 +398,8 @@ TEST(ScheduleFile, RefusesWrongCouponTermsNamingTheLine) {
        "coupon periods before it."},
       {"a first coupon after the maturity", "Maturity,2005-03-15\nCoupon rate,6\nFirst coupon,2006-03-15\n" + Rows,
        "Line 3, column 2: The first coupon cannot be after the maturity."},
-      {"a yield basis of neither kind", "Maturity,2005-03-15\nCoupon rate,6\nAccrual,30/360\nYield basis,Actual/360\n" + Rows,
+      {"a yield basis of neither kind",
+       "Maturity,2005-03-15\nCoupon rate,6\nAccrual,30/360\nYield basis,Actual/360\n" + Rows,
        "Line 4, column 2: The yield basis is the accrual basis, 30/360, or Actual/Actual (ICMA)."},
       {"31 ex-coupon days", "Maturity,2005-03-15\nCoupon rate,6\nEx-coupon days,31\n" + Rows,
        "Line 3, column 2: Ex-coupon days must be a whole number from 0 to 30, not \"31\"."},
@@ -423,8 +424,8 @@ TEST(ScheduleFile, ReadsSpotPriceAndRefusesALineThatNamesNoInput) {
   EXPECT_EQ(ReadScheduleFile("spot price;99,5\n15.03.2001;106\n", kGerman, kToday).Price, "99,5");
   const std::string Inputs =
       " names no input; an input's line begins with Stand date, Horizon, Price (or Spot Price), Year, M2, Maturity, "
-      "Coupon rate, Coupons a year, Face, End of month, First coupon, Issue date, Accrual, Penultimate coupon, Yield basis, Ex-coupon days, Quoted price or Quoted as, and a title line holds "
-      "no number or date.";
+      "Coupon rate, Coupons a year, Face, End of month, First coupon, Issue date, Accrual, Penultimate coupon, "
+      "Yield basis, Ex-coupon days, Quoted price or Quoted as, and a title line holds no number or date.";
   const struct {
     const char* Name;
     std::string Bytes;

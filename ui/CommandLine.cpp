@@ -77,6 +77,10 @@ struct TTableOptions {
   QCommandLineOption Liability{QStringLiteral("liability"),
                                QStringLiteral("The sum due at the horizon, for --immunise."),
                                QStringLiteral("AMOUNT")};
+  QCommandLineOption Scenarios{
+      QStringLiteral("scenarios"),
+      QStringLiteral("With --immunise, adds the holding's value at the horizon under parallel shifts and twists of "
+                     "the yield curve.")};
   QCommandLineOption StandDate{QStringLiteral("stand-date"),
                                QStringLiteral("The stand date of every FILE (YYYY-MM-DD)."), QStringLiteral("DATE")};
   QCommandLineOption Horizon{QStringLiteral("horizon"),
@@ -105,6 +109,8 @@ TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions&
   if (Parser.isSet(Options.Liability) && !Immunise)
     return Usage(QStringLiteral("--liability is given with --immunise only."));
   if (Immunise && !Parser.isSet(Options.Liability)) return Usage(QStringLiteral("--immunise needs --liability AMOUNT."));
+  if (Parser.isSet(Options.Scenarios) && !Immunise)
+    return Usage(QStringLiteral("--scenarios is given with --immunise only: they are the holding's."));
 
   TBatchOptions Batch;
   Batch.Today = quillet::Today();
@@ -159,8 +165,9 @@ TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions&
   const TImmunisationCandidates Run = ImmunisationCandidates(Files, Batch);
   const std::vector<TCandidateFigures> Figures = ComputeCandidatesInParallel(Run.Candidates);
   const THolding Holding = quillet::Immunise(Figures, HorizonYears(Run.Valuation), Liability);
-  return Finish(ImmunisationExitStatus(Figures, Holding),
-                QString::fromStdString(ImmunisationCsv(Figures, Holding, Run.Valuation, Liability)));
+  std::string Table = ImmunisationCsv(Figures, Holding, Run.Valuation, Liability);
+  if (Parser.isSet(Options.Scenarios)) Table += ScenariosCsv(Figures, Holding, Run.Valuation, Liability);
+  return Finish(ImmunisationExitStatus(Figures, Holding), QString::fromStdString(Table));
 }
 
 }  // namespace
@@ -196,7 +203,8 @@ TCommandLine ParseCommandLine(const QStringList& Arguments) {
       QStringLiteral("A schedule file (CSV) to open; with --results or --immunise, one or more to read."),
       QStringLiteral("[FILE]"));
   const TTableOptions Tables;
-  Parser.addOptions({Tables.Results, Tables.Immunise, Tables.Liability, Tables.StandDate, Tables.Horizon, Tables.Year});
+  Parser.addOptions({Tables.Results, Tables.Immunise, Tables.Liability, Tables.Scenarios, Tables.StandDate,
+                     Tables.Horizon, Tables.Year});
 
   const QString Program =
       Arguments.isEmpty() ? QStringLiteral("quillet") : QFileInfo(Arguments.first()).fileName();
@@ -213,7 +221,8 @@ TCommandLine ParseCommandLine(const QStringList& Arguments) {
   if (Parser.isSet(Version))
     return Finish(0, QCoreApplication::applicationName() + QLatin1Char(' ') +
                          QCoreApplication::applicationVersion() + QLatin1Char('\n'));
-  if (Parser.isSet(Tables.Results) || Parser.isSet(Tables.Immunise) || Parser.isSet(Tables.Liability))
+  if (Parser.isSet(Tables.Results) || Parser.isSet(Tables.Immunise) || Parser.isSet(Tables.Liability) ||
+      Parser.isSet(Tables.Scenarios))
     return AnswerTables(Parser, Tables, Program);
   for (const QCommandLineOption* Option : {&Tables.StandDate, &Tables.Horizon, &Tables.Year})
     if (Parser.isSet(*Option))

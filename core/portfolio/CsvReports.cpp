@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/portfolio/Scenarios.h"
 #include "core/schedules/ScheduleFile.h"
 #include "core/schedules/ScheduleText.h"
 #include "core/schedules/ShortestText.h"
@@ -247,6 +248,15 @@ std::string ImmunisationCsv(std::span<const TCandidateFigures> Figures, const TH
   } else {
     Line("Portfolio", Holding.Reason);
   }
+  return Text;
+}
+
+std::string ScenariosCsv(std::span<const TCandidateFigures> Figures, const THolding& Holding,
+                         const TValuation& Valuation, double Liability) {
+  if (Holding.Kind != THoldingKind::Exact) return {};
+  std::string Text = "\nParallel shift,Twist,Value at horizon,Surplus\n";
+  for (const TScenario& S : StandardScenarios(HoldingFlows(Figures, Holding, HorizonYears(Valuation)), Liability))
+    Text += Number(S.ShiftBp) + "," + Number(S.TwistBp) + "," + Number(S.Value) + "," + Number(S.Surplus) + "\n";
   return Text;
 }
 

@@ -86,6 +86,15 @@ double HorizonYears(const TValuation& Valuation);
 std::string ImmunisationCsv(std::span<const TCandidateFigures> Figures, const THolding& Holding,
                             const TValuation& Valuation, double Liability);
 
+// The lines that --scenarios adds to the table of --immunise: an empty
+// line, the header "Parallel shift,Twist,Value at horizon,Surplus", then
+// one line per scenario of StandardScenarios (shifts in basis points,
+// twists in basis points a year; a value beyond the range of doubles is
+// an empty cell). Empty where Holding is not Exact: the table's Portfolio
+// line then says why there is none.
+std::string ScenariosCsv(std::span<const TCandidateFigures> Figures, const THolding& Holding,
+                         const TValuation& Valuation, double Liability);
+
 // 0 when every candidate was computed and the holding is exact, 1 otherwise.
 int ImmunisationExitStatus(std::span<const TCandidateFigures> Figures, const THolding& Holding);
 

@@ -116,6 +116,25 @@ table_immunise() {
     has_line "$line" || fail "--immunise has no line '$line': $out"
   done
 
+  # The scenarios: after the table, each shift a with no twist, then each
+  # twist b with no shift; the value at the horizon in closed form,
+  # 1000 (4/7 e^(3a + 6b) + 3/7 e^(-4a - 36b)), the flows at 2 and 9 years.
+  run_program "$program" --immunise --liability 1000 --scenarios zero-2y.csv zero-9y.csv
+  [ "$status" -eq 0 ] || fail "--scenarios ended with status $status: $err"
+  scenarios=$(awk 'on { print } /^$/ { gap = 1; next } gap && $0 == "Parallel shift,Twist,Value at horizon,Surplus" { on = 1 }' <<<"$out")
+  [ "$(cut -d, -f1,2 <<<"$scenarios" | tr '\n' ' ')" = \
+    "-300,0 -200,0 -100,0 -50,0 0,0 50,0 100,0 200,0 300,0 0,-100 0,-50 0,-20 0,-10 0,10 0,20 0,50 0,100 " ] ||
+    fail "the scenarios' shifts and twists: $out"
+  awk -F, '{ a = $1 / 10000; b = $2 / 10000; v = 1000 * (4 / 7 * exp(3 * a + 6 * b) + 3 / 7 * exp(-4 * a - 36 * b))
+             d = $3 - v; e = $4 - (v - 1000); if (d < 0) d = -d; if (e < 0) e = -e
+             if (d > 1e-9 || e > 1e-9) { print "scenario " $0 " is not " v; bad = 1 } } END { exit bad }' <<<"$scenarios" ||
+    fail "the scenarios' values: $out"
+  # Without a holding the Portfolio line says why, and no scenario follows.
+  run_program "$program" --immunise --liability 1000 --scenarios --horizon 2021-01-01 zero-9y.csv zero-2y.csv
+  [ "$status" -eq 1 ] || fail "--scenarios without a holding ended with status $status"
+  [ "$(tail -n 1 <<<"$out")" = "Portfolio,No holding has duration 1: every candidate's duration is above it; the nearest is zero-2y.csv (D = 2)." ] ||
+    fail "--scenarios without a holding: $out"
+
   # Another stand date, a warning, a file that cannot be read: listed with
   # their reason, taking no part; status 1.
   run_program "$program" --immunise --liability 1000 zero-2y.csv other-stand.csv no-price.csv missing.csv zero-9y.csv
@@ -167,6 +186,8 @@ table_tables_usage() {
 --results --year "360 days" zero-2y.csv|--year takes "12 months" or "365 days", not '360 days'.
 --results|--results needs at least one schedule file.
 --horizon 2020-01-01 zero-2y.csv|--horizon is given with --results or --immunise only.
+--scenarios zero-2y.csv|--scenarios is given with --immunise only: they are the holding's.
+--results --scenarios zero-2y.csv|--scenarios is given with --immunise only: they are the holding's.
 LINES
 }
 

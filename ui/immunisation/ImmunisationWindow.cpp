@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTimer>
@@ -44,6 +45,7 @@
 #include "ui/FileWriting.h"
 #include "ui/Shortcuts.h"
 #include "ui/ToolWindow.h"
+#include "ui/charts/ScenarioPanel.h"
 #include "ui/immunisation/ImmunisationChart.h"
 
 namespace quillet::ui {
@@ -244,6 +246,14 @@ void TImmunisationWindow::CreateControls() {
   FSum->setToolTip(QStringLiteral("The liability's present value at the portfolio's yield, L (1 + y)^-H"));
 
   FChart = new TImmunisationChart(this);
+  // The holding's scenarios on a page of their own beside the candidates'
+  // picture.
+  FScenarios = new TScenarioPanel(this);
+  FPictures = new QTabWidget(this);
+  FPictures->setObjectName(QStringLiteral("PictureTabs"));
+  FPictures->setAccessibleName(QStringLiteral("Pictures"));
+  FPictures->addTab(FChart, QStringLiteral("Duration and Square-&M"));
+  FPictures->addTab(FScenarios, QStringLiteral("Sce&narios"));
 
   auto* Buttons = new QHBoxLayout;
   for (QPushButton* Each : {FAdd, FRemove, FOpenList, FSaveList, FCopy}) Buttons->addWidget(Each);
@@ -258,7 +268,7 @@ void TImmunisationWindow::CreateControls() {
   Left->addStretch();
   auto* Lower = new QHBoxLayout;
   Lower->addLayout(Left);
-  Lower->addWidget(FChart, 1);
+  Lower->addWidget(FPictures, 1);
   auto* LowerPart = new QWidget(this);
   LowerPart->setLayout(Lower);
   Lower->setContentsMargins(0, 0, 0, 0);
@@ -290,7 +300,7 @@ void TImmunisationWindow::CreateControls() {
   setTabOrder(FYield, FDuration);
   setTabOrder(FDuration, FSquareM);
   setTabOrder(FSquareM, FSum);
-  setTabOrder(FSum, FChart);
+  setTabOrder(FSum, FPictures);
 }
 
 void TImmunisationWindow::ShowBeside() { ShowToolWindow(*this, FForm, FPlaced); }
@@ -486,7 +496,18 @@ void TImmunisationWindow::ShowAll() {
     FChart->SetPicture(std::nullopt);
   else
     FChart->SetPicture(std::move(Picture));
+  ShowScenarios(Exact, Liability, H, Note);
   if (FilesReady) emit Shown();
+}
+
+void TImmunisationWindow::ShowScenarios(bool Exact, double Liability, double H, const QString& Note) {
+  if (!Exact) {
+    FScenarios->ShowNone(QStringLiteral("No scenarios without a holding. ") + Note);
+    return;
+  }
+  FScenarios->Show(HoldingFlows(FShown, *FHolding, H), Liability, FHolding->SquareM,
+                   QStringLiteral("The holding's value at the horizon if the yield curve moves just after it is "
+                                  "bought, and its surplus over the liability."));
 }
 
 void TImmunisationWindow::AddFiles(const QStringList& Paths) {

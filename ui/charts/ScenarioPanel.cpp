@@ -20,8 +20,10 @@ namespace quillet::ui {
 
 namespace {
 
-const QStringList Headers{QStringLiteral("Shift (bp)"), QStringLiteral("Twist (bp a year)"),
-                          QStringLiteral("Value at horizon"), QStringLiteral("Surplus")};
+// The surplus before the value, which is the liability more: the figure
+// that matters stays in view in a narrow table.
+const QStringList Headers{QStringLiteral("Shift (bp)"), QStringLiteral("Twist (bp a year)"), QStringLiteral("Surplus"),
+                          QStringLiteral("Value at horizon")};
 
 // The headers on two lines where they have two words or more, so that the
 // columns are as narrow as their figures.
@@ -52,8 +54,6 @@ TScenarioPanel::TScenarioPanel(QWidget* Parent) : QWidget(Parent) {
   FTable->verticalHeader()->hide();
   FTable->setTabKeyNavigation(false);
   FTable->setWordWrap(false);
-  // As wide as its figures: the splitter gives the picture the rest.
-  FTable->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
   auto* CopyKey = new QAction(QStringLiteral("Copy"), FTable);
   SetStandardShortcut(CopyKey, QKeySequence::Copy, QKeySequence(Qt::CTRL | Qt::Key_C));
   CopyKey->setShortcutContext(Qt::WidgetShortcut);
@@ -66,7 +66,10 @@ TScenarioPanel::TScenarioPanel(QWidget* Parent) : QWidget(Parent) {
   Parts->addWidget(FTable);
   Parts->addWidget(FChart);
   Parts->setChildrenCollapsible(false);
-  Parts->setStretchFactor(0, 0);
+  // Shares of the width, however wide it is: neither's own width counts.
+  for (QWidget* Part : {static_cast<QWidget*>(FTable), static_cast<QWidget*>(FChart)})
+    Part->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  Parts->setStretchFactor(0, 1);
   Parts->setStretchFactor(1, 1);
   auto* Layout = new QVBoxLayout(this);
   Layout->setContentsMargins(0, 0, 0, 0);
@@ -85,7 +88,7 @@ void TScenarioPanel::Show(const THorizonFlows& Flows, double Liability, double S
   };
   for (int Row = 0; Row < FTable->rowCount(); ++Row) {
     const TScenario& S = Scenarios[static_cast<std::size_t>(Row)];
-    const QString Texts[] = {FigureText(S.ShiftBp), FigureText(S.TwistBp), Figure(S.Value), Figure(S.Surplus)};
+    const QString Texts[] = {FigureText(S.ShiftBp), FigureText(S.TwistBp), Figure(S.Surplus), Figure(S.Value)};
     for (int Col = 0; Col < FTable->columnCount(); ++Col) {
       auto* Item = new QTableWidgetItem(Texts[Col]);
       Item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -408,16 +408,16 @@ class ImmunisationWindowTest : public QObject {
     for (const auto& Case : Cases) {
       QCOMPARE(At(Case.Row, 0), Case.Shift);
       QCOMPARE(At(Case.Row, 1), Case.Twist);
-      QVERIFY2(std::abs(At(Case.Row, 3) - Case.Surplus) < 1e-3, qPrintable(Lines->item(Case.Row, 3)->text()));
-      QCOMPARE(At(Case.Row, 2), At(Case.Row, 3) + 1000000);
+      QVERIFY2(std::abs(At(Case.Row, 2) - Case.Surplus) < 1e-3, qPrintable(Lines->item(Case.Row, 2)->text()));
+      QCOMPARE(At(Case.Row, 3), At(Case.Row, 2) + 1000000);
     }
     Lines->setFocus();
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(Lines, Qt::Key_C, Qt::ControlModifier);
     const QStringList Copied = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(Copied.size(), 18);
-    QCOMPARE(Copied[0], QStringLiteral("Shift (bp)\tTwist (bp a year)\tValue at horizon\tSurplus"));
-    QCOMPARE(Copied[3].split(QLatin1Char('\t'))[3], Lines->item(2, 3)->text());
+    QCOMPARE(Copied[0], QStringLiteral("Shift (bp)\tTwist (bp a year)\tSurplus\tValue at horizon"));
+    QCOMPARE(Copied[3].split(QLatin1Char('\t'))[2], Lines->item(2, 2)->text());
 
     const auto& Picture = Scenarios->Chart()->Picture();
     QVERIFY(Picture && Picture->ShiftCurve.size() > 100 && Picture->TwistCurve.size() > 100);

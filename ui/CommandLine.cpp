@@ -16,6 +16,7 @@
 
 #include "core/portfolio/CsvReports.h"
 #include "core/portfolio/Immunisation.h"
+#include "ui/CandidateListFile.h"
 #include "ui/ParallelCandidates.h"
 
 namespace quillet::ui {
@@ -77,6 +78,11 @@ struct TTableOptions {
   QCommandLineOption Liability{QStringLiteral("liability"),
                                QStringLiteral("The sum due at the horizon, for --immunise."),
                                QStringLiteral("AMOUNT")};
+  QCommandLineOption List{QStringLiteral("list"),
+                          QStringLiteral("Reads the schedule files (after the FILEs named) from a list of candidates, "
+                                         "as the Immunisation window saves it; its liability serves --immunise where "
+                                         "--liability is not given."),
+                          QStringLiteral("FILE")};
   QCommandLineOption Scenarios{
       QStringLiteral("scenarios"),
       QStringLiteral("With --immunise, adds the holding's value at the horizon under parallel shifts and twists of "
@@ -108,7 +114,21 @@ TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions&
   if (Results && Immunise) return Usage(QStringLiteral("--results and --immunise cannot be given together."));
   if (Parser.isSet(Options.Liability) && !Immunise)
     return Usage(QStringLiteral("--liability is given with --immunise only."));
-  if (Immunise && !Parser.isSet(Options.Liability)) return Usage(QStringLiteral("--immunise needs --liability AMOUNT."));
+  if (Parser.isSet(Options.List) && !Results && !Immunise)
+    return Usage(QStringLiteral("--list is given with --results or --immunise only."));
+  // The list's files after those named, its liability where none is given.
+  QStringList Names = Parser.positionalArguments();
+  QString ListLiability;
+  if (Parser.isSet(Options.List)) {
+    const QString ListPath = Parser.value(Options.List);
+    QStringList Listed;
+    QString Fault;
+    if (!ReadCandidateListFile(ListPath, ListLiability, Listed, Fault))
+      return Usage(QStringLiteral("The list '%1' cannot be read: %2").arg(ListPath, Fault));
+    Names += Listed;
+  }
+  if (Immunise && !Parser.isSet(Options.Liability) && !Parser.isSet(Options.List))
+    return Usage(QStringLiteral("--immunise needs --liability AMOUNT."));
   if (Parser.isSet(Options.Scenarios) && !Immunise)
     return Usage(QStringLiteral("--scenarios is given with --immunise only: they are the holding's."));
 
@@ -131,7 +151,9 @@ TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions&
   }
   double Liability = 0.0;
   if (Immunise) {
-    const QString Text = Parser.value(Options.Liability);
+    const bool Given = Parser.isSet(Options.Liability);
+    const QString Text = Given ? Parser.value(Options.Liability) : ListLiability;
+    const QString Whose = Given ? QStringLiteral("The liability") : QStringLiteral("The list's liability");
     bool Ok = false;
     Liability = Text.trimmed().toDouble(&Ok);  // a point as the decimal mark, whatever the locale
     if (!Ok || !std::isfinite(Liability) || !(Liability > 0.0)) {
@@ -140,13 +162,12 @@ TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions&
       static const QRegularExpression Positive(QStringLiteral("^\\+?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
       const QRegularExpressionMatch Match = Positive.match(Text.trimmed());
       if (Match.hasMatch() && Match.captured(1).contains(QRegularExpression(QStringLiteral("[1-9]"))))
-        return Usage(QStringLiteral("The liability '%1' lies beyond the range of numbers that Quillet computes with "
+        return Usage(QStringLiteral("%1 '%2' lies beyond the range of numbers that Quillet computes with "
                                     "(about 4.9e-324 to 1.8e308).")
-                         .arg(Text));
-      return Usage(QStringLiteral("The liability must be a positive number, not '%1'.").arg(Text));
+                         .arg(Whose, Text));
+      return Usage(QStringLiteral("%1 must be a positive number, not '%2'.").arg(Whose, Text));
     }
   }
-  const QStringList Names = Parser.positionalArguments();
   if (Names.isEmpty())
     return Usage(QStringLiteral("--%1 needs at least one schedule file.")
                      .arg(Results ? QStringLiteral("results") : QStringLiteral("immunise")));
@@ -203,8 +224,8 @@ TCommandLine ParseCommandLine(const QStringList& Arguments) {
       QStringLiteral("A schedule file (CSV) to open; with --results or --immunise, one or more to read."),
       QStringLiteral("[FILE]"));
   const TTableOptions Tables;
-  Parser.addOptions({Tables.Results, Tables.Immunise, Tables.Liability, Tables.Scenarios, Tables.StandDate,
-                     Tables.Horizon, Tables.Year});
+  Parser.addOptions({Tables.Results, Tables.Immunise, Tables.Liability, Tables.List, Tables.Scenarios,
+                     Tables.StandDate, Tables.Horizon, Tables.Year});
 
   const QString Program =
       Arguments.isEmpty() ? QStringLiteral("quillet") : QFileInfo(Arguments.first()).fileName();
@@ -222,7 +243,7 @@ TCommandLine ParseCommandLine(const QStringList& Arguments) {
     return Finish(0, QCoreApplication::applicationName() + QLatin1Char(' ') +
                          QCoreApplication::applicationVersion() + QLatin1Char('\n'));
   if (Parser.isSet(Tables.Results) || Parser.isSet(Tables.Immunise) || Parser.isSet(Tables.Liability) ||
-      Parser.isSet(Tables.Scenarios))
+      Parser.isSet(Tables.List) || Parser.isSet(Tables.Scenarios))
     return AnswerTables(Parser, Tables, Program);
   for (const QCommandLineOption* Option : {&Tables.StandDate, &Tables.Horizon, &Tables.Year})
     if (Parser.isSet(*Option))

@@ -40,6 +40,24 @@ TNamedFile ReadNamedFile(const std::string& Path);
 // first cell. A schedule file never begins so.
 bool IsCandidateList(std::string_view Text);
 
+// A list of candidates: the liability as written (a point as the decimal
+// mark) and the schedule files, each as its line names it (relative to the
+// list's folder unless absolute).
+struct TCandidateList {
+  std::string Liability;
+  std::vector<std::string> Files;
+};
+
+// The most a list of candidates may hold: a million paths of sixty bytes.
+inline constexpr std::size_t MaxCandidateListBytes = 64 * 1024 * 1024;
+
+// Reads a list of candidates from Bytes (UTF-8, a byte order mark passes):
+// its first line that is not blank is "Liability,AMOUNT" (the word in any
+// case), each further line that is not blank names a schedule file in its
+// first cell. Returns nothing where it is no such list, with Fault set to
+// one sentence that says why.
+std::optional<TCandidateList> ReadCandidateList(std::string_view Bytes, std::string& Fault);
+
 // The inputs that the command line sets for every file; Today is what a
 // freshly started window has for the dates left out.
 struct TBatchOptions {

@@ -78,6 +78,12 @@ missing.csv,Cannot be read: The file does not exist.,,,,,,,
 .,"Cannot be read: It is a folder, not a file.",,,,,,,
 LINES
 
+  # --list: the list's files, as if named.
+  run_program "$program" --results zero-2y.csv zero-9y.csv
+  direct=$out
+  run_program "$program" --results --list list.csv
+  [ "$status" -eq 0 ] && [ "$out" = "$direct" ] || fail "--results --list (status $status):"$'\n'"$out"
+
   # A list of candidates given as a schedule file: its line says what it is.
   run_program "$program" --results list.csv zero-2y.csv
   [ "$status" -eq 1 ] || fail "--results with a list ended with status $status: $err"
@@ -136,6 +142,28 @@ table_immunise() {
   [ "$(tail -n 1 <<<"$out")" = "Portfolio,No holding has duration 1: every candidate's duration is above it; the nearest is zero-2y.csv (D = 2)." ] ||
     fail "--scenarios without a holding: $out"
 
+  # A list of candidates with --list: its files after those named, its
+  # liability where --liability is not given, --liability over it; the
+  # files named from the list's folder.
+  run_program "$program" --immunise --liability 1000 zero-2y.csv zero-9y.csv
+  direct=$out
+  run_program "$program" --immunise --list list.csv
+  [ "$status" -eq 0 ] || fail "--immunise --list ended with status $status: $err"
+  [ "$out" = "$direct" ] || fail "--immunise --list is not the files with the list's liability:"$'\n'"$out"
+  run_program "$program" --immunise --liability 2000 --list list.csv
+  has_line "Liability,2000" || fail "--liability does not win over the list's: $out"
+  mkdir -p "$work/lists"
+  cp zero-2y.csv zero-9y.csv "$work/lists/"
+  printf 'Liability,1000\nzero-9y.csv\n' >"$work/lists/candidates.csv"
+  run_program "$program" --immunise --list "$work/lists/candidates.csv" zero-2y.csv
+  [ "$status" -eq 0 ] || fail "--list in another folder ended with status $status: $err"
+  [ "$(sed -n 2,3p <<<"$out" | cut -d, -f1 | tr '\n' ' ')" = "zero-2y.csv $work/lists/zero-9y.csv " ] ||
+    fail "the list's files are not after those named, from its folder: $out"
+  printf 'Liability,abc\nzero-9y.csv\n' >"$work/lists/bad.csv"
+  expect_usage_fault "The list's liability must be a positive number, not 'abc'." --immunise --list "$work/lists/bad.csv"
+  run_program "$program" --immunise --liability 1000 --list "$work/lists/bad.csv"
+  has_line "Liability,1000" || fail "--liability does not stand in for the list's bad one (status $status): $err"
+
   # Another stand date, a warning, a file that cannot be read: listed with
   # their reason, taking no part; status 1.
   run_program "$program" --immunise --liability 1000 zero-2y.csv other-stand.csv no-price.csv missing.csv zero-9y.csv
@@ -188,6 +216,10 @@ table_tables_usage() {
 --results|--results needs at least one schedule file.
 --horizon 2020-01-01 zero-2y.csv|--horizon is given with --results or --immunise only.
 --scenarios zero-2y.csv|--scenarios is given with --immunise only: they are the holding's.
+--list list.csv|--list is given with --results or --immunise only.
+--results --list missing.csv|The list 'missing.csv' cannot be read: The file does not exist.
+--immunise --list zero-2y.csv|The list 'zero-2y.csv' cannot be read: Line 1: a list of candidates begins with its liability, such as "Liability,100".
+--immunise --list .|The list '.' cannot be read: It is a folder, not a file.
 --results --scenarios zero-2y.csv|--scenarios is given with --immunise only: they are the holding's.
 LINES
 }

@@ -23,7 +23,6 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QStandardPaths>
@@ -42,6 +41,7 @@
 #include "core/schedules/ShortestText.h"
 #include "platform/Application.h"
 #include "platform/Locale.h"
+#include "ui/CandidateListFile.h"
 #include "ui/FileWriting.h"
 #include "ui/Shortcuts.h"
 #include "ui/ToolWindow.h"
@@ -585,51 +585,8 @@ bool TImmunisationWindow::SaveList(const QString& Path, QString& Error) const {
 
 bool TImmunisationWindow::ReadList(const QString& Path, QString& LiabilityText, QStringList& Files,
                                    QString& Error) const {
-  QFile In(Path);
-  if (QFileInfo(Path).isDir()) {
-    Error = QStringLiteral("It is a folder, not a file.");
-    return false;
-  }
-  if (!In.open(QIODevice::ReadOnly)) {
-    Error = In.errorString() + QLatin1Char('.');
-    return false;
-  }
-  const QByteArray Bytes = In.read(MaxScheduleFileBytes + 1);
-  if (Bytes.size() > static_cast<qsizetype>(MaxScheduleFileBytes)) {
-    Error = QStringLiteral("The file is too large to be a list of candidates.");
-    return false;
-  }
-  const QByteArrayView Text = QByteArrayView(Bytes).startsWith("\xEF\xBB\xBF") ? QByteArrayView(Bytes).sliced(3)
-                                                                               : QByteArrayView(Bytes);
-  const QStringList Lines = QString::fromUtf8(Text).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-  const QDir Folder = QFileInfo(Path).absoluteDir();
-  bool SeenLiability = false;
-  for (int K = 0; K < Lines.size(); ++K) {
-    const QString Line = Lines[K].trimmed();
-    if (Line.isEmpty()) continue;
-    std::vector<std::string> Cells;
-    try {
-      Cells = SplitCells(platform::ToStd(Line), ',', K + 1);
-    } catch (const EScheduleTextError& Fault) {
-      Error = QString::fromStdString(DescribeScheduleTextError(Fault));
-      return false;
-    }
-    if (!SeenLiability) {
-      if (Cells.size() != 2 || QString::fromStdString(Cells[0]).compare(ListHeader, Qt::CaseInsensitive) != 0) {
-        Error = QStringLiteral("Line %1: a list of candidates begins with its liability, such as \"Liability,100\".")
-                    .arg(K + 1);
-        return false;
-      }
-      LiabilityText = QString::fromStdString(Cells[1]);
-      SeenLiability = true;
-      continue;
-    }
-    Files << Folder.absoluteFilePath(QString::fromStdString(Cells.front()));
-  }
-  if (!SeenLiability) {
-    Error = QStringLiteral("The file is empty: a list of candidates begins with its liability, such as \"Liability,100\".");
-    return false;
-  }
+  if (!ReadCandidateListFile(Path, LiabilityText, Files, Error)) return false;
+  for (QString& File : Files) File = QFileInfo(File).absoluteFilePath();
   return true;
 }
 

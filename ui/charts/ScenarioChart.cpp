@@ -94,7 +94,7 @@ void PaintPlot(QPainter& Painter, const QRectF& Bounds, const TScenarioPicture& 
     QString Text;
   } Legend[] = {{Colours.Accent, Qt::SolidLine, Metrics.height() / 6, QStringLiteral("surplus")},
                 {Colours.Mark, Qt::DashLine, Metrics.height() / 10,
-                 QStringLiteral("\u2212b \u00d7 Square-M \u00d7 V_H")}};
+                 QStringLiteral("\u2212b Square-M V_H")}};
   for (const auto& Entry : Legend) {
     Box.translate(0, Metrics.height() * 1.1);
     QPen Pen(Entry.Colour, Entry.Width);

@@ -282,13 +282,14 @@ EOF
     ;;
   worked-example)
     # The guide's worked example: each "$ quillet ..." line of its console
-    # block, run from the project's root as the page shows it, prints the
-    # lines under it and ends with status 0.
+    # blocks (from the worked example on: its scenarios too), run from the
+    # project's root as the page shows it, prints the lines under it and
+    # ends with status 0.
     unset QT_QPA_PLATFORM
     cd "$(dirname "$0")/../.."
     page=docs/immunisation.md
     block=$(awk '/^## A worked example/ { part = 1 } part && /^```console/ { inside = 1; next }
-                 inside && /^```/ { exit } inside' "$page")
+                 inside && /^```/ { inside = 0; next } inside' "$page")
     [ -n "$block" ] || fail "no console block in the worked example of $page"
     commands=0
     while IFS= read -r command; do

@@ -317,9 +317,10 @@ void TDetailsWindow::Show(std::optional<TMeasures> Figures, const QString& Note)
 }
 
 void TDetailsWindow::ShowScenarios(bool Solved) {
-  const bool AtHorizon = Solved && FMeasures->Kind == TMeasuresKind::Computed && FMeasures->SquareMWanted;
-  if (!AtHorizon) {
-    FScenarios->ShowNone(Solved && FMeasures->Kind == TMeasuresKind::Computed
+  // A negative yield, solved here though the main window shows "Error",
+  // values the flows as well as any other.
+  if (!Solved || !FMeasures->SquareMWanted) {
+    FScenarios->ShowNone(Solved
                              ? QStringLiteral("The scenarios value the bond at its horizon: tick \"M2\" and give the "
                                               "horizon in the main window.")
                              : QStringLiteral("No scenarios without a calculated bond."));

@@ -3,7 +3,11 @@
 // as a CSV table, and the holding that immunises a liability with those
 // files as its candidates. UTF-8, a point as the decimal mark, ISO 8601
 // dates, every number the shortest text that reads back as the same double,
-// each line ended by a line feed.
+// each line ended by a line feed. The texts (file names as named, in their
+// bytes; outcomes, which may quote a file's cells) are text cells
+// (TextCell): UTF-8 with the other bytes and the control characters
+// escaped, and a leading ' where a spreadsheet would take them for a
+// formula.
 //
 // The files are read as schedule files are (ReadScheduleFile), by the
 // file format's own forms: ISO dates and a point as the decimal mark.
@@ -54,7 +58,7 @@ inline constexpr std::size_t MaxCandidateListBytes = 64 * 1024 * 1024;
 // Reads a list of candidates from Bytes (UTF-8, a byte order mark passes):
 // its first line that is not blank is "Liability,AMOUNT" (the word in any
 // case), each further line that is not blank names a schedule file in its
-// first cell. Returns nothing where it is no such list, with Fault set to
+// first cell (as ReversibleTextCell writes it, read back). Returns nothing where it is no such list, with Fault set to
 // one sentence that says why.
 std::optional<TCandidateList> ReadCandidateList(std::string_view Bytes, std::string& Fault);
 
@@ -74,8 +78,9 @@ struct TBatchOptions {
 std::vector<TCandidate> ResultsCandidates(std::span<const TNamedFile> Files, const TBatchOptions& Options);
 
 // The table of --results: a header line, then one line per file in order:
-// File, Outcome ("ok", the warning text, "Error: " and the reason, or
-// "Cannot be read: " and the reason, such as that the file is a list of
+// File, Outcome ("ok", the warning text, "Error: " and the reason, why
+// figures that the price does not determine are not ok (they are shown),
+// or "Cannot be read: " and the reason, such as that the file is a list of
 // candidates), Yield, D1, Square-M, H (empty where
 // not computed), Modified duration, Convexity, DV01.
 std::string ResultsCsv(std::span<const TCandidateFigures> Figures);

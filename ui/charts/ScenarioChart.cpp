@@ -42,19 +42,22 @@ void PaintPlot(QPainter& Painter, const QRectF& Bounds, const TScenarioPicture& 
       High = std::max(High, Line(B));
     }
   const double Margin = std::max((High - Low) * 0.08, std::max(std::abs(Low), std::abs(High)) * 1e-9 + 1e-300);
-  TPlotFrame Frame;
-  Frame.Area = PlotArea(Painter, Bounds);
-  Frame.X = {-Plot.Reach, Plot.Reach};
-  // Room above the curves for the caption and the legend.
+  // Room above the curves for the caption and the legend: the axes laid
+  // out once for the plot area's height, then again with the room added.
   const QFontMetricsF Metrics(Painter.font(), Painter.device());
-  const double Lines = Plot.FirstOrder ? 3.2 : 1.6;
-  const double Headroom = Frame.Area.height() > 0 ? (High - Low + 2 * Margin) * Metrics.height() * Lines /
-                                                        std::max(Frame.Area.height() - Metrics.height() * Lines, 1.0)
-                                                  : 0.0;
-  Frame.Y = {Low - Margin, High + Margin + Headroom};
-  if (!(Frame.Area.width() > 0 && Frame.Area.height() > 0)) return;
   const char Separator = Picture.DecimalSeparator;
-  DrawAxes(Painter, Bounds, Frame, Colours, Plot.XTitle, QStringLiteral("Surplus"), Separator);
+  const TScale X{-Plot.Reach, Plot.Reach};
+  const double Lines = Plot.FirstOrder ? 3.2 : 1.6;
+  const double Height = LayoutAxes(Metrics, Bounds, X, {Low - Margin, High + Margin}, Plot.XTitle, Separator)
+                            .Frame.Area.height();
+  const double Headroom =
+      Height > 0 ? (High - Low + 2 * Margin) * Metrics.height() * Lines / std::max(Height - Metrics.height() * Lines, 1.0)
+                 : 0.0;
+  const TAxesLayout Axes =
+      LayoutAxes(Metrics, Bounds, X, {Low - Margin, High + Margin + Headroom}, Plot.XTitle, Separator);
+  const TPlotFrame& Frame = Axes.Frame;
+  DrawAxes(Painter, Bounds, Axes, Colours, Plot.XTitle, QStringLiteral("Surplus"));
+  if (!(Frame.Area.width() > 0 && Frame.Area.height() > 0)) return;
 
   Painter.save();
   Painter.setClipRect(Frame.Area);

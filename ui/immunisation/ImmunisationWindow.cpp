@@ -39,6 +39,7 @@
 #include "core/portfolio/CsvReports.h"
 #include "core/schedules/ScheduleText.h"
 #include "core/schedules/ShortestText.h"
+#include "core/schedules/TableCells.h"
 #include "platform/Application.h"
 #include "platform/Locale.h"
 #include "ui/CandidateListFile.h"
@@ -80,6 +81,7 @@ QString OutcomeText(const TCandidateFigures& Figures) {
       return QStringLiteral("ok");
     case TCandidateOutcome::Error:
       return QStringLiteral("Error: ") + QString::fromStdString(Figures.Reason);
+    case TCandidateOutcome::Undetermined:
     case TCandidateOutcome::Warning:
     case TCandidateOutcome::Refused:
       break;
@@ -180,7 +182,9 @@ void TImmunisationWindow::CreateControls() {
   FAdd->setToolTip(QStringLiteral("Add schedule files as candidates (or drop them on the window)"));
   FCopy->setToolTip(QStringLiteral("Copy the table as tab-separated lines"));
 
-  FLiability = new QLineEdit(QLocale().toString(100), this);
+  // Latin digits and the locale's decimal mark, as every number field of
+  // Quillet's reads and writes them, whatever digits the locale has.
+  FLiability = new QLineEdit(FigureText(100), this);
   FLiability->setObjectName(QStringLiteral("LiabilityEdit"));
   FLiability->setAccessibleName(QStringLiteral("Liability"));
   FLiability->setToolTip(QStringLiteral("The sum owed at the horizon"));
@@ -190,7 +194,7 @@ void TImmunisationWindow::CreateControls() {
   FLiabilityReason = new QLabel(this);
   FLiabilityReason->setObjectName(QStringLiteral("LiabilityReason"));
   FLiabilityReason->setTextFormat(Qt::PlainText);
-  FLiabilityReason->setAccessibleName(QStringLiteral("Liability message"));
+  FLiabilityReason->setAccessibleDescription(QStringLiteral("Liability message"));
   FLiabilityReason->hide();
   connect(FLiability, &QLineEdit::textChanged, this, &TImmunisationWindow::ShowAll);
 
@@ -198,7 +202,7 @@ void TImmunisationWindow::CreateControls() {
   FValuation->setObjectName(QStringLiteral("ValuationLabel"));
   FValuation->setTextFormat(Qt::PlainText);
   FValuation->setWordWrap(true);
-  FValuation->setAccessibleName(QStringLiteral("Valuation"));
+  FValuation->setAccessibleDescription(QStringLiteral("Valuation"));
 
   FProgress = new QProgressBar(this);
   FProgress->setObjectName(QStringLiteral("ComputingProgress"));
@@ -244,7 +248,7 @@ void TImmunisationWindow::CreateControls() {
   FPortfolioNote->setObjectName(QStringLiteral("PortfolioNote"));
   FPortfolioNote->setWordWrap(true);
   FPortfolioNote->setTextFormat(Qt::PlainText);
-  FPortfolioNote->setAccessibleName(QStringLiteral("Portfolio note"));
+  FPortfolioNote->setAccessibleDescription(QStringLiteral("Portfolio note"));
   PortfolioColumn->addWidget(FPortfolioNote);
   PortfolioColumn->addLayout(PortfolioForm);
   FYield = AddFigureRow(PortfolioForm, QStringLiteral("&Yield"), "PortfolioYieldField", this);
@@ -507,7 +511,7 @@ void TImmunisationWindow::ShowAll() {
       for (const THoldingBond& Bond : FHolding->Bonds) Held = Held || Bond.Candidate == K;
     Picture.Points.push_back({F.Duration, F.SquareM, Held});
   }
-  if (Exact) Picture.MixSquareM = FHolding->LinearSquareM;
+  if (Exact) Picture.MixSquareM = FHolding->SquareM;
   if (Picture.Points.empty())
     FChart->SetPicture(std::nullopt);
   else
@@ -561,7 +565,9 @@ QString TImmunisationWindow::TableText() const {
     for (int Col = 0; Col < ColumnCount; ++Col) {
       const QTableWidgetItem* Item = FTable->item(Row, Col);
       const QString Cell = !Item ? QString() : Col == ColFile ? Item->data(Qt::UserRole).toString() : Item->text();
-      Cells << QString::fromStdString(QuoteCell(platform::ToStd(Cell), '\t'));
+      const std::string Text = platform::ToStd(Cell);
+      Cells << QString::fromStdString(Col == ColFile || Col == ColOutcome ? TextCell(Text, '\t')
+                                                                          : QuoteCell(Text, '\t'));
     }
     Text += Cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
   }
@@ -579,7 +585,8 @@ bool TImmunisationWindow::SaveList(const QString& Path, QString& Error) const {
   }
   const QDir Folder = QFileInfo(Path).absoluteDir();
   std::string Text = platform::ToStd(ListHeader) + "," + ShortestDecimalText(Liability) + "\n";
-  for (const QString& File : FFiles) Text += QuoteCell(platform::ToStd(Folder.relativeFilePath(File)), ',') + "\n";
+  for (const QString& File : FFiles)
+    Text += ReversibleTextCell(platform::ToStd(Folder.relativeFilePath(File)), ',') + "\n";
   return WriteFileWhole(Path, QByteArray::fromStdString(Text), Error);
 }
 
@@ -592,13 +599,11 @@ bool TImmunisationWindow::ReadList(const QString& Path, QString& LiabilityText, 
 
 void TImmunisationWindow::TakeListLiability(const QString& LiabilityText) {
   // The liability as the file writes it (a point as the decimal mark), in
-  // the field as the locale writes it; a text that is no number stays as it
+  // the field as the field reads it; a text that is no number stays as it
   // is, with its reason beside the field.
   bool Number = false;
   const double Value = QLocale::c().toDouble(LiabilityText, &Number);
-  QLocale Locale;
-  Locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  FLiability->setText(Number ? Locale.toString(Value, 'f', QLocale::FloatingPointShortest) : LiabilityText);
+  FLiability->setText(Number && std::isfinite(Value) ? FigureText(Value) : LiabilityText);
 }
 
 bool TImmunisationWindow::OpenList(const QString& Path, QString& Error) {

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "core/measures/Measures.h"
 #include "tests/ui/schedules/ScheduleTestSupport.h"
 #include "ui/charts/ScenarioChart.h"
 #include "ui/charts/ScenarioPanel.h"
@@ -148,6 +149,9 @@ class ImmunisationWindowTest : public QObject {
     WriteFile(Path("zero-2026.csv"), ScheduleFile({{1, 100}}, 0.05));
     WriteFile(Path("other-stand.csv"), ScheduleFile({{3, 100}}, 0.05, QStringLiteral("2024-01-15")));
     WriteFile(Path("not-a-schedule.csv"), "Dear reader,\nthis is a letter.\n");
+    WriteFile(Path("tiny.csv"), "Stand date,2025-01-15\nPrice,1e-10\nDate,Payment\n2026-01-15,5\n");
+    WriteFile(Path("zero-2028-at-2.csv"), ScheduleFile({{3, 100}}, 0.02));
+    WriteFile(Path("zero-2033-at-9.csv"), ScheduleFile({{8, 100}}, 0.09));
     QVERIFY(QDir(Dir.path()).mkdir(QStringLiteral("folder.csv")));
   }
   void init() {
@@ -201,6 +205,8 @@ class ImmunisationWindowTest : public QObject {
       QCOMPARE(Child("SumToInvestField")->text(), QString());
       QCOMPARE(Cell(0, 6), QString());
       QVERIFY(std::abs(Number(Cell(0, 4)) - 3) < 1e-12);  // the candidates keep their figures
+      // The reason, the note and the valuation are read as shown.
+      QCOMPARE(LabelsReadOtherwise(Window()), QStringList());
     }
     TypeLiability(QStringLiteral("100"));
     QVERIFY(!Child<QLabel>("LiabilityReason")->isVisible());
@@ -232,6 +238,37 @@ class ImmunisationWindowTest : public QObject {
     QLabel* Note = Child<QLabel>("PortfolioNote");
     QTRY_VERIFY2(Note->height() >= Note->heightForWidth(Note->width()),
                  qPrintable(QStringLiteral("%1 pixels high of %2").arg(Note->height()).arg(Note->heightForWidth(Note->width()))));
+  }
+
+  // A bond whose tiny price leaves its figures open (five due in a year at
+  // 1e-10) shows them with the reason in place of "ok", and takes no part:
+  // the two zero-coupon bonds are held as without it.
+  void figuresThatThePriceDoesNotDetermineTakeNoPart() {
+    OpenWindow();
+    Drop({Path("tiny.csv"), Path("zero-2028.csv"), Path("zero-2033.csv")});
+    WaitUntilShown();
+    QCOMPARE(Table()->rowCount(), 3);
+    QCOMPARE(Cell(0, 1), QString::fromUtf8(quillet::UndeterminedFiguresText));
+    QVERIFY(Number(Cell(0, 4)) > 1.5);  // the duration as the main window shows it
+    for (int Col = 6; Col <= 8; ++Col) QCOMPARE(Cell(0, Col), QString());
+    QVERIFY(std::abs(Number(Cell(1, 6)) - 0.6) < 1e-9);
+    QVERIFY(std::abs(Number(Cell(2, 6)) - 0.4) < 1e-9);
+    QCOMPARE(Window()->findChild<quillet::ui::TImmunisationChart*>()->Picture()->Points.size(), std::size_t(2));
+  }
+
+  // Bonds of different yields: the picture marks the holding with the
+  // Square-M that the Portfolio field shows, every digit, not the linear
+  // programme's estimate.
+  void pictureShowsTheHoldingsOwnSquareM() {
+    OpenWindow();
+    Drop({Path("zero-2028-at-2.csv"), Path("zero-2033-at-9.csv")});
+    WaitUntilShown();
+    const QString Field = Child("PortfolioSquareMField")->text();
+    QVERIFY(!Field.isEmpty());
+    const auto* Chart = Window()->findChild<quillet::ui::TImmunisationChart*>();
+    QVERIFY(Chart->Picture() && Chart->Picture()->MixSquareM);
+    QCOMPARE(*Chart->Picture()->MixSquareM, Number(Field));
+    QVERIFY(Window()->Holding()->LinearSquareM != Number(Field));
   }
 
   // The main window's bond is the first candidate and follows its
@@ -380,6 +417,40 @@ class ImmunisationWindowTest : public QObject {
       QCOMPARE(Child("LiabilityEdit")->text(), QLatin1String(Shown));
       QVERIFY(!Child<QLabel>("LiabilityReason")->isVisible());
     }
+  }
+
+  // What leaves the window as a table is text where it is text and a
+  // number where it is one: a file's cell with an ESC byte comes out
+  // escaped, a negative yield as a number; Save List writes names that a
+  // spreadsheet would take for formulas as text, and reads them back.
+  void textCellsAndListNames() {
+    WriteFile(Path("=1+2.csv"), ScheduleFile({{3, 100}}, 0.05));
+    WriteFile(Path("-2030.csv"), ScheduleFile({{8, 100}}, 0.05));
+    WriteFile(Path("'quoted.csv"), ScheduleFile({{8, 100}}, -0.01));  // a negative yield
+    WriteFile(Path("escape.csv"), "Stand date,2025-01-15\nPrice,90\nDate,Payment\n2028-01-15,ab\x1B[2J\n");
+    OpenWindow();
+    Drop({Path("=1+2.csv"), Path("-2030.csv"), Path("'quoted.csv"), Path("escape.csv")});
+    WaitUntilShown();
+    QGuiApplication::clipboard()->clear();
+    Click(Child<QPushButton>("CopyButton"));
+    const QStringList Lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(Lines.size(), 5);
+    QVERIFY2(Lines[3].split(QLatin1Char('\t'))[3].startsWith(QStringLiteral("-0.00")), qPrintable(Lines[3]));
+    QVERIFY2(Lines[4].contains(QStringLiteral("ab\\x1B[2J")), qPrintable(Lines[4]));
+    QVERIFY(!QGuiApplication::clipboard()->text().contains(QChar(0x1B)));
+
+    QString Error;
+    QVERIFY2(Window()->SaveList(Path("formula-list.csv"), Error), qPrintable(Error));
+    QFile Saved(Path("formula-list.csv"));
+    QVERIFY(Saved.open(QIODevice::ReadOnly));
+    QCOMPARE(Saved.readAll(), QByteArray("Liability,100\n'=1+2.csv\n'-2030.csv\n''quoted.csv\nescape.csv\n"));
+    Click(Child<QPushButton>("RemoveButton"));  // the current row
+    QVERIFY2(Window()->OpenList(Path("formula-list.csv"), Error), qPrintable(Error));
+    WaitUntilShown();
+    QCOMPARE(Table()->rowCount(), 4);
+    for (int Row = 0; Row < 2; ++Row) QCOMPARE(Cell(Row, 1), QStringLiteral("ok"));
+    QCOMPARE(Cell(0, 0), QStringLiteral("=1+2.csv"));
+    QCOMPARE(Cell(2, 0), QStringLiteral("'quoted.csv"));
   }
 
   // A list of candidates dropped on the window adds its files after those

@@ -84,6 +84,7 @@ TEST(CsvReports, AListOfCandidatesGivesItsLiabilityAndFiles) {
       {"Liability,100\nzero.csv\n", "100", {"zero.csv"}, ""},
       {"\xEF\xBB\xBF\r\n  liability , 1e6 \r\na.csv\r\rsub/b c.csv\r\"d, e.csv\",x\n", "1e6", {"a.csv", "sub/b c.csv", "d, e.csv"}, ""},
       {"Liability,abc\n", "abc", {}, ""},
+      {"Liability,1\n'=sum.csv\n''quoted.csv\n", "1", {"=sum.csv", "'quoted.csv"}, ""},  // as Save List writes them
       {"\n\nzero.csv\n", "", {}, "Line 3: a list of candidates begins with its liability, such as \"Liability,100\"."},
       {"Liability,1,2\n", "", {}, "Line 1: a list of candidates begins with its liability, such as \"Liability,100\"."},
       {"\"Liability,1\"\n", "", {}, "Line 1: a list of candidates begins with its liability, such as \"Liability,100\"."},

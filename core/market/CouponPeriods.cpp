@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "core/Conversions.h"
+#include "core/Faults.h"
 #include "core/market/DayCounts.h"
 
 namespace quillet {
@@ -179,7 +181,11 @@ std::vector<TCouponPeriod> CouponPeriods(const TBondTerms& Terms, TDateTime Afte
     Period.Fraction = static_cast<double>(Numerator / Denominator);
     // One rounding to a double: a regular coupon is Face × Rate / (100 ×
     // PerYear) exactly so rounded.
-    Period.Amount = NarrowToDouble(Coupons * Numerator / (100.0L * Denominator));
+    try {
+      Period.Amount = NarrowToDouble(Coupons * Numerator / (100.0L * Denominator));
+    } catch (const EOverflow&) {
+      Period.Amount = std::numeric_limits<double>::infinity();
+    }
     Period.Payment = End;
     // Ex-coupon days back from the payment date; a calendar with no
     // business day within a year of it has no ex-coupon date before it.

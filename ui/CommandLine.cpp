@@ -19,6 +19,7 @@
 #include "core/portfolio/CsvReports.h"
 #include "core/portfolio/Immunisation.h"
 #include "core/schedules/TableCells.h"
+#include "ui/CandidateListFile.h"
 #include "ui/ParallelCandidates.h"
 #include "ui/StandardOutput.h"
 
@@ -87,6 +88,15 @@ struct TTableOptions {
   QCommandLineOption Liability{QStringLiteral("liability"),
                                QStringLiteral("The sum due at the horizon, for --immunise."),
                                QStringLiteral("AMOUNT")};
+  QCommandLineOption List{QStringLiteral("list"),
+                          QStringLiteral("Reads the schedule files (after the FILEs named) from a list of candidates, "
+                                         "as the Immunisation window saves it; its liability serves --immunise where "
+                                         "--liability is not given."),
+                          QStringLiteral("FILE")};
+  QCommandLineOption Scenarios{
+      QStringLiteral("scenarios"),
+      QStringLiteral("With --immunise, adds the holding's value at the horizon under parallel shifts and twists of "
+                     "the yield curve.")};
   QCommandLineOption StandDate{QStringLiteral("stand-date"),
                                QStringLiteral("The stand date of every FILE (YYYY-MM-DD)."), QStringLiteral("DATE")};
   QCommandLineOption Horizon{QStringLiteral("horizon"),
@@ -183,7 +193,7 @@ int WriteResults(const std::vector<std::string>& Paths, const TBatchOptions& Bat
 // whose cash flows the holding's choice reads, computed again with them;
 // the table once the holding is known.
 int WriteImmunisation(const std::vector<std::string>& Paths, const TBatchOptions& Batch, double Liability,
-                      const TCommandLine::TWrite& Write) {
+                      bool Scenarios, const TCommandLine::TWrite& Write) {
   std::vector<TTableFile> Early;
   if (!(Batch.StandDate && Batch.HorizonDate && Batch.Convention))
     for (const std::string& Path : Paths) {
@@ -207,20 +217,32 @@ int WriteImmunisation(const std::vector<std::string>& Paths, const TBatchOptions
       },
       [&](std::size_t, TCandidateFigures&& Each) { Figures.push_back(std::move(Each)); });
   const double H = HorizonYears(Valuation);
-  // A file changed between the two readings may change the choice: then
-  // its new candidates' cash flows are read too.
-  for (int Round = 0; Round < 4; ++Round) {
+  // The cash flows of the candidates at Indices, where they are not kept;
+  // false where there were none to read.
+  auto ReadFlows = [&](const std::vector<std::size_t>& Indices) {
     std::vector<std::size_t> Missing;
-    for (const std::size_t I : CandidatesWhoseFlowsCount(Figures, H))
+    for (const std::size_t I : Indices)
       if (Figures[I].Outcome == TCandidateOutcome::Ok && Figures[I].Payments.empty()) Missing.push_back(I);
-    if (Missing.empty()) break;
     ComputeInOrder<TCandidateFigures>(
         Missing.size(),
         [&](std::size_t K) { return Compute(ReadTableFile(ReadNamedFile(Paths[Missing[K]]), Batch.Today), true); },
         [&](std::size_t K, TCandidateFigures&& Each) { Figures[Missing[K]] = std::move(Each); });
+    return !Missing.empty();
+  };
+  // A file changed between the two readings may change the choice: then
+  // its new candidates' cash flows are read too.
+  for (int Round = 0; Round < 4 && ReadFlows(CandidatesWhoseFlowsCount(Figures, H)); ++Round) {
   }
   const THolding Holding = quillet::Immunise(Figures, H, Liability);
-  if (!Write(ImmunisationCsv(Figures, Holding, Valuation, Liability))) return OutputFaultExitStatus;
+  std::string Csv = ImmunisationCsv(Figures, Holding, Valuation, Liability);
+  if (Scenarios) {
+    // The scenarios value the held bonds' cash flows.
+    std::vector<std::size_t> Held;
+    for (const THoldingBond& Bond : Holding.Bonds) Held.push_back(Bond.Candidate);
+    ReadFlows(Held);
+    Csv += ScenariosCsv(Figures, Holding, Valuation, Liability);
+  }
+  if (!Write(Csv)) return OutputFaultExitStatus;
   return ImmunisationExitStatus(Figures, Holding);
 }
 
@@ -232,7 +254,23 @@ TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions&
   if (Results && Immunise) return Usage(QStringLiteral("--results and --immunise cannot be given together."));
   if (Parser.isSet(Options.Liability) && !Immunise)
     return Usage(QStringLiteral("--liability is given with --immunise only."));
-  if (Immunise && !Parser.isSet(Options.Liability)) return Usage(QStringLiteral("--immunise needs --liability AMOUNT."));
+  if (Parser.isSet(Options.List) && !Results && !Immunise)
+    return Usage(QStringLiteral("--list is given with --results or --immunise only."));
+  // The list's files after those named, its liability where none is given.
+  QStringList Names = Parser.positionalArguments();
+  QString ListLiability;
+  if (Parser.isSet(Options.List)) {
+    const QString ListPath = Parser.value(Options.List);
+    QStringList Listed;
+    QString Fault;
+    if (!ReadCandidateListFile(ListPath, ListLiability, Listed, Fault))
+      return Usage(QStringLiteral("The list '%1' cannot be read: %2").arg(ListPath, Fault));
+    Names += Listed;
+  }
+  if (Immunise && !Parser.isSet(Options.Liability) && !Parser.isSet(Options.List))
+    return Usage(QStringLiteral("--immunise needs --liability AMOUNT."));
+  if (Parser.isSet(Options.Scenarios) && !Immunise)
+    return Usage(QStringLiteral("--scenarios is given with --immunise only: they are the holding's."));
 
   TBatchOptions Batch;
   Batch.Today = quillet::Today();
@@ -258,7 +296,9 @@ TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions&
   }
   double Liability = 0.0;
   if (Immunise) {
-    const QString Text = Parser.value(Options.Liability);
+    const bool Given = Parser.isSet(Options.Liability);
+    const QString Text = Given ? Parser.value(Options.Liability) : ListLiability;
+    const QString Whose = Given ? QStringLiteral("The liability") : QStringLiteral("The list's liability");
     bool Ok = false;
     Liability = Text.trimmed().toDouble(&Ok);  // a point as the decimal mark, whatever the locale
     // A subnormal number holds too few digits to compute with.
@@ -268,17 +308,16 @@ TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions&
       static const QRegularExpression Positive(QStringLiteral("^\\+?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
       const QRegularExpressionMatch Match = Positive.match(Text.trimmed());
       if (Match.hasMatch() && Match.captured(1).contains(QRegularExpression(QStringLiteral("[1-9]"))))
-        return Usage(QStringLiteral("The liability '%1' lies beyond the range of numbers that Quillet computes with "
+        return Usage(QStringLiteral("%1 '%2' lies beyond the range of numbers that Quillet computes with "
                                     "(about 2.2e-308 to 1.8e308).")
-                         .arg(Text));
+                         .arg(Whose, Text));
       if (Text.contains(QLatin1Char(',')))
-        return Usage(QStringLiteral("The liability must be a positive number with a point as the decimal mark, "
-                                    "whatever the language, and no grouping, not '%1'.")
-                         .arg(Text));
-      return Usage(QStringLiteral("The liability must be a positive number, not '%1'.").arg(Text));
+        return Usage(QStringLiteral("%1 must be a positive number with a point as the decimal mark, "
+                                    "whatever the language, and no grouping, not '%2'.")
+                         .arg(Whose, Text));
+      return Usage(QStringLiteral("%1 must be a positive number, not '%2'.").arg(Whose, Text));
     }
   }
-  const QStringList Names = Parser.positionalArguments();
   if (Names.isEmpty())
     return Usage(QStringLiteral("--%1 needs at least one schedule file.")
                      .arg(Results ? QStringLiteral("results") : QStringLiteral("immunise")));
@@ -294,8 +333,9 @@ TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions&
       return WriteResults(Paths, Batch, Write);
     };
   else
-    Out.Table = [Paths = std::move(Paths), Batch, Liability](const TCommandLine::TWrite& Write) {
-      return WriteImmunisation(Paths, Batch, Liability, Write);
+    Out.Table = [Paths = std::move(Paths), Batch, Liability,
+                 Scenarios = Parser.isSet(Options.Scenarios)](const TCommandLine::TWrite& Write) {
+      return WriteImmunisation(Paths, Batch, Liability, Scenarios, Write);
     };
   return Out;
 }
@@ -344,8 +384,8 @@ struct TOptionsParser {
         QStringLiteral("A schedule file (CSV) to open; with --results or --immunise, one or more to read. "
                        "After --, every argument is a FILE."),
         QStringLiteral("[FILE]"));
-    Parser.addOptions({Tables.Results, Tables.Immunise, Tables.Liability, Tables.StandDate, Tables.Horizon,
-                       Tables.Year});
+    Parser.addOptions({Tables.Results, Tables.Immunise, Tables.Liability, Tables.List, Tables.Scenarios,
+                       Tables.StandDate, Tables.Horizon, Tables.Year});
   }
 
   // The first option that the command line gives more than once, by its
@@ -353,7 +393,8 @@ struct TOptionsParser {
   std::optional<QString> Repeated() const {
     const QStringList Given = Parser.optionNames();
     for (const QCommandLineOption* Option : {&Help, &Version, &Tables.Results, &Tables.Immunise, &Tables.Liability,
-                                             &Tables.StandDate, &Tables.Horizon, &Tables.Year}) {
+                                             &Tables.List, &Tables.Scenarios, &Tables.StandDate, &Tables.Horizon,
+                                             &Tables.Year}) {
       const QStringList Names = Option->names();
       if (std::count_if(Given.begin(), Given.end(), [&](const QString& Name) { return Names.contains(Name); }) > 1)
         return Names.last();
@@ -389,7 +430,8 @@ TCommandLine ParseCommandLine(const QStringList& Arguments) {
                            QCoreApplication::applicationVersion() + QLatin1Char('\n'),
                     {}, QStringLiteral("the version"));
     const TTableOptions& Tables = Options.Tables;
-    if (Parser.isSet(Tables.Results) || Parser.isSet(Tables.Immunise) || Parser.isSet(Tables.Liability))
+    if (Parser.isSet(Tables.Results) || Parser.isSet(Tables.Immunise) || Parser.isSet(Tables.Liability) ||
+        Parser.isSet(Tables.List) || Parser.isSet(Tables.Scenarios))
       return AnswerTables(Parser, Tables, Program);
     for (const QCommandLineOption* Option : {&Tables.StandDate, &Tables.Horizon, &Tables.Year})
       if (Parser.isSet(*Option))
@@ -408,7 +450,8 @@ TCommandLine ParseCommandLine(const QStringList& Arguments) {
   const TTableOptions& Tables = Options.Tables;
   const bool TableMode = !Options.Parser.isSet(Options.Help) && !Options.Parser.isSet(Options.Version) &&
                          (Options.Parser.isSet(Tables.Results) || Options.Parser.isSet(Tables.Immunise) ||
-                          Options.Parser.isSet(Tables.Liability));
+                          Options.Parser.isSet(Tables.Liability) || Options.Parser.isSet(Tables.List) ||
+                          Options.Parser.isSet(Tables.Scenarios));
   TCommandLine CommandLine;
   if (TableMode && Own.size() != Arguments.size()) {
     // No window starts: the toolkit's options are none of ours, and every

@@ -1,12 +1,12 @@
 #include "core/market/StreetYield.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "core/Faults.h"
 #include "core/FloatFaults.h"
-#include "core/market/CouponClock.h"
-#include "core/measures/Measures.h"
+#include "core/market/CouponPeriods.h"
 
 namespace quillet {
 
@@ -39,19 +39,48 @@ constexpr int kSearchSteps = 400;
 }  // namespace
 
 TStreetSchedule MakeStreetSchedule(const TBondTerms& Terms, TDateTime StandDate, std::span<const double> Payments,
-                                   std::span<const TDateTime> Dates) {
+                                   std::span<const TDateTime> Dates, const TIsBusinessDay& IsBusinessDay) {
   TStreetSchedule Out;
   Out.PerYear = Terms.PerYear;
-  Out.Accrual = ComputeAccrual(Terms, StandDate);
+  Out.Basis = YieldBasisOf(Terms);
+  Out.Accrual = ComputeAccrual(Terms, StandDate, IsBusinessDay);
   if (!Out.Accrual.Ok()) return Out;
-  const detail::TCouponClock Clock(Terms);
   const TDateTime Stand = DayOf(StandDate);
-  const long double StandPosition = Clock.Position(Stand);
   const std::size_t Count = std::min(Payments.size(), Dates.size());
+  TDateTime Until = Stand + 1;
+  for (std::size_t i = 0; i < Count; ++i) Until = std::max(Until, DayOf(Dates[i]));
+
+  // Where a date lies, in periods from the stand date. On Actual/Actual
+  // (ICMA), by the coupon clock. On another basis as QuantLib's yield
+  // counts with the bond's day counter: PerYear times the basis's year
+  // fraction from the stand date to the next coupon date, then from each
+  // coupon date to the next, then from the last coupon date before the
+  // date to it (a date beyond the maturity from the maturity).
+  const detail::TCouponClock Clock(Terms);
+  std::vector<TDateTime> Ends;         // the coupon dates after the stand date
+  std::vector<long double> Fractions;  // the basis's fraction from the stand date to each
+  if (Out.Basis != TAccrualBasis::ActualActualIcma) {
+    long double Sum = 0.0L;
+    TDateTime From = Stand;
+    for (const TCouponPeriod& Period : CouponPeriods(Terms, Stand, Until, IsBusinessDay)) {
+      Sum += detail::ExtendedFraction(Out.Basis, From, Period.End, From, Period.End, Terms.PerYear);
+      Ends.push_back(Period.End);
+      Fractions.push_back(Sum);
+      From = Period.End;
+    }
+  }
+  const auto PeriodsTo = [&](TDateTime Day) -> long double {
+    if (Out.Basis == TAccrualBasis::ActualActualIcma) return Clock.PeriodsBetween(Stand, Day);
+    const auto After = std::upper_bound(Ends.begin(), Ends.end(), Day);
+    if (After == Ends.begin()) return Terms.PerYear * detail::ExtendedFraction(Out.Basis, Stand, Day, Stand, Day, 1);
+    const std::size_t Last = static_cast<std::size_t>(After - Ends.begin()) - 1;
+    return Terms.PerYear *
+           (Fractions[Last] + detail::ExtendedFraction(Out.Basis, Ends[Last], Day, Ends[Last], Day, 1));
+  };
   for (std::size_t i = 0; i < Count; ++i) {
     const TDateTime Day = DayOf(Dates[i]);
     if (Day <= Stand) continue;
-    Out.Flows.push_back({Day, Payments[i], static_cast<double>(Clock.Position(Day) - StandPosition)});
+    Out.Flows.push_back({Day, Payments[i], static_cast<double>(PeriodsTo(Day))});
   }
   return Out;
 }
@@ -75,7 +104,11 @@ TStreetYield SolveStreetYield(const TStreetSchedule& Schedule, double DirtyPrice
     Out.Message = "There are no cash flows after the stand date to discount.";
     return Out;
   }
-  if (!(DirtyPrice > 0) || !std::isfinite(DirtyPrice)) {
+  if (!std::isfinite(DirtyPrice)) {
+    Out.Message = "The price is not a finite number.";
+    return Out;
+  }
+  if (!(DirtyPrice > 0)) {
     Out.Message = "The price must be greater than zero.";
     return Out;
   }
@@ -134,11 +167,18 @@ TStreetYield SolveStreetYield(const TStreetSchedule& Schedule, double DirtyPrice
   }
   // The yield as a double must still give the price, within a billionth
   // of it: one so close to -100 % a period that the doubles near it give
-  // prices far apart solves nothing.
+  // prices far apart solves nothing; nor does one beyond the largest
+  // double (a price very small next to payments due within days).
   const double Yield = static_cast<double>(PerYear * std::expm1(L));
+  if (L > 0 && !std::isfinite(Yield)) {
+    Out.Message = "No yield can be written for this price: it lies beyond the largest number, because the price "
+                  "is very small next to the payments.";
+    return Out;
+  }
   if (!std::isfinite(Yield) || !(Yield > -PerYear) ||
       !(std::fabs(Error(std::log1p(Yield / PerYear))) <= 1e-9L * Price)) {
-    Out.Message = "No yield can be written for this price: it lies too close to -100% a period.";
+    Out.Message = L > 0 ? "No yield can be written for this price: the doubles near it give prices too far apart."
+                        : "No yield can be written for this price: it lies too close to -100% a period.";
     return Out;
   }
   Out.Ok = true;
@@ -147,17 +187,39 @@ TStreetYield SolveStreetYield(const TStreetSchedule& Schedule, double DirtyPrice
 }
 
 TMarketFigures ComputeMarketFigures(const TBondTerms& Terms, TDateTime StandDate, std::span<const double> Payments,
-                                    std::span<const TDateTime> Dates, double DirtyPrice) {
+                                    std::span<const TDateTime> Dates, double DirtyPrice,
+                                    const TIsBusinessDay& IsBusinessDay) {
   TMarketFigures Out;
-  const TStreetSchedule Schedule = MakeStreetSchedule(Terms, StandDate, Payments, Dates);
+  const TStreetSchedule Schedule = MakeStreetSchedule(Terms, StandDate, Payments, Dates, IsBusinessDay);
   Out.Accrual = Schedule.Accrual;
   if (Out.Accrual.Ok()) {
     Out.DirtyPrice = DirtyPrice;
-    // As the user subtracts: 98.37 less 3.6 is 94.77, not the double difference.
-    Out.CleanPrice = DirtyPriceOf(DirtyPrice, -Out.Accrual.Accrued);
-    if (Out.CleanPrice > 0) {
-      Out.CurrentYield =
-          static_cast<double>(static_cast<long double>(Terms.Face) * Terms.CouponRate / 100.0L / Out.CleanPrice);
+    // As the user subtracts: 98.37 less 3.6 is 94.77, not the double
+    // difference; a price that is not a finite number stays one, as does
+    // a difference beyond the double range.
+    Out.CleanPrice = DirtyPrice - Out.Accrual.Accrued;
+    try {
+      if (std::isfinite(DirtyPrice) && std::isfinite(Out.Accrual.Accrued))
+        Out.CleanPrice = DirtyPriceOf(DirtyPrice, -Out.Accrual.Accrued);
+    } catch (const EMathError&) {
+      ClearFloatFaults();
+    }
+    long double Coupons = static_cast<long double>(Terms.Face) * Terms.CouponRate / 100.0L, Over = Out.CleanPrice;
+    // A Spot Price written from a clean quote: the clean price is the quote
+    // as typed, and the current yield the coupons of 100 over it.
+    try {
+      if (Terms.QuotedPrice && Terms.QuotedAs == TQuoteKind::Clean &&
+          SpotPriceOfQuote(Terms, Out.Accrual) == DirtyPrice) {
+        Out.CleanPrice = QuotedAmount(*Terms.QuotedPrice, Terms.Face);
+        Out.FromQuote = true;
+        Coupons = Terms.CouponRate;
+        Over = *Terms.QuotedPrice;
+      }
+    } catch (const EMathError&) {
+      ClearFloatFaults();
+    }
+    if (Out.CleanPrice > 0 && std::isfinite(Out.CleanPrice)) {
+      Out.CurrentYield = static_cast<double>(Coupons / Over);
       Out.CurrentYieldShown = true;
     }
   }
@@ -165,15 +227,9 @@ TMarketFigures ComputeMarketFigures(const TBondTerms& Terms, TDateTime StandDate
   return Out;
 }
 
-TStreetPriceAtYield StreetPriceAtYieldText(const TStreetSchedule& Schedule, std::string_view Text,
-                                           const TFormatSettings& Settings) {
+TStreetPriceAtYield StreetPriceAtYield(const TStreetSchedule& Schedule, double Yield) {
   TStreetPriceAtYield Out;
-  try {
-    Out.Yield = ReadYieldText(Text, Settings);
-  } catch (const EConvertError& Fault) {
-    Out.Message = Fault.what();
-    return Out;
-  }
+  Out.Yield = Yield;
   if (!Schedule.Ok()) {
     Out.Message = Schedule.Accrual.Ok() ? "There are no cash flows after the stand date to price."
                                         : "The price needs the accrued interest, which cannot be counted.";

@@ -10,7 +10,7 @@
 #include "core/fast/BatchExp.h"
 #include "core/FloatFaults.h"
 #include "core/measures/Measures.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 
 namespace quillet {
 
@@ -296,7 +296,8 @@ TCandidateFigures ComputeCandidate(const TCandidate& Candidate) {
       Out.Reason = Measures.Explanation;
       break;
     case TMeasuresKind::Computed:
-      Out.Outcome = TCandidateOutcome::Ok;
+      Out.Outcome = Measures.Determined ? TCandidateOutcome::Ok : TCandidateOutcome::Undetermined;
+      Out.Reason = Measures.Explanation;
       break;
   }
   Out.Solved = true;
@@ -641,6 +642,13 @@ void ScaleHolding(THolding& Holding, std::span<const TCandidateFigures> Figures,
   for (THoldingBond& Bond : Holding.Bonds) {
     Bond.Value = Bond.Weight * Holding.SumToInvest;
     Bond.Units = Bond.Value / Figures[Bond.Candidate].Price;
+    if (!std::isfinite(Bond.Units)) {
+      Holding.Kind = THoldingKind::Unsolved;
+      Holding.Reason = "The units of " + Figures[Bond.Candidate].Name +
+                       " to hold are too large to compute: the liability is too large against its price.";
+      Holding.Bonds.clear();
+      return;
+    }
   }
 }
 

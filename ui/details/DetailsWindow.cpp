@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -18,9 +19,10 @@
 #include "core/market/Compounding.h"
 #include "core/schedules/ResultsTable.h"
 #include "core/schedules/ScheduleText.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 #include "platform/Application.h"
 #include "platform/Locale.h"
+#include "ui/charts/ScenarioPanel.h"
 #include "ui/details/CashFlowChart.h"
 #include "ui/details/PriceYieldChart.h"
 #include "ui/Shortcuts.h"
@@ -37,6 +39,17 @@ const QString NoResultsNote = QStringLiteral("No results: calculate in the main 
 
 enum TColumn { ColRow, ColDate, ColTime, ColPayment, ColDiscount, ColPresentValue, ColShare, ColumnCount };
 
+// The figures' scroll area asks for room for its vertical scroll bar as
+// well, so that the bar, where the window is too low for the figures,
+// takes none of the figures' width.
+class TFiguresArea : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override {
+    return QScrollArea::sizeHint() + QSize(verticalScrollBar()->sizeHint().width(), 0);
+  }
+};
+
 }  // namespace
 
 TDetailsWindow::TDetailsWindow(TForm8& Form) : QWidget(&Form, Qt::Window), FForm(Form) {
@@ -45,6 +58,9 @@ TDetailsWindow::TDetailsWindow(TForm8& Form) : QWidget(&Form, Qt::Window), FForm
   setAccessibleName(windowTitle());
   CreateControls();
   connect(&Form, &TForm8::ResultsChanged, this, &TDetailsWindow::Refresh);
+  // New terms (Generate Coupons on another basis, with the grid and the
+  // results as they were) change the market's figures.
+  if (TKeptTerms* Kept = KeptTermsOf(Form)) connect(Kept, &TKeptTerms::Changed, this, &TDetailsWindow::Refresh);
   ShareMainCommands(*this, Form);
   Refresh();
 }
@@ -56,7 +72,7 @@ void TDetailsWindow::CreateControls() {
   FNote->setObjectName(QStringLiteral("NoteLabel"));
   FNote->setWordWrap(true);
   FNote->setTextFormat(Qt::PlainText);
-  FNote->setAccessibleName(QStringLiteral("Note"));
+  FNote->setAccessibleDescription(QStringLiteral("Note"));
 
   auto* Figures = new QGroupBox(QStringLiteral("Figures"), this);
   auto* FigureForm = new QFormLayout(Figures);
@@ -76,17 +92,21 @@ void TDetailsWindow::CreateControls() {
   FMarketNote->setObjectName(QStringLiteral("MarketNote"));
   FMarketNote->setWordWrap(true);
   FMarketNote->setTextFormat(Qt::PlainText);
-  FMarketNote->setAccessibleName(QStringLiteral("Market note"));
+  FMarketNote->setAccessibleDescription(QStringLiteral("Market note"));
   MarketForm->addRow(FMarketNote);
   FAccrued = AddFigureRow(MarketForm, QStringLiteral("Accrued &interest"), "AccruedField", this);
   FClean = AddFigureRow(MarketForm, QStringLiteral("C&lean price"), "CleanPriceField", this);
-  FClean->setToolTip(QStringLiteral("The Spot Price less the accrued interest"));
+  FClean->setToolTip(QStringLiteral("The Spot Price less the accrued interest: the quote as typed, where the Spot "
+                                    "Price came from a clean quote"));
   FCurrentYield = AddFigureRow(MarketForm, QStringLiteral("C&urrent yield"), "CurrentYieldField", this);
   FCurrentYield->setToolTip(QStringLiteral("The coupons of a year over the clean price"));
   FStreetYield = AddFigureRow(MarketForm, QStringLiteral("S&treet-convention yield"), "StreetYieldField", this);
   FStreetYield->setToolTip(QStringLiteral("The yield to maturity as the market quotes it: compounded at the coupon "
-                                          "frequency, the periods counted by Actual/Actual (ICMA), solved from the "
+                                          "frequency, the periods counted by the yield basis, solved from the "
                                           "Spot Price as the dirty price"));
+  FYieldBasis = AddFigureRow(MarketForm, QStringLiteral("Yield basis"), "YieldBasisField", this);
+  FYieldBasis->setToolTip(QStringLiteral("The day count by which the street-convention yield and the prices at a "
+                                         "street yield count the periods"));
 
   // The yield of the main window written with other compounding.
   auto* Compounded = new QGroupBox(QStringLiteral("Yield with other compounding"), this);
@@ -110,7 +130,7 @@ void TDetailsWindow::CreateControls() {
   FAtYieldMessage->setObjectName(QStringLiteral("AtYieldMessage"));
   FAtYieldMessage->setWordWrap(true);
   FAtYieldMessage->setTextFormat(Qt::PlainText);
-  FAtYieldMessage->setAccessibleName(QStringLiteral("At yield message"));
+  FAtYieldMessage->setAccessibleDescription(QStringLiteral("At yield message"));
   AtYieldForm->addRow(FAtYieldMessage);
   FPriceAtYield = AddFigureRow(AtYieldForm, QStringLiteral("&Price at yield"), "PriceAtYieldField", this);
   FDirtyAtYield = AddFigureRow(AtYieldForm, QStringLiteral("Dirty price at st&reet yield"), "DirtyAtYieldField", this);
@@ -129,7 +149,7 @@ void TDetailsWindow::CreateControls() {
   Left->addWidget(Compounded);
   Left->addWidget(AtYield);
   Left->addStretch();
-  auto* LeftScroll = new QScrollArea(this);
+  auto* LeftScroll = new TFiguresArea(this);
   LeftScroll->setObjectName(QStringLiteral("FiguresArea"));
   LeftScroll->setAccessibleName(QStringLiteral("Figures and prices"));
   LeftScroll->setWidget(LeftPanel);
@@ -147,28 +167,12 @@ void TDetailsWindow::CreateControls() {
   FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
   FTable->verticalHeader()->hide();
   FTable->setTabKeyNavigation(false);
-  // Each column as wide as its title and its widest text: a row number, a
-  // date, or seventeen significant digits with a point and leading zeros.
-  {
-    const QFontMetrics Metrics = FTable->fontMetrics();
-    const int Padding = Metrics.averageCharWidth() * 2;
-    const QString Date = QString::fromStdString(
-        DateToStr(EncodeDate(std::chrono::year{2000} / 12 / 28), platform::FormatSettings()));
-    int Total = 0;
-    for (int Col = 0; Col < ColumnCount; ++Col) {
-      const QString Widest = Col == ColRow ? QStringLiteral("200") : Col == ColDate ? Date
-                                                                                    : QStringLiteral("0.00000000000000000");
-      const int Width = std::max(Metrics.horizontalAdvance(Widest), Metrics.horizontalAdvance(
-                                                                         FTable->horizontalHeaderItem(Col)->text())) +
-                        Padding;
-      FTable->horizontalHeader()->resizeSection(Col, Width);
-      Total += Width;
-    }
-    FTable->horizontalHeader()->setStretchLastSection(true);
-    const int TableWidth = Total + 2 * FTable->frameWidth() + FTable->verticalScrollBar()->sizeHint().width();
-    const int Spacing = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) + 24;  // margins and spacing
-    FHint = QSize(std::max(1140, LeftWidth + TableWidth + Spacing), 760);
-  }
+  // A cell's text on one line: cut short where the user narrows its
+  // column, never broken onto a second line half out of its row.
+  FTable->setWordWrap(false);
+  FTable->horizontalHeader()->setStretchLastSection(true);
+  FLeftWidth = LeftWidth;
+  SizeColumns(false);
 
   FCurve = new TPriceYieldChart(this);
   FFlows = new TCashFlowChart(this);
@@ -176,9 +180,16 @@ void TDetailsWindow::CreateControls() {
   Pictures->addWidget(FCurve);
   Pictures->addWidget(FFlows);
   Pictures->setChildrenCollapsible(false);
+  // The bond's scenarios against its own horizon on a page beside them.
+  FScenarios = new TScenarioPanel(this);
+  FPictures = new QTabWidget(this);
+  FPictures->setObjectName(QStringLiteral("PictureTabs"));
+  FPictures->setAccessibleName(QStringLiteral("Pictures"));
+  FPictures->addTab(Pictures, QStringLiteral("&Curve and cash flows"));
+  FPictures->addTab(FScenarios, QStringLiteral("&Scenarios"));
   auto* Right = new QSplitter(Qt::Vertical, this);
   Right->addWidget(FTable);
-  Right->addWidget(Pictures);
+  Right->addWidget(FPictures);
   Right->setStretchFactor(1, 1);
   Right->setChildrenCollapsible(false);
 
@@ -200,7 +211,8 @@ void TDetailsWindow::CreateControls() {
   setTabOrder(FAccrued, FClean);
   setTabOrder(FClean, FCurrentYield);
   setTabOrder(FCurrentYield, FStreetYield);
-  setTabOrder(FStreetYield, FSemiannual);
+  setTabOrder(FStreetYield, FYieldBasis);
+  setTabOrder(FYieldBasis, FSemiannual);
   setTabOrder(FSemiannual, FQuarterly);
   setTabOrder(FQuarterly, FMonthly);
   setTabOrder(FMonthly, FContinuous);
@@ -209,11 +221,48 @@ void TDetailsWindow::CreateControls() {
   setTabOrder(FPriceAtYield, FDirtyAtYield);
   setTabOrder(FDirtyAtYield, FCleanAtYield);
   setTabOrder(FCleanAtYield, FTable);
-  setTabOrder(FTable, FCurve);
+  setTabOrder(FTable, FPictures);
+  setTabOrder(FPictures, FCurve);
   setTabOrder(FCurve, FFlows);
 }
 
-void TDetailsWindow::ShowBeside() { ShowToolWindow(*this, FForm, FPlaced); }
+void TDetailsWindow::SizeColumns(bool OnlyWiden) {
+  // Each column as wide as its title and its widest text: a row number, a
+  // date, seventeen significant digits with a point and leading zeros, or
+  // a longer figure of the table (a share of a few millionths); the window
+  // then opens wide enough for the figures beside the whole table. Once
+  // it has been laid out, new texts only widen a column, keeping the
+  // width that the user gave it.
+  const QFontMetrics Metrics = FTable->fontMetrics();
+  const int Padding = Metrics.averageCharWidth() * 2;
+  const QString Date = QString::fromStdString(
+      DateToStr(EncodeDate(std::chrono::year{2000} / 12 / 28), platform::FormatSettings()));
+  int Total = 0;
+  for (int Col = 0; Col < ColumnCount; ++Col) {
+    const QString Widest = Col == ColRow ? QStringLiteral("200") : Col == ColDate ? Date
+                                                                                  : QStringLiteral("0.00000000000000000");
+    int Width = std::max(Metrics.horizontalAdvance(Widest),
+                         Metrics.horizontalAdvance(FTable->horizontalHeaderItem(Col)->text()));
+    for (int Row = 0; Row < FTable->rowCount(); ++Row)
+      if (const QTableWidgetItem* Item = FTable->item(Row, Col))
+        Width = std::max(Width, Metrics.horizontalAdvance(Item->text()));
+    Width += Padding;
+    // (The last column stretches to the table's edge: its width is not the
+    // user's.)
+    if (OnlyWiden && Col != ColumnCount - 1) Width = std::max(Width, FTable->horizontalHeader()->sectionSize(Col));
+    FTable->horizontalHeader()->resizeSection(Col, Width);
+    Total += Width;
+  }
+  const int TableWidth = Total + 2 * FTable->frameWidth() + FTable->verticalScrollBar()->sizeHint().width();
+  const int Spacing = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) + 24;  // margins and spacing
+  FOpeningMinimum = QSize(FLeftWidth + TableWidth + Spacing, 0);
+  FHint = QSize(std::max(1140, FOpeningMinimum.width()), 760);
+}
+
+void TDetailsWindow::ShowBeside() {
+  FOpeningMinimum.setHeight(minimumSizeHint().height());
+  ShowToolWindow(*this, FForm, FPlaced, FOpeningMinimum);
+}
 
 void TDetailsWindow::Refresh() {
   const QString Shown = FForm.Edit1->Text();
@@ -285,6 +334,7 @@ void TDetailsWindow::Show(std::optional<TMeasures> Figures, const QString& Note)
       FTable->setItem(K, Col, Item);
     }
   }
+  SizeColumns(true);
 
   if (Solved) {
     const std::vector<TCashFlowDetail>& Cash = Measures->CashFlows;
@@ -302,7 +352,34 @@ void TDetailsWindow::Show(std::optional<TMeasures> Figures, const QString& Note)
     FCurve->SetPicture(std::nullopt);
     FFlows->SetPicture(std::nullopt);
   }
+  ShowScenarios(Solved);
   ShowPriceAtYield();
+}
+
+void TDetailsWindow::ShowScenarios(bool Solved) {
+  // A negative yield, solved here though the main window shows "Error",
+  // values the flows as well as any other.
+  if (!Solved || !FMeasures->SquareMWanted) {
+    FScenarios->ShowNone(Solved
+                             ? QStringLiteral("The scenarios value the bond at its horizon: tick \"M2\" and give the "
+                                              "horizon in the main window.")
+                             : QStringLiteral("No scenarios without a calculated bond."));
+    return;
+  }
+  THorizonFlows Flows;
+  for (const TCashFlowDetail& Flow : FMeasures->CashFlows) {
+    Flows.Times.push_back(Flow.Time);
+    Flows.Payments.push_back(Flow.Payment);
+  }
+  Flows.Yield = FMeasures->Yield;
+  Flows.HorizonYears = FMeasures->HorizonYears;
+  // Against the bond's value at the horizon with the curve unmoved, its
+  // flows at its own yield: P (1 + y)^H to the yield search's last digit.
+  const double Unmoved = ValueAtHorizon(Flows, 0, 0);
+  FScenarios->Show(Flows, Unmoved, FMeasures->SquareM,
+                   QStringLiteral("One unit's value at the horizon if the yield curve moves just after the stand date, "
+                                  "and its surplus over %1, its value there with the curve unmoved.")
+                       .arg(FigureText(Unmoved)));
 }
 
 void TDetailsWindow::ShowMarket(bool Solved) {
@@ -339,6 +416,7 @@ void TDetailsWindow::ShowMarket(bool Solved) {
   SetFigure(FClean, Accrued ? FigureText(FMarket->CleanPrice) : QString());
   SetFigure(FCurrentYield, Accrued && FMarket->CurrentYieldShown ? FigureText(FMarket->CurrentYield) : QString());
   SetFigure(FStreetYield, Accrued && FMarket->Street.Ok ? FigureText(FMarket->Street.Yield) : QString());
+  SetFigure(FYieldBasis, Terms ? QString::fromUtf8(AccrualBasisName(YieldBasisOf(*Terms))) : QString());
   if (Terms)
     FStreetYield->setAccessibleDescription(
         QStringLiteral("Compounded %1 times a year").arg(Terms->PerYear));

@@ -6,8 +6,9 @@
 // yield, the street-convention yield); the cash flows as a table and as a
 // picture, the price-yield curve, the price at a yield that the user types
 // (also clean and dirty at it as a street-convention yield), the negative
-// yield of a price above the total of the payments, and why a calculation
-// shows "Error". It follows the main window: whatever empties the main
+// yield of a price above the total of the payments, why a calculation
+// shows "Error", and with a horizon the bond's value there under shifts
+// and twists of the curve. It follows the main window: whatever empties the main
 // window's results empties it too.
 
 #include <QWidget>
@@ -19,6 +20,7 @@
 class QFormLayout;
 class QLabel;
 class QLineEdit;
+class QTabWidget;
 class QTableWidget;
 class TForm8;
 
@@ -26,6 +28,7 @@ namespace quillet::ui {
 
 class TPriceYieldChart;
 class TCashFlowChart;
+class TScenarioPanel;
 
 class TDetailsWindow : public QWidget {
   Q_OBJECT
@@ -49,18 +52,29 @@ class TDetailsWindow : public QWidget {
 
   // Room for every figure and every column of the cash-flow table.
   QSize sizeHint() const override { return FHint; }
+  // The least size that the window opens at: as wide as its figures and
+  // the table's columns need.
+  QSize OpeningMinimum() const { return FOpeningMinimum; }
 
  private:
   void CreateControls();
   void Show(std::optional<TMeasures> Figures, const QString& Note);
   void ShowPriceAtYield();
   void ShowMarket(bool Solved);
+  // The bond's value at its horizon under shifts and twists of the curve,
+  // where it has a horizon; else why there are none.
+  void ShowScenarios(bool Solved);
+  // The table's columns as wide as their texts (or wider, OnlyWiden, as
+  // they are), and the window's sizes for them.
+  void SizeColumns(bool OnlyWiden);
 
   TForm8& FForm;
   std::optional<TMeasures> FMeasures;
   std::optional<TMarketFigures> FMarket;
   std::optional<TStreetSchedule> FStreet;
   QSize FHint{1140, 680};
+  QSize FOpeningMinimum;
+  int FLeftWidth = 0;  // the figures' column, with its scroll bar
   bool FPlaced = false;
 
   QLabel* FNote = nullptr;
@@ -75,6 +89,7 @@ class TDetailsWindow : public QWidget {
   QLineEdit* FClean = nullptr;
   QLineEdit* FCurrentYield = nullptr;
   QLineEdit* FStreetYield = nullptr;
+  QLineEdit* FYieldBasis = nullptr;
   QLineEdit* FSemiannual = nullptr;
   QLineEdit* FQuarterly = nullptr;
   QLineEdit* FMonthly = nullptr;
@@ -87,6 +102,8 @@ class TDetailsWindow : public QWidget {
   QTableWidget* FTable = nullptr;
   TPriceYieldChart* FCurve = nullptr;
   TCashFlowChart* FFlows = nullptr;
+  TScenarioPanel* FScenarios = nullptr;
+  QTabWidget* FPictures = nullptr;
 };
 
 // Adds View > Details… (Ctrl+D) to the main window's menu bar; the window

@@ -18,6 +18,7 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QTabWidget;
 class QPushButton;
 class QTableWidget;
 class QTimer;
@@ -26,6 +27,7 @@ class TForm8;
 namespace quillet::ui {
 
 class TImmunisationChart;
+class TScenarioPanel;
 
 class TImmunisationWindow : public QWidget {
   Q_OBJECT
@@ -94,8 +96,12 @@ class TImmunisationWindow : public QWidget {
   // The table for the figures and the holding's choice, then ShowHolding.
   void ShowAll();
   // The holding for the liability typed: its sums, the held rows' cells,
-  // the portfolio's fields and the picture; the rest of the table stays.
-  void ShowHolding();
+  // the portfolio's fields, the picture and the scenarios; the rest of the
+  // table stays. Shown is emitted where Announce is set and the files are
+  // computed.
+  void ShowHolding(bool Announce = true);
+  // The holding's scenarios, or Note (why there is none) in their place.
+  void ShowScenarios(bool Exact, double Liability, double H, const QString& Note);
   void Remove();
   void AskForFiles();
   void AskToOpenList();
@@ -143,6 +149,8 @@ class TImmunisationWindow : public QWidget {
   QLineEdit* FSquareM = nullptr;
   QLineEdit* FSum = nullptr;
   TImmunisationChart* FChart = nullptr;
+  TScenarioPanel* FScenarios = nullptr;
+  QTabWidget* FPictures = nullptr;
 };
 
 // Adds View > Immunisation… (Ctrl+I) to the main window's menu bar; the

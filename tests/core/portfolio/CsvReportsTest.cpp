@@ -13,6 +13,7 @@
 #include <fstream>
 #include <set>
 
+#include "core/measures/Measures.h"
 #include "core/portfolio/CsvReports.h"
 #include "tests/core/CoreTestSupport.h"
 
@@ -77,6 +78,40 @@ TEST(CsvReports, AListOfCandidatesIsNoScheduleFile) {
   const std::vector<TCandidate> Run = ResultsCandidates(Files, {std::nullopt, std::nullopt, std::nullopt, 0.0});
   EXPECT_EQ(Run.front().Refusal,
             "Cannot be read: It is a list of candidates (a liability, then schedule files), not a schedule file.");
+}
+
+// A list read: the liability as written and the files in order, whatever
+// the line ends and blank lines; a first line that is not the liability,
+// a list with none, or a cell that cannot be split, refused with why.
+TEST(CsvReports, AListOfCandidatesGivesItsLiabilityAndFiles) {
+  const struct {
+    std::string_view Text;
+    std::string Liability;
+    std::vector<std::string> Files;
+    std::string Fault;
+  } Cases[] = {
+      {"Liability,100\nzero.csv\n", "100", {"zero.csv"}, ""},
+      {"\xEF\xBB\xBF\r\n  liability , 1e6 \r\na.csv\r\rsub/b c.csv\r\"d, e.csv\",x\n", "1e6", {"a.csv", "sub/b c.csv", "d, e.csv"}, ""},
+      {"Liability,abc\n", "abc", {}, ""},
+      {"Liability,1\n'=sum.csv\n''quoted.csv\n", "1", {"=sum.csv", "'quoted.csv"}, ""},  // as Save List writes them
+      {"\n\nzero.csv\n", "", {}, "Line 3: a list of candidates begins with its liability, such as \"Liability,100\"."},
+      {"Liability,1,2\n", "", {}, "Line 1: a list of candidates begins with its liability, such as \"Liability,100\"."},
+      {"\"Liability,1\"\n", "", {}, "Line 1: a list of candidates begins with its liability, such as \"Liability,100\"."},
+      {" \n\t\n", "", {}, "The file is empty: a list of candidates begins with its liability, such as \"Liability,100\"."},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(std::string(Case.Text));
+    std::string Fault;
+    const std::optional<TCandidateList> List = ReadCandidateList(Case.Text, Fault);
+    EXPECT_EQ(Fault, Case.Fault);
+    ASSERT_EQ(List.has_value(), Case.Fault.empty());
+    if (!List) continue;
+    EXPECT_EQ(List->Liability, Case.Liability);
+    EXPECT_EQ(List->Files, Case.Files);
+  }
+  std::string Fault;
+  EXPECT_FALSE(ReadCandidateList("Liability,1\n\"open\n", Fault));
+  EXPECT_NE(Fault.find("Line 2"), std::string::npos) << Fault;
 }
 
 TEST(CsvReports, ResultsTakeEachFilesOwnInputsUnderTheOptions) {
@@ -205,6 +240,39 @@ TEST(CsvReports, ManySmallFilesTakeTheMemoryOfTheirBytes) {
   const std::size_t Grown = BytesInUse() - Before;
   std::filesystem::remove_all(Folder);
   EXPECT_LT(Grown, Count * std::size_t{4096}) << Grown / Count << " bytes a file";
+}
+
+// Figures that the yield search's absolute tolerance leaves open at a tiny
+// price are not ok in the tables (the Outcome says why, the figures stay
+// shown) and take no part in a holding.
+TEST(CsvReports, FiguresThatThePriceDoesNotDetermineAreNotOkAndTakeNoPart) {
+  const TBatchOptions Options{std::nullopt, std::nullopt, std::nullopt, Day(2019, 6, 1)};
+  const std::vector<TNamedFile> Files = {
+      {"tiny.csv", "Stand date,2020-01-01\nPrice,1e-10\nDate,Payment\n2021-01-01,5\n", {}},
+      {"fine.csv", "Stand date,2020-01-01\nPrice,90\nDate,Payment\n2021-01-01,100\n", {}}};
+  const std::vector<TCandidateFigures> Figures = ComputeCandidates(ResultsCandidates(Files, Options));
+  EXPECT_EQ(Figures[0].Outcome, TCandidateOutcome::Undetermined);
+  EXPECT_TRUE(Figures[0].Solved);
+  EXPECT_EQ(Figures[1].Outcome, TCandidateOutcome::Ok);
+  const std::string Csv = ResultsCsv(Figures);
+  EXPECT_NE(Csv.find("tiny.csv,\"" + std::string(UndeterminedFiguresText) + "\",2"), std::string::npos) << Csv;
+  EXPECT_NE(Csv.find("\nfine.csv,ok,"), std::string::npos) << Csv;
+  EXPECT_EQ(ResultsExitStatus(Figures), 1);
+
+  // Two such bonds either side of the horizon and a huge liability: no
+  // holding, where their figures once gave one with units beyond range.
+  const std::vector<TNamedFile> Pair = {
+      {"short.csv", "Price,1e-200\nDate,Payment\n2021-01-01,5\n2022-01-01,105\n", {}},
+      {"long.csv", "Price,1e-200\nDate,Payment\n2030-01-01,100\n", {}}};
+  const TImmunisationCandidates Run =
+      ImmunisationCandidates(Pair, {Day(2020, 1, 1), Day(2025, 1, 1), 0, Day(2019, 6, 1)});
+  const std::vector<TCandidateFigures> PairFigures = ComputeCandidates(Run.Candidates);
+  for (const TCandidateFigures& F : PairFigures) EXPECT_EQ(F.Outcome, TCandidateOutcome::Undetermined) << F.Name;
+  const THolding Holding = Immunise(PairFigures, HorizonYears(Run.Valuation), 1e300);
+  EXPECT_EQ(Holding.Kind, THoldingKind::NoCandidate);
+  const std::string Table = ImmunisationCsv(PairFigures, Holding, Run.Valuation, 1e300);
+  EXPECT_NE(Table.find("Portfolio,No candidate has figures to take part."), std::string::npos) << Table;
+  EXPECT_EQ(ImmunisationExitStatus(PairFigures, Holding), 1);
 }
 
 }  // namespace

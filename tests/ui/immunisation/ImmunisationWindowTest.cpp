@@ -11,11 +11,15 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "core/measures/Measures.h"
 #include "tests/ui/schedules/ScheduleTestSupport.h"
+#include "ui/charts/ScenarioChart.h"
+#include "ui/charts/ScenarioPanel.h"
 #include "ui/immunisation/ImmunisationChart.h"
 #include "ui/immunisation/ImmunisationWindow.h"
 
@@ -37,6 +41,17 @@ QByteArray ScheduleFile(const std::vector<std::pair<int, double>>& Payments, dou
                     QByteArray::number(Price, 'g', 17) + "\nYear,12 months\nM2,yes\nDate,Payment\n";
   for (const auto& [Years, Amount] : Payments)
     Text += QByteArray::number(2025 + Years) + "-01-15," + QByteArray::number(Amount, 'g', 17) + "\n";
+  return Text;
+}
+
+// A bond of the README's worked example: annual coupons from 2026 to its
+// maturity year (none for a strip), at its quoted price.
+QByteArray ExampleBond(double Coupon, int MaturityYear, const char* Price) {
+  QByteArray Text = QByteArray("Stand date,2025-01-15\nHorizon,2030-01-15\nPrice,") + Price +
+                    "\nYear,12 months\nM2,yes\nDate,Payment\n";
+  for (int Year = 2026; Year <= MaturityYear; ++Year)
+    if (Coupon > 0 || Year == MaturityYear)
+      Text += QByteArray::number(Year) + "-01-15," + QByteArray::number(Coupon + (Year == MaturityYear ? 100 : 0)) + "\n";
   return Text;
 }
 
@@ -135,6 +150,9 @@ class ImmunisationWindowTest : public QObject {
     WriteFile(Path("zero-2026.csv"), ScheduleFile({{1, 100}}, 0.05));
     WriteFile(Path("other-stand.csv"), ScheduleFile({{3, 100}}, 0.05, QStringLiteral("2024-01-15")));
     WriteFile(Path("not-a-schedule.csv"), "Dear reader,\nthis is a letter.\n");
+    WriteFile(Path("tiny.csv"), "Stand date,2025-01-15\nPrice,1e-10\nDate,Payment\n2026-01-15,5\n");
+    WriteFile(Path("zero-2028-at-2.csv"), ScheduleFile({{3, 100}}, 0.02));
+    WriteFile(Path("zero-2033-at-9.csv"), ScheduleFile({{8, 100}}, 0.09));
     QVERIFY(QDir(Dir.path()).mkdir(QStringLiteral("folder.csv")));
   }
   void init() {
@@ -188,6 +206,8 @@ class ImmunisationWindowTest : public QObject {
       QCOMPARE(Child("SumToInvestField")->text(), QString());
       QCOMPARE(Cell(0, 6), QString());
       QVERIFY(std::abs(Number(Cell(0, 4)) - 3) < 1e-12);  // the candidates keep their figures
+      // The reason, the note and the valuation are read as shown.
+      QCOMPARE(LabelsReadOtherwise(Window()), QStringList());
     }
     TypeLiability(QStringLiteral("100"));
     QVERIFY(!Child<QLabel>("LiabilityReason")->isVisible());
@@ -219,6 +239,37 @@ class ImmunisationWindowTest : public QObject {
     QLabel* Note = Child<QLabel>("PortfolioNote");
     QTRY_VERIFY2(Note->height() >= Note->heightForWidth(Note->width()),
                  qPrintable(QStringLiteral("%1 pixels high of %2").arg(Note->height()).arg(Note->heightForWidth(Note->width()))));
+  }
+
+  // A bond whose tiny price leaves its figures open (five due in a year at
+  // 1e-10) shows them with the reason in place of "ok", and takes no part:
+  // the two zero-coupon bonds are held as without it.
+  void figuresThatThePriceDoesNotDetermineTakeNoPart() {
+    OpenWindow();
+    Drop({Path("tiny.csv"), Path("zero-2028.csv"), Path("zero-2033.csv")});
+    WaitUntilShown();
+    QCOMPARE(Table()->rowCount(), 3);
+    QCOMPARE(Cell(0, 1), QString::fromUtf8(quillet::UndeterminedFiguresText));
+    QVERIFY(Number(Cell(0, 4)) > 1.5);  // the duration as the main window shows it
+    for (int Col = 6; Col <= 8; ++Col) QCOMPARE(Cell(0, Col), QString());
+    QVERIFY(std::abs(Number(Cell(1, 6)) - 0.6) < 1e-9);
+    QVERIFY(std::abs(Number(Cell(2, 6)) - 0.4) < 1e-9);
+    QCOMPARE(Window()->findChild<quillet::ui::TImmunisationChart*>()->Picture()->Points.size(), std::size_t(2));
+  }
+
+  // Bonds of different yields: the picture marks the holding with the
+  // Square-M that the Portfolio field shows, every digit, not the linear
+  // programme's estimate.
+  void pictureShowsTheHoldingsOwnSquareM() {
+    OpenWindow();
+    Drop({Path("zero-2028-at-2.csv"), Path("zero-2033-at-9.csv")});
+    WaitUntilShown();
+    const QString Field = Child("PortfolioSquareMField")->text();
+    QVERIFY(!Field.isEmpty());
+    const auto* Chart = Window()->findChild<quillet::ui::TImmunisationChart*>();
+    QVERIFY(Chart->Picture() && Chart->Picture()->MixSquareM);
+    QCOMPARE(*Chart->Picture()->MixSquareM, Number(Field));
+    QVERIFY(Window()->Holding()->LinearSquareM != Number(Field));
   }
 
   // The main window's bond is the first candidate and follows its
@@ -430,6 +481,70 @@ class ImmunisationWindowTest : public QObject {
     QCOMPARE(Child("LiabilityEdit")->text(), QStringLiteral("300"));
     QVERIFY(std::abs(Number(Child("SumToInvestField")->text()) - 300 * std::pow(1.05, -5)) < 1e-9);
     QVERIFY(std::abs(Number(Cell(0, 6)) - 0.6) < 1e-9);
+  }
+
+  // The worked example's holding under shifts and twists of the curve: the
+  // Scenarios page (Alt+N) shows the command line's lines with the
+  // figures computed independently, copies them with Ctrl+C, and its
+  // picture has the first-order line of Square-M; without a holding it
+  // says why.
+  void scenariosOfTheWorkedExample() {
+    WriteFile(Path("bond-2031.csv"), ExampleBond(4, 2031, "100.85"));
+    WriteFile(Path("bond-2037.csv"), ExampleBond(5, 2037, "103.6"));
+    WriteFile(Path("note-2027.csv"), ExampleBond(3, 2027, "99.42"));
+    WriteFile(Path("strip-2035.csv"), ExampleBond(0, 2035, "66.2"));
+    OpenWindow();
+    Drop({Path("bond-2031.csv"), Path("bond-2037.csv"), Path("note-2027.csv"), Path("strip-2035.csv")});
+    WaitUntilShown();
+    TypeLiability(QStringLiteral("1000000"));
+    QVERIFY(std::abs(Number(Child("PortfolioSquareMField")->text()) - 2.888395841701324) < 1e-12);
+
+    auto* Tabs = Child<QTabWidget>("PictureTabs");
+    auto* Scenarios = Window()->findChild<quillet::ui::TScenarioPanel*>();
+    QVERIFY(Tabs->currentWidget() != Scenarios);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Window()));
+    QVERIFY(QApplication::focusWidget());
+    PressAlt(Window(), 'n');
+    QTRY_COMPARE(Tabs->currentWidget(), static_cast<QWidget*>(Scenarios));
+    QTableWidget* Lines = Scenarios->Table();
+    QCOMPARE(Lines->rowCount(), 17);
+    auto At = [Lines](int Row, int Col) { return Number(Lines->item(Row, Col)->text()); };
+    // Row: shift, twist, surplus to 1e-3 on a liability of 1,000,000.
+    const struct {
+      int Row;
+      double Shift, Twist, Surplus;
+    } Cases[] = {{0, -300, 0, 1272.597}, {2, -100, 0, 143.394}, {6, 100, 0, 145.465},
+                 {8, 300, 0, 1328.550},  {12, 0, -10, 2905.234}, {13, 0, 10, -2871.595}};
+    for (const auto& Case : Cases) {
+      QCOMPARE(At(Case.Row, 0), Case.Shift);
+      QCOMPARE(At(Case.Row, 1), Case.Twist);
+      QVERIFY2(std::abs(At(Case.Row, 2) - Case.Surplus) < 1e-3, qPrintable(Lines->item(Case.Row, 2)->text()));
+      QCOMPARE(At(Case.Row, 3), At(Case.Row, 2) + 1000000);
+    }
+    Lines->setFocus();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(Lines, Qt::Key_C, Qt::ControlModifier);
+    const QStringList Copied = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(Copied.size(), 18);
+    QCOMPARE(Copied[0], QStringLiteral("Shift (bp)\tTwist (bp a year)\tSurplus\tValue at horizon"));
+    QCOMPARE(Copied[3].split(QLatin1Char('\t'))[2], Lines->item(2, 2)->text());
+
+    const auto& Picture = Scenarios->Chart()->Picture();
+    QVERIFY(Picture && Picture->ShiftCurve.size() > 100 && Picture->TwistCurve.size() > 100);
+    QCOMPARE(Picture->ShiftMarks.size(), std::size_t(9));
+    QCOMPARE(Picture->TwistMarks.size(), std::size_t(8));
+    // -b Square-M V_H: -288.8396 a basis point a year.
+    QVERIFY(std::abs(Picture->FirstOrderPerBp * 10 + 2888.396) < 1e-3);
+    QVERIFY(!Scenarios->Chart()->Image().isNull());
+
+    // The note removed, no holding has duration 5: no scenarios, and why.
+    Click(Table()->viewport());
+    QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {}, Table()->visualItemRect(Table()->item(2, 0)).center());
+    Click(Child<QPushButton>("RemoveButton"));
+    QTRY_COMPARE(Lines->rowCount(), 0);
+    QVERIFY(Scenarios->Chart()->Picture()->ShiftCurve.empty());
+    QVERIFY2(Scenarios->Chart()->Picture()->Note.contains(QStringLiteral("No holding has duration 5")),
+             qPrintable(Scenarios->Chart()->Picture()->Note));
   }
 
   // A thousand files of 200 rows: computed off the window's thread with a

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 
 #include "core/measures/Measures.h"
@@ -613,12 +614,20 @@ class ImmunisationWindowTest : public QObject {
     // A change of the valuation computes every file again.
     Form->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form.data()));
-    SetPicker(Form, 'h', Horizon.addDays(1));
-    SetPicker(Form, 'h', Horizon);
+    const auto AllOk = [this] {
+      const auto& Shown = Window()->Figures();
+      return !Window()->Computing() && Shown.size() == std::size_t{Count} &&
+             std::all_of(Shown.begin(), Shown.end(),
+                         [](const auto& F) { return F.Outcome == quillet::TCandidateOutcome::Ok; });
+    };
+    for (const QDate& Date : {Horizon.addDays(1), Horizon}) {
+      SetPicker(Form, 'h', Date);
+      QCoreApplication::processEvents();  // the window's refresh, due at once
+      QTRY_VERIFY_WITH_TIMEOUT(AllOk(), 120000);
+    }
     WaitUntilShown();
     Window()->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Window()));
-    for (const auto& Figures : Window()->Figures()) QVERIFY(Figures.Outcome == quillet::TCandidateOutcome::Ok);
     const QString FirstPrice = Cell(0, 2);
     WriteFile(Many.filePath(QStringLiteral("bond-00000.csv")), ScheduleFile({{1, 102}}, 0.2));
     AddThroughDialog({QStringLiteral("zero-2028.csv"), QStringLiteral("zero-2033.csv")});

@@ -143,9 +143,10 @@ double ProcessCpuMs() {
   return 1e3 * static_cast<double>(Now.tv_sec) + 1e-6 * static_cast<double>(Now.tv_nsec);
 }
 
-// With the CPU time of all the threads per run: on a machine that others
-// share, the speed-up is bounded by the cores they leave free, and this
-// tells the two apart (the one-thread time here means no overhead).
+// The candidates' figures on all cores, as the immunisation's share counts
+// them, with the CPU time of all the threads per run: on a machine that
+// others share, the wall time is bounded by the cores they leave free, and
+// this tells the two apart.
 void BM_Candidates1000AllCores(benchmark::State& State) {
   const std::vector<TCandidate>& Set = Candidates();
   const double Start = ProcessCpuMs();

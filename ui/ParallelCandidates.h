@@ -44,7 +44,7 @@ void ComputeInOrder(std::size_t Count, TTask Task, TTake Take, QThreadPool* Pool
     std::size_t Count = 0, Window = 0, Begun = 0, Taken = 0, Active = 0, WaitingForRoom = 0;
     bool CallerWaits = false, Stop = false, Closed = false;
     bool Done(std::size_t I) const { return Ring[I % Window].has_value() || Faults[I % Window]; }
-    bool Room_() const { return Begun < Taken + Window; }
+    bool HasRoom() const { return Begun < Taken + Window; }
     // Runs task Begun with the lock held on entry and on return.
     void RunNext(std::unique_lock<std::mutex>& Hold, TTask& Task) {
       const std::size_t I = Begun++;
@@ -74,7 +74,7 @@ void ComputeInOrder(std::size_t Count, TTask Task, TTake Take, QThreadPool* Pool
       if (Shared->Closed) return;
       ++Shared->Active;
       for (;;) {
-        while (!Shared->Stop && Shared->Begun < Shared->Count && !Shared->Room_()) {
+        while (!Shared->Stop && Shared->Begun < Shared->Count && !Shared->HasRoom()) {
           ++Shared->WaitingForRoom;
           Shared->Room.wait(Hold);
           --Shared->WaitingForRoom;
@@ -93,7 +93,7 @@ void ComputeInOrder(std::size_t Count, TTask Task, TTake Take, QThreadPool* Pool
         // task of the caller's own.
         std::unique_lock Hold(Shared->Lock);
         while (!Shared->Done(I)) {
-          if (!Shared->Stop && Shared->Begun < Count && Shared->Room_()) {
+          if (!Shared->Stop && Shared->Begun < Count && Shared->HasRoom()) {
             Shared->RunNext(Hold, Task);
             continue;
           }

@@ -45,6 +45,7 @@
 #include "ui/Shortcuts.h"
 #include "ui/ToolWindow.h"
 #include "ui/immunisation/ImmunisationChart.h"
+#include "ui/schedules/ScheduleDocument.h"
 
 namespace quillet::ui {
 
@@ -145,6 +146,13 @@ TImmunisationWindow::TImmunisationWindow(TForm8& Form) : QWidget(&Form, Qt::Wind
   connect(Form.StringGrid1, &QTableWidget::itemChanged, this, Later);
   connect(Form.StringGrid1, &platform::TStringGrid::OnSetEditText, this, Later);
   connect(&Form, &TForm8::ResultsChanged, this, Later);
+  // A file opened or saved may be one of the candidates, and its figures
+  // then those of the file as it is now.
+  if (TScheduleDocument* Document = ScheduleDocumentOf(Form))
+    connect(Document, &TScheduleDocument::FileSet, this, [this, Document, Later] {
+      if (FFiles.contains(Document->FilePath())) FComputedFor.reset();
+      Later();
+    });
   ShareMainCommands(*this, Form);
   Refresh();
 }
@@ -210,7 +218,7 @@ void TImmunisationWindow::CreateControls() {
   connect(FTable, &QTableWidget::itemSelectionChanged, this, [this] {
     bool AnyFile = false;
     for (const QModelIndex& Row : FTable->selectionModel()->selectedRows())
-      AnyFile = AnyFile || Row.row() >= (FOwn ? 1 : 0);
+      AnyFile = AnyFile || Row.row() >= (FOwnListed ? 1 : 0);
     FRemove->setEnabled(AnyFile);
   });
   FRemove->setEnabled(false);
@@ -319,7 +327,8 @@ void TImmunisationWindow::Refresh() {
     FOwn = std::move(Figures);
   } else {
     FOwn.reset();
-    if (Typed(Own.Input.DateTexts) || Typed(Own.Input.PaymentTexts) || Typed({Own.Input.PriceText}))
+    if ((Typed(Own.Input.DateTexts) || Typed(Own.Input.PaymentTexts) || Typed({Own.Input.PriceText})) &&
+        !OwnIsAFile())
       OwnReason = OutcomeText(Figures).replace(QLatin1Char('\r'), QLatin1Char(' '));
   }
 
@@ -388,9 +397,16 @@ void TImmunisationWindow::FilesComputed() {
 
 bool TImmunisationWindow::Computing() const { return FWatcher != nullptr; }
 
+bool TImmunisationWindow::OwnIsAFile() const {
+  const TScheduleDocument* Document = ScheduleDocumentOf(FForm);
+  const QString File = Document ? Document->UnchangedFile() : QString();
+  return !File.isEmpty() && FFiles.contains(File);
+}
+
 void TImmunisationWindow::ShowAll() {
   FShown.clear();
-  if (FOwn) FShown.push_back(*FOwn);
+  FOwnListed = FOwn && !OwnIsAFile();
+  if (FOwnListed) FShown.push_back(*FOwn);
   const bool FilesReady = !Computing() && FFileFigures.size() == static_cast<std::size_t>(FFiles.size());
   if (FilesReady) FShown.insert(FShown.end(), FFileFigures.begin(), FFileFigures.end());
 
@@ -411,7 +427,7 @@ void TImmunisationWindow::ShowAll() {
   // The table: the shown figures, then the files still computing.
   const int Rows = static_cast<int>(FShown.size()) + (FilesReady ? 0 : static_cast<int>(FFiles.size()));
   FTable->setRowCount(Rows);
-  const int FirstFile = FOwn ? 1 : 0;
+  const int FirstFile = FOwnListed ? 1 : 0;
   for (int Row = 0; Row < Rows; ++Row) {
     QString Texts[ColumnCount];
     QString FullName;
@@ -496,7 +512,7 @@ void TImmunisationWindow::AddFiles(const QStringList& Paths) {
 }
 
 void TImmunisationWindow::Remove() {
-  const int FirstFile = FOwn ? 1 : 0;
+  const int FirstFile = FOwnListed ? 1 : 0;
   QList<int> Rows;
   for (const QModelIndex& Index : FTable->selectionModel()->selectedRows())
     if (Index.row() >= FirstFile && Index.row() - FirstFile < FFiles.size()) Rows << Index.row() - FirstFile;

@@ -14,8 +14,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "tests/window/BondEntry.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/ui/schedules/ScheduleTestSupport.h"
 #include "ui/immunisation/ImmunisationChart.h"
 #include "ui/immunisation/ImmunisationWindow.h"
 
@@ -277,6 +276,45 @@ class ImmunisationWindowTest : public QObject {
     QTRY_VERIFY(Cell(0, 0) != QStringLiteral("This window's bond"));
     const QString Valuation = Child<QLabel>("ValuationLabel")->text();
     QVERIFY2(Valuation.contains(QStringLiteral("This window's bond takes no part: For M2")), qPrintable(Valuation));
+  }
+
+  // The file that the main window opened, added too, is one candidate, by
+  // its name; changed in the main window, the bond is a candidate of its
+  // own again, until it is saved to that file.
+  void theMainWindowsFileIsOneCandidate() {
+    WriteFile(Path("own.csv"), ScheduleFile({{5, 100}}, 0.05));
+    QCOMPARE(AnswerFileDialog(Form, Path("own.csv"), [&] { Key(Qt::Key_O, Qt::ControlModifier); }),
+             QStringLiteral("Open Schedule"));
+    QTRY_COMPARE(Form->Edit4->text().isEmpty(), false);
+    OpenWindow();
+    QTRY_COMPARE(Table()->rowCount(), 1);
+    QCOMPARE(Cell(0, 0), QStringLiteral("This window's bond"));
+
+    AddThroughDialog({QStringLiteral("zero-2028.csv"), QStringLiteral("own.csv")});
+    WaitUntilShown();
+    QCOMPARE(Table()->rowCount(), 2);
+    QCOMPARE(Cell(0, 0), QStringLiteral("zero-2028.csv"));
+    QCOMPARE(Cell(1, 0), QStringLiteral("own.csv"));
+    // D = H = 5: the bond alone is held, as its file.
+    QVERIFY(std::abs(Number(Cell(1, 6)) - 1) < 1e-12);
+    QCOMPARE(Cell(0, 6), QString());  // not held
+    QCOMPARE(Window()->Figures().size(), std::size_t(2));
+
+    // Another price in the main window: another bond, listed first.
+    Form->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form.data()));
+    TypePrice(Form, QStringLiteral("80"));
+    QTRY_COMPARE(Table()->rowCount(), 3);
+    QCOMPARE(Cell(0, 0), QStringLiteral("This window's bond"));
+    QCOMPARE(Cell(0, 2), QStringLiteral("80"));
+    QVERIFY(Cell(2, 2) != QStringLiteral("80"));
+
+    // Saved to the file, it is the file again, with the file's new figures.
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE(Cell(1, 2), QStringLiteral("80"));
+    WaitUntilShown();
+    QCOMPARE(Table()->rowCount(), 2);
+    QCOMPARE(Cell(1, 0), QStringLiteral("own.csv"));
   }
 
   // The list file keeps the liability and the files relative to its

@@ -41,6 +41,15 @@ std::optional<std::string_view> FindCalendarName(std::string_view Text);
 // Following the next one unless that lies in the next month, then the one
 // before (so a payment never leaves its month).
 enum class TPaymentRule { Unadjusted, Following, ModifiedFollowing };
+inline constexpr TPaymentRule PaymentRules[] = {TPaymentRule::Unadjusted, TPaymentRule::Following,
+                                                TPaymentRule::ModifiedFollowing};
+
+// The rule's name as files and the dialog write it: "Unadjusted",
+// "Following", "Modified Following".
+const char* PaymentRuleName(TPaymentRule Rule);
+// The rule that Text names, ignoring case and the blanks around it; nullopt
+// when it names none.
+std::optional<TPaymentRule> FindPaymentRule(std::string_view Text);
 
 // Days business days after From (before it when Days is negative), counted
 // as the market counts a settlement: each step goes to the next business
@@ -50,6 +59,13 @@ enum class TPaymentRule { Unadjusted, Following, ModifiedFollowing };
 // a step (a calendar that is never open) or the count leaves the years
 // 1 to 9999.
 std::optional<TDateTime> AdvanceBusinessDays(TDateTime From, int Days, const TIsBusinessDay& IsBusinessDay);
+
+// The day Count business days before Day (Count >= 0): each step goes back
+// to the previous business day, so that Day itself need not be one; Count 0
+// gives Day as it is. The rule by which an ex-coupon date lies before its
+// payment date. A calendar never open within a year of a step gives the day
+// a year back from there.
+TDateTime BusinessDaysBefore(TDateTime Day, int Count, const TIsBusinessDay& IsBusinessDay);
 
 // The payment date of a scheduled Day under Rule; nullopt as above.
 std::optional<TDateTime> AdjustPaymentDate(TDateTime Day, TPaymentRule Rule, const TIsBusinessDay& IsBusinessDay);

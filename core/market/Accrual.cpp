@@ -85,7 +85,7 @@ double DirtyPriceOf(double CleanPrice, double Accrued) {
   return Sum;
 }
 
-TAccrual ComputeAccrual(const TBondTerms& Terms, TDateTime StandDate, const TBusinessDays& IsBusinessDay) {
+TAccrual ComputeAccrual(const TBondTerms& Terms, TDateTime StandDate, const TIsBusinessDay& IsBusinessDay) {
   TAccrual Out;
   if (PeriodsProblem(Terms)) {
     Out.Problem = TAccrualProblem::BadTerms;

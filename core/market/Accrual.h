@@ -8,7 +8,7 @@
 
 #include "core/DateTime.h"
 #include "core/market/BondTerms.h"
-#include "core/market/BusinessDays.h"
+#include "core/calendars/BusinessDays.h"
 #include "core/market/DayCounts.h"
 
 namespace quillet {
@@ -64,7 +64,7 @@ struct TAccrual {
 // The period and accrued interest of the terms on the stand date's day.
 // Throws nothing.
 TAccrual ComputeAccrual(const TBondTerms& Terms, TDateTime StandDate,
-                        const TBusinessDays& IsBusinessDay = IsWeekday);
+                        const TIsBusinessDay& IsBusinessDay = IsWeekday);
 
 // The dirty price of a quoted clean price: clean + accrued as the sum of
 // the two numbers that their shortest decimal texts write, rounded once to

@@ -137,7 +137,7 @@ long double TCouponClock::PeriodsBetween(TDateTime From, TDateTime To) const {
 }  // namespace detail
 
 std::vector<TCouponPeriod> CouponPeriods(const TBondTerms& Terms, TDateTime After, TDateTime Until,
-                                         const TBusinessDays& IsBusinessDay) {
+                                         const TIsBusinessDay& IsBusinessDay) {
   const TDateRun Run = RegularRun(Terms);
   const detail::TCouponClock Clock(Terms);
   const std::optional<TDateTime> First = FirstCouponDate(Terms, Run);
@@ -178,7 +178,9 @@ std::vector<TCouponPeriod> CouponPeriods(const TBondTerms& Terms, TDateTime Afte
     // One rounding to a double: a regular coupon is Face × Rate / (100 ×
     // PerYear) exactly so rounded.
     Period.Amount = NarrowToDouble(Coupons * Numerator / (100.0L * Denominator));
-    Period.Payment = End;
+    // Paid on a business day by the terms' rule; a calendar that gives no
+    // date leaves the coupon date.
+    Period.Payment = AdjustPaymentDate(End, Terms.PaymentDates, IsBusinessDay).value_or(End);
     Period.ExCoupon = BusinessDaysBefore(Period.Payment, Terms.ExCouponDays, IsBusinessDay);
     Out.push_back(Period);
     return true;

@@ -22,7 +22,7 @@
 
 #include "core/DateTime.h"
 #include "core/market/BondTerms.h"
-#include "core/market/BusinessDays.h"
+#include "core/calendars/BusinessDays.h"
 
 namespace quillet {
 
@@ -51,7 +51,7 @@ struct TCouponPeriod {
   // coupon for an odd last period.
   TDateTime RefStart = 0.0;
   TDateTime RefEnd = 0.0;
-  TDateTime Payment = 0.0;   // the day the coupon is paid: End, unadjusted
+  TDateTime Payment = 0.0;   // the day the coupon is paid: End moved by the terms' PaymentDates
   // From this day on the bond trades without this coupon: ExCouponDays
   // business days before the payment date (the payment date itself
   // without ex-coupon days).
@@ -76,7 +76,7 @@ struct TCouponPeriod {
 // issue). The terms must have no PeriodsProblem. Throws EOverflow for an
 // amount beyond the double range.
 std::vector<TCouponPeriod> CouponPeriods(const TBondTerms& Terms, TDateTime After, TDateTime Until,
-                                         const TBusinessDays& IsBusinessDay = IsWeekday);
+                                         const TIsBusinessDay& IsBusinessDay = IsWeekday);
 
 // How many periods CouponPeriods gives up to the maturity, found without
 // listing them (a monthly bond over eight thousand years has some hundred

@@ -40,7 +40,7 @@ constexpr int kSearchSteps = 400;
 }  // namespace
 
 TStreetSchedule MakeStreetSchedule(const TBondTerms& Terms, TDateTime StandDate, std::span<const double> Payments,
-                                   std::span<const TDateTime> Dates, const TBusinessDays& IsBusinessDay) {
+                                   std::span<const TDateTime> Dates, const TIsBusinessDay& IsBusinessDay) {
   TStreetSchedule Out;
   Out.PerYear = Terms.PerYear;
   Out.Basis = YieldBasisOf(Terms);
@@ -178,7 +178,7 @@ TStreetYield SolveStreetYield(const TStreetSchedule& Schedule, double DirtyPrice
 
 TMarketFigures ComputeMarketFigures(const TBondTerms& Terms, TDateTime StandDate, std::span<const double> Payments,
                                     std::span<const TDateTime> Dates, double DirtyPrice,
-                                    const TBusinessDays& IsBusinessDay) {
+                                    const TIsBusinessDay& IsBusinessDay) {
   TMarketFigures Out;
   const TStreetSchedule Schedule = MakeStreetSchedule(Terms, StandDate, Payments, Dates, IsBusinessDay);
   Out.Accrual = Schedule.Accrual;

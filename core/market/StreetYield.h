@@ -51,7 +51,7 @@ struct TStreetSchedule {
 // Payments[i] falls on Dates[i] (the spans are of the same length); rows on
 // or before the stand date's day are left out. Throws nothing.
 TStreetSchedule MakeStreetSchedule(const TBondTerms& Terms, TDateTime StandDate, std::span<const double> Payments,
-                                   std::span<const TDateTime> Dates, const TBusinessDays& IsBusinessDay = IsWeekday);
+                                   std::span<const TDateTime> Dates, const TIsBusinessDay& IsBusinessDay = IsWeekday);
 
 // The dirty price at a street-convention yield y: the sum over the flows
 // of Payment (1 + y / PerYear)^-Periods. y must be above -PerYear: throws
@@ -94,7 +94,7 @@ struct TMarketFigures {
 // Price. Throws nothing.
 TMarketFigures ComputeMarketFigures(const TBondTerms& Terms, TDateTime StandDate, std::span<const double> Payments,
                                     std::span<const TDateTime> Dates, double DirtyPrice,
-                                    const TBusinessDays& IsBusinessDay = IsWeekday);
+                                    const TIsBusinessDay& IsBusinessDay = IsWeekday);
 
 // The price at a typed street-convention yield, as the Details window
 // shows it.

@@ -41,7 +41,7 @@ TCouponField FieldOf(TPeriodTerm Term) {
 // Checks the dates of Terms and, where Amounts (the rate and the face were
 // read), lists the rows into Plan.
 void PlanRows(const TBondTerms& Terms, TDateTime StandDate, bool Amounts, const TFormatSettings& Settings,
-              const TBusinessDays& IsBusinessDay, TCouponPlan& Plan) {
+              const TIsBusinessDay& IsBusinessDay, TCouponPlan& Plan) {
   auto Refuse = [&Plan](TCouponField Field, std::string Reason) {
     Plan.Problems.push_back({Field, std::move(Reason)});
   };
@@ -106,7 +106,7 @@ std::string TCouponPlan::ReasonFor(TCouponField Field) const {
 }
 
 TCouponPlan PlanCoupons(const TCouponTerms& Typed, const TFormatSettings& Settings,
-                        const TBusinessDays& IsBusinessDay) {
+                        const TIsBusinessDay& IsBusinessDay) {
   TCouponPlan Plan;
   auto Refuse = [&Plan](TCouponField Field, std::string Reason) {
     Plan.Problems.push_back({Field, std::move(Reason)});
@@ -142,7 +142,7 @@ TCouponPlan PlanCoupons(const TCouponTerms& Typed, const TFormatSettings& Settin
 }
 
 TCouponPlan PlanBondCoupons(const TBondTerms& Terms, TDateTime StandDate, const TFormatSettings& Settings,
-                            const TBusinessDays& IsBusinessDay) {
+                            const TIsBusinessDay& IsBusinessDay) {
   TCouponPlan Plan;
   PlanRows(Terms, StandDate, true, Settings, IsBusinessDay, Plan);
   return Plan;

@@ -9,7 +9,7 @@
 
 #include "core/DateTime.h"
 #include "core/market/BondTerms.h"
-#include "core/market/BusinessDays.h"
+#include "core/calendars/BusinessDays.h"
 #include "core/schedules/ScheduleRows.h"
 
 namespace quillet {
@@ -64,11 +64,11 @@ struct TCouponPlan {
 // decimal separator; the stand date in a reason is written by its short
 // date format. IsBusinessDay counts the ex-coupon days.
 TCouponPlan PlanCoupons(const TCouponTerms& Terms, const TFormatSettings& Settings,
-                        const TBusinessDays& IsBusinessDay = IsWeekday);
+                        const TIsBusinessDay& IsBusinessDay = IsWeekday);
 
 // The same for terms already read (a table of bonds, a file): the rows of
 // Terms after StandDate, or the problems of its fields.
 TCouponPlan PlanBondCoupons(const TBondTerms& Terms, TDateTime StandDate, const TFormatSettings& Settings,
-                            const TBusinessDays& IsBusinessDay = IsWeekday);
+                            const TIsBusinessDay& IsBusinessDay = IsWeekday);
 
 }  // namespace quillet

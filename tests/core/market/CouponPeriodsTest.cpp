@@ -246,7 +246,7 @@ TEST(CouponPeriods, ExCouponDatesCountBusinessDaysOfTheCalendarGiven) {
   // 28 December 2025 is a Sunday: Friday 26, Thursday 25, Wednesday 24.
   EXPECT_EQ(CouponPeriods(Terms, Day(2025, 12, 1), Day(2025, 12, 2)).front().ExCoupon, Day(2025, 12, 24));
   // With 24 to 26 December as holidays: Tuesday 23, Monday 22, Friday 19.
-  const TBusinessDays Christmas = [](TDateTime Day) {
+  const TIsBusinessDay Christmas = [](TDateTime Day) {
     return IsWeekday(Day) && (Day < testing_support::Day(2025, 12, 24) || Day > testing_support::Day(2025, 12, 26));
   };
   EXPECT_EQ(CouponPeriods(Terms, Day(2025, 12, 1), Day(2025, 12, 2), Christmas).front().ExCoupon, Day(2025, 12, 19));

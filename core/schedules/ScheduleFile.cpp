@@ -255,16 +255,18 @@ struct TTermLines {
   std::optional<TAccrualBasis> YieldBasis;  // as the line names it
 };
 
-// A number of a term line, with a point as the decimal mark.
-std::optional<double> TermNumber(const std::string& Value) {
-  const TTypedNumber Number = ReadTypedNumber(Value, TFormatSettings{"", '/', '.'});
+// A number of a term line, with a point as the decimal mark (or a table's
+// DecimalMark, by which a point also reads where the number cannot be
+// grouped: ReadTypedNumber).
+std::optional<double> TermNumber(const std::string& Value, char DecimalMark = '.') {
+  const TTypedNumber Number = ReadTypedNumber(Value, TFormatSettings{"", '/', DecimalMark});
   if (Number.Fault != TTypedNumberFault::None) return std::nullopt;
   return Number.Value;
 }
 
 // Reads one term line into Lines; throws for a value that is no such term.
 void ReadTermLine(std::size_t Key, const std::string& Value, int LineNumber, const TFormatSettings& Settings,
-                  TDateTime Today, TTermLines& Lines) {
+                  TDateTime Today, TTermLines& Lines, char DecimalMark = '.') {
   auto Fault = [&](const std::string& Why) { return EScheduleTextError(LineNumber, 2, Why); };
   if (Lines.Given[Key])
     throw EScheduleTextError(LineNumber, 1, QuotedForMessage(TermKeys[Key]) + " is given twice.");
@@ -282,7 +284,7 @@ void ReadTermLine(std::size_t Key, const std::string& Value, int LineNumber, con
     Terms.Maturity = Date();
     Lines.MaturityLine = LineNumber;
   } else if (Name == RateKey) {
-    const std::optional<double> Rate = TermNumber(Value);
+    const std::optional<double> Rate = TermNumber(Value, DecimalMark);
     if (!Rate) throw Fault("The coupon rate " + QuotedForMessage(Value) + " is not a number.");
     if (*Rate < 0) throw Fault("The coupon rate cannot be below zero.");
     Terms.CouponRate = *Rate;
@@ -293,7 +295,7 @@ void ReadTermLine(std::size_t Key, const std::string& Value, int LineNumber, con
     else
       throw Fault("Coupons a year must be 1, 2, 4 or 12, not " + QuotedForMessage(Value) + ".");
   } else if (Name == FaceKey) {
-    const std::optional<double> Face = TermNumber(Value);
+    const std::optional<double> Face = TermNumber(Value, DecimalMark);
     if (!Face || !(*Face > 0)) throw Fault("The face " + QuotedForMessage(Value) + " is not a number above zero.");
     Terms.Face = *Face;
   } else if (Name == EndOfMonthKey) {
@@ -307,13 +309,13 @@ void ReadTermLine(std::size_t Key, const std::string& Value, int LineNumber, con
   } else if (Name == PenultimateKey) {
     Terms.Penultimate = Date();
   } else if (Name == ExCouponKey) {
-    const std::optional<double> Days = TermNumber(Value);
+    const std::optional<double> Days = TermNumber(Value, DecimalMark);
     if (!Days || *Days != std::floor(*Days) || *Days < 0 || *Days > MaxExCouponDays)
       throw Fault("Ex-coupon days must be a whole number from 0 to " + std::to_string(MaxExCouponDays) + ", not " +
                   QuotedForMessage(Value) + ".");
     Terms.ExCouponDays = static_cast<int>(*Days);
   } else if (Name == QuotedPriceKey) {
-    const std::optional<double> Price = TermNumber(Value);
+    const std::optional<double> Price = TermNumber(Value, DecimalMark);
     if (!Price || !(*Price > 0))
       throw Fault("The quoted price " + QuotedForMessage(Value) + " is not a number above zero.");
     Terms.QuotedPrice = *Price;
@@ -406,6 +408,37 @@ EScheduleTextError NoInput(const std::string& Key, int LineNumber) {
 
 }  // namespace
 
+std::optional<std::size_t> CouponTermNamed(std::string_view Name) {
+  for (std::size_t I = 0; I < std::size(TermKeys); ++I)
+    if (SameWord(Name, TermKeys[I])) return I;
+  return std::nullopt;
+}
+
+const char* CouponTermName(std::size_t Term) { return TermKeys[Term]; }
+
+TBondTerms ReadTermCells(std::span<const TTermCell> Cells, int LineNumber, const TFormatSettings& Settings,
+                         char DecimalMark, TDateTime Today) {
+  // Each cell is read as the line of its term, numbered by its column, so
+  // that a fault of the terms together names the column of the term at
+  // fault as a file names its line.
+  TTermLines Lines;
+  for (const TTermCell& Cell : Cells) {
+    if (Cell.Value.empty()) continue;  // a term that the bond does not have
+    try {
+      ReadTermLine(Cell.Term, Cell.Value, Cell.Column, Settings, Today, Lines, DecimalMark);
+    } catch (const EScheduleTextError& Error) {
+      throw EScheduleTextError(LineNumber, Cell.Column, Error.what());
+    }
+  }
+  const bool Complete = Lines.MaturityLine != 0 && Lines.RateGiven;
+  try {
+    CheckTermLines(Lines, std::nullopt);
+  } catch (const EScheduleTextError& Error) {
+    throw EScheduleTextError(LineNumber, Complete ? Error.Line : 0, Error.what());
+  }
+  return Lines.Terms;
+}
+
 std::string WriteScheduleFile(const TScheduleFile& Inputs, const TFormatSettings& Settings, TDateTime Today,
                               const TScheduleExtras* Extras) {
   const TLineWriter Line{Extras};
@@ -439,22 +472,24 @@ std::string WriteScheduleFile(const TScheduleFile& Inputs, const TFormatSettings
   return Text;
 }
 
-TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Settings, TDateTime Today,
-                               TScheduleExtras* Extras) {
+std::string ScheduleFileText(std::string_view Bytes) {
   if (Bytes.size() > MaxScheduleFileBytes)
     throw EScheduleTextError(0, 0, "The file is too large to be a schedule (more than 1 MiB).");
   if (Bytes.substr(0, 2) == "\xFF\xFE" || Bytes.substr(0, 2) == "\xFE\xFF")
     throw EScheduleTextError(0, 0, "The file is UTF-16 text; a schedule file is UTF-8 (save it as \"CSV UTF-8\").");
   const bool Marked = Bytes.substr(0, 3) == "\xEF\xBB\xBF";
   if (Marked) Bytes.remove_prefix(3);
-  std::optional<std::string> Decoded;  // the text of a file that is not UTF-8
-  if (!IsUtf8Text(Bytes)) {
-    if (Marked)
-      throw EScheduleTextError(0, 0, "The file begins as UTF-8 text but holds bytes that are not UTF-8.");
-    Decoded = Windows1252AsUtf8(Bytes);
-    if (!Decoded) throw EScheduleTextError(0, 0, "The file is not a text file.");
-    Bytes = *Decoded;
-  }
+  if (IsUtf8Text(Bytes)) return std::string(Bytes);
+  if (Marked) throw EScheduleTextError(0, 0, "The file begins as UTF-8 text but holds bytes that are not UTF-8.");
+  std::optional<std::string> Decoded = Windows1252AsUtf8(Bytes);
+  if (!Decoded) throw EScheduleTextError(0, 0, "The file is not a text file.");
+  return std::move(*Decoded);
+}
+
+TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Settings, TDateTime Today,
+                               TScheduleExtras* Extras) {
+  const std::string Decoded = ScheduleFileText(Bytes);
+  Bytes = Decoded;
 
   TScheduleReading Reading{Settings, Today, std::nullopt, 1, 1, true};
   TScheduleFile File;

@@ -65,6 +65,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -130,6 +131,11 @@ std::string WriteScheduleFile(const TScheduleFile& Inputs, const TFormatSettings
 TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Settings, TDateTime Today,
                                TScheduleExtras* Extras = nullptr);
 
+// The text of a file's bytes in UTF-8, decoded as ReadScheduleFile decodes
+// them (its byte-order mark left out); throws EScheduleTextError (line 0)
+// where ReadScheduleFile does for the bytes alone.
+std::string ScheduleFileText(std::string_view Bytes);
+
 // The extras of a file for the bond once its rows changed from Was (the
 // rows that Extras.Cells belong to) to the rows of Now. A row keeps its
 // cells where it stands unchanged, where it was edited in place (one of as
@@ -148,5 +154,29 @@ struct TExtrasDropped {
 };
 TScheduleExtras ExtrasForSaving(const TScheduleExtras& Extras, const std::vector<TScheduleCells>& Was,
                                 const TScheduleFile& Now, TExtrasDropped& Dropped);
+
+// The coupon terms as a table of bonds gives them, one bond a line, under
+// a header that names each column by the term lines' names (any case).
+// The term that a name names, as an index of these names; nullopt for a
+// name of no term line.
+std::optional<std::size_t> CouponTermNamed(std::string_view Name);
+// The term line's own name ("Coupon rate").
+const char* CouponTermName(std::size_t Term);
+
+// A cell of a bond's line: the term that its column names, its text and
+// its column (1-based).
+struct TTermCell {
+  std::size_t Term = 0;
+  std::string Value;
+  int Column = 0;
+};
+
+// The terms of one line's cells, each read as its term line reads it (an
+// empty cell: the term is not set), with numbers by DecimalMark and dates
+// as ISO 8601 or by Settings. Throws EScheduleTextError with LineNumber
+// and the column of a cell that is wrong (0 for a fault of the terms
+// together: no maturity or coupon rate, no coupon periods).
+TBondTerms ReadTermCells(std::span<const TTermCell> Cells, int LineNumber, const TFormatSettings& Settings,
+                         char DecimalMark, TDateTime Today);
 
 }  // namespace quillet

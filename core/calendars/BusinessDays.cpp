@@ -77,6 +77,13 @@ std::optional<std::string_view> FindCalendarName(std::string_view Text) {
   return std::nullopt;
 }
 
+TCalendar CalendarNamed(std::string_view Name, const TCalendarSource& Source) {
+  const std::optional<std::string_view> Known = FindCalendarName(Name);
+  if (Known == WeekendsOnlyCalendar) return {IsWeekday, FirstPickerDay, LastPickerDay, {}};
+  if (Source) return Source(Name);
+  return {{}, 0, 0, "The calendar '" + std::string(Name) + "' cannot be had here."};
+}
+
 const char* PaymentRuleName(TPaymentRule Rule) {
   switch (Rule) {
     case TPaymentRule::Unadjusted: return "Unadjusted";

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/DateTime.h"
+#include "core/calendars/BusinessDays.h"
 #include "core/portfolio/Immunisation.h"
 
 namespace quillet {
@@ -47,6 +48,11 @@ struct TBatchOptions {
   std::optional<TDateTime> HorizonDate;  // given: Square-M wanted
   std::optional<int> Convention;         // 0 "12 months", 1 "365 days"
   TDateTime Today = 0.0;
+  // The locale's form, by which a table of bonds' dates may be written.
+  TFormatSettings TableSettings = FileFormatSettings;
+  // The markets' calendars that bonds' terms name; unset, only "Weekends
+  // only" can be had.
+  TCalendarSource Calendars;
 };
 
 // The candidates of --results: each file's own inputs, the options over

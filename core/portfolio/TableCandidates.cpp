@@ -1,0 +1,115 @@
+#include "core/portfolio/TableCandidates.h"
+
+#include "core/Faults.h"
+#include "core/ShortestText.h"
+#include "core/market/Accrual.h"
+#include "core/schedules/CouponSchedule.h"
+#include "core/schedules/ScheduleText.h"
+
+namespace quillet {
+
+namespace {
+
+// The form in which a candidate's generated rows and price are written.
+const TFormatSettings IsoSettings{"yyyy-MM-dd", '-', '.'};
+
+// The calendar of a bond's terms with the settlement that it gives, or why
+// there is none.
+struct TBondCalendar {
+  TCalendar Calendar;
+  std::optional<TDateTime> Settlement;  // with a trade date
+  std::string Fault;                    // where the calendar cannot serve
+};
+
+TBondCalendar CalendarOf(const TBondTerms& Terms, const TCalendarSource& Calendars) {
+  TBondCalendar Out;
+  Out.Calendar = CalendarNamed(Terms.Calendar, Calendars);
+  if (!Out.Calendar.IsBusinessDay) {
+    Out.Fault = std::string(CalendarColumn) + ": " + Out.Calendar.Fault;
+    return Out;
+  }
+  if (!Terms.TradeDate) return Out;
+  const TDateTime Trade = DayOf(*Terms.TradeDate);
+  if (Trade < Out.Calendar.FirstDay || Trade > Out.Calendar.LastDay) {
+    Out.Fault = std::string(TradeDateColumn) + ": The calendar " + Terms.Calendar + " holds the days from " +
+                IsoDateText(Out.Calendar.FirstDay) + " to " + IsoDateText(Out.Calendar.LastDay) + " only.";
+    return Out;
+  }
+  Out.Settlement = SettlementDate(Trade, Terms.SettlementDays, Out.Calendar.IsBusinessDay);
+  if (!Out.Settlement)
+    Out.Fault = std::string(CalendarColumn) + ": The calendar " + Terms.Calendar + " gives no business day to settle on.";
+  return Out;
+}
+
+}  // namespace
+
+std::string TableBondName(std::string_view File, const TTableBond& Bond) {
+  return std::string(File) + ":" + std::to_string(Bond.Line);
+}
+
+std::optional<TDateTime> TableBondSettlement(const TTableBond& Bond, const TCalendarSource& Calendars) {
+  if (!Bond.Terms || !Bond.Terms->TradeDate) return std::nullopt;
+  return CalendarOf(*Bond.Terms, Calendars).Settlement;
+}
+
+TCandidate CandidateFromTableBond(std::string_view File, const TTableBond& Bond, bool Named,
+                                  const TValuation& Valuation, bool SharedStandDate,
+                                  const TCalendarSource& Calendars, TDateTime Today) {
+  TCandidate Out;
+  Out.Name = TableBondName(File, Bond);
+  if (Named) Out.TableName = Bond.Name;
+  Out.Settings = IsoSettings;
+  Out.Today = Today;
+  const std::string Line = "line " + std::to_string(Bond.Line) + ": ";
+  if (!Bond.Terms) {
+    Out.Refusal = "Cannot be read: " + Line + Bond.Fault;
+    return Out;
+  }
+  const TBondTerms& Terms = *Bond.Terms;
+  const TBondCalendar Calendar = CalendarOf(Terms, Calendars);
+  if (!Calendar.Fault.empty()) {
+    Out.Refusal = Line + Calendar.Fault;
+    return Out;
+  }
+  TValuation Own = Valuation;
+  if (Calendar.Settlement) {
+    if (SharedStandDate && *Calendar.Settlement != DayOf(Valuation.StandDate)) {
+      Out.Refusal = Line + "The bond settles on " + IsoDateText(*Calendar.Settlement) + ", not on the stand date in force, " +
+                    IsoDateText(Valuation.StandDate) + ".";
+      return Out;
+    }
+    Own.StandDate = *Calendar.Settlement;
+  }
+  const TDateTime Stand = DayOf(Own.StandDate);
+  if (!Terms.QuotedPrice) {
+    Out.Refusal = Line + "The bond has no \"Quoted price\" to be priced by.";
+    return Out;
+  }
+  const TCouponPlan Plan = PlanBondCoupons(Terms, Stand, IsoSettings, Calendar.Calendar.IsBusinessDay);
+  if (!Plan.Valid()) {
+    Out.Refusal = Line + Plan.Problems.front().Reason;
+    return Out;
+  }
+  std::optional<double> Spot;
+  try {
+    Spot = SpotPriceOfQuote(Terms, ComputeAccrual(Terms, Stand, Calendar.Calendar.IsBusinessDay));
+  } catch (const EMathError&) {
+    Out.Refusal = Line + "The price that the quote gives is too large to hold.";
+    return Out;
+  }
+  if (!Spot) {
+    Out.Refusal = Line + AccrualProblemText(ComputeAccrual(Terms, Stand, Calendar.Calendar.IsBusinessDay), IsoSettings);
+    return Out;
+  }
+  TScheduleFile Schedule;
+  Schedule.Price = ShortestCellText(*Spot);
+  for (const TCouponRow& Row : Plan.Rows)
+    Schedule.Rows.push_back({IsoDateText(Row.Date), ShortestCellText(Row.Payment)});
+  Schedule.Terms = Terms;
+  TCandidate Candidate = CandidateFromFile(Out.Name, Schedule, IsoSettings, Today, Own);
+  Candidate.TableName = Out.TableName;
+  Candidate.IsBusinessDay = Calendar.Calendar.IsBusinessDay;
+  return Candidate;
+}
+
+}  // namespace quillet

@@ -39,6 +39,7 @@
 #include "core/portfolio/CsvReports.h"
 #include "core/schedules/ScheduleText.h"
 #include "core/ShortestText.h"
+#include "core/schedules/TableCells.h"
 #include "platform/Application.h"
 #include "platform/Locale.h"
 #include "ui/FileWriting.h"
@@ -178,7 +179,9 @@ void TImmunisationWindow::CreateControls() {
   FAdd->setToolTip(QStringLiteral("Add schedule files as candidates (or drop them on the window)"));
   FCopy->setToolTip(QStringLiteral("Copy the table as tab-separated lines"));
 
-  FLiability = new QLineEdit(QLocale().toString(100), this);
+  // Latin digits and the locale's decimal mark, as every number field of
+  // Quillet's reads and writes them, whatever digits the locale has.
+  FLiability = new QLineEdit(FigureText(100), this);
   FLiability->setObjectName(QStringLiteral("LiabilityEdit"));
   FLiability->setAccessibleName(QStringLiteral("Liability"));
   FLiability->setToolTip(QStringLiteral("The sum owed at the horizon"));
@@ -540,7 +543,9 @@ QString TImmunisationWindow::TableText() const {
     for (int Col = 0; Col < ColumnCount; ++Col) {
       const QTableWidgetItem* Item = FTable->item(Row, Col);
       const QString Cell = !Item ? QString() : Col == ColFile ? Item->data(Qt::UserRole).toString() : Item->text();
-      Cells << QString::fromStdString(QuoteCell(platform::ToStd(Cell), '\t'));
+      const std::string Text = platform::ToStd(Cell);
+      Cells << QString::fromStdString(Col == ColFile || Col == ColOutcome ? TextCell(Text, '\t')
+                                                                          : QuoteCell(Text, '\t'));
     }
     Text += Cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
   }
@@ -558,7 +563,8 @@ bool TImmunisationWindow::SaveList(const QString& Path, QString& Error) const {
   }
   const QDir Folder = QFileInfo(Path).absoluteDir();
   std::string Text = platform::ToStd(ListHeader) + "," + ShortestDecimalText(Liability) + "\n";
-  for (const QString& File : FFiles) Text += QuoteCell(platform::ToStd(Folder.relativeFilePath(File)), ',') + "\n";
+  for (const QString& File : FFiles)
+    Text += ReversibleTextCell(platform::ToStd(Folder.relativeFilePath(File)), ',') + "\n";
   return WriteFileWhole(Path, QByteArray::fromStdString(Text), Error);
 }
 
@@ -603,7 +609,7 @@ bool TImmunisationWindow::ReadList(const QString& Path, QString& LiabilityText, 
       SeenLiability = true;
       continue;
     }
-    Files << Folder.absoluteFilePath(QString::fromStdString(Cells.front()));
+    Files << Folder.absoluteFilePath(QString::fromStdString(ReadBackTextCell(Cells.front())));
   }
   if (!SeenLiability) {
     Error = QStringLiteral("The file is empty: a list of candidates begins with its liability, such as \"Liability,100\".");
@@ -614,13 +620,11 @@ bool TImmunisationWindow::ReadList(const QString& Path, QString& LiabilityText, 
 
 void TImmunisationWindow::TakeListLiability(const QString& LiabilityText) {
   // The liability as the file writes it (a point as the decimal mark), in
-  // the field as the locale writes it; a text that is no number stays as it
+  // the field as the field reads it; a text that is no number stays as it
   // is, with its reason beside the field.
   bool Number = false;
   const double Value = QLocale::c().toDouble(LiabilityText, &Number);
-  QLocale Locale;
-  Locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  FLiability->setText(Number ? Locale.toString(Value, 'f', QLocale::FloatingPointShortest) : LiabilityText);
+  FLiability->setText(Number && std::isfinite(Value) ? FigureText(Value) : LiabilityText);
 }
 
 bool TImmunisationWindow::OpenList(const QString& Path, QString& Error) {

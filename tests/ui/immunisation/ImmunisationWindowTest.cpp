@@ -368,6 +368,40 @@ class ImmunisationWindowTest : public QObject {
     }
   }
 
+  // What leaves the window as a table is text where it is text and a
+  // number where it is one: a file's cell with an ESC byte comes out
+  // escaped, a negative yield as a number; Save List writes names that a
+  // spreadsheet would take for formulas as text, and reads them back.
+  void textCellsAndListNames() {
+    WriteFile(Path("=1+2.csv"), ScheduleFile({{3, 100}}, 0.05));
+    WriteFile(Path("-2030.csv"), ScheduleFile({{8, 100}}, 0.05));
+    WriteFile(Path("'quoted.csv"), ScheduleFile({{8, 100}}, -0.01));  // a negative yield
+    WriteFile(Path("escape.csv"), "Stand date,2025-01-15\nPrice,90\nDate,Payment\n2028-01-15,ab\x1B[2J\n");
+    OpenWindow();
+    Drop({Path("=1+2.csv"), Path("-2030.csv"), Path("'quoted.csv"), Path("escape.csv")});
+    WaitUntilShown();
+    QGuiApplication::clipboard()->clear();
+    Click(Child<QPushButton>("CopyButton"));
+    const QStringList Lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(Lines.size(), 5);
+    QVERIFY2(Lines[3].split(QLatin1Char('\t'))[3].startsWith(QStringLiteral("-0.00")), qPrintable(Lines[3]));
+    QVERIFY2(Lines[4].contains(QStringLiteral("ab\\x1B[2J")), qPrintable(Lines[4]));
+    QVERIFY(!QGuiApplication::clipboard()->text().contains(QChar(0x1B)));
+
+    QString Error;
+    QVERIFY2(Window()->SaveList(Path("formula-list.csv"), Error), qPrintable(Error));
+    QFile Saved(Path("formula-list.csv"));
+    QVERIFY(Saved.open(QIODevice::ReadOnly));
+    QCOMPARE(Saved.readAll(), QByteArray("Liability,100\n'=1+2.csv\n'-2030.csv\n''quoted.csv\nescape.csv\n"));
+    Click(Child<QPushButton>("RemoveButton"));  // the current row
+    QVERIFY2(Window()->OpenList(Path("formula-list.csv"), Error), qPrintable(Error));
+    WaitUntilShown();
+    QCOMPARE(Table()->rowCount(), 4);
+    for (int Row = 0; Row < 2; ++Row) QCOMPARE(Cell(Row, 1), QStringLiteral("ok"));
+    QCOMPARE(Cell(0, 0), QStringLiteral("=1+2.csv"));
+    QCOMPARE(Cell(2, 0), QStringLiteral("'quoted.csv"));
+  }
+
   // A list of candidates dropped on the window adds its files after those
   // there are and takes its liability; a list that cannot be opened is
   // answered once the drop is over, the other files still added; a list

@@ -18,7 +18,9 @@
 #include "core/portfolio/CsvReports.h"
 #include "core/portfolio/Immunisation.h"
 #include "core/schedules/TableCells.h"
+#include "platform/Locale.h"
 #include "ui/ParallelCandidates.h"
+#include "ui/calendars/MarketCalendars.h"
 #include "ui/StandardOutput.h"
 
 namespace quillet::ui {
@@ -78,7 +80,8 @@ void HoldBack(QtMsgType Type, const QMessageLogContext& Context, const QString& 
 // The options of the tables of many schedule files.
 struct TTableOptions {
   QCommandLineOption Results{QStringLiteral("results"),
-                             QStringLiteral("Writes the results of each schedule FILE as CSV on standard output.")};
+                             QStringLiteral("Writes the results of each schedule FILE, and of each bond of a table of bonds, as CSV on "
+                                            "standard output.")};
   QCommandLineOption Immunise{
       QStringLiteral("immunise"),
       QStringLiteral("Writes as CSV the holding of the schedule FILEs whose duration is the horizon, of least "
@@ -87,7 +90,9 @@ struct TTableOptions {
                                QStringLiteral("The sum due at the horizon, for --immunise."),
                                QStringLiteral("AMOUNT")};
   QCommandLineOption StandDate{QStringLiteral("stand-date"),
-                               QStringLiteral("The stand date of every FILE (YYYY-MM-DD)."), QStringLiteral("DATE")};
+                               QStringLiteral("The stand date of every FILE (YYYY-MM-DD); a table's bond with a trade date "
+                                              "settles on its own."),
+                               QStringLiteral("DATE")};
   QCommandLineOption Horizon{QStringLiteral("horizon"),
                              QStringLiteral("The horizon of every FILE (YYYY-MM-DD); Square-M is computed."),
                              QStringLiteral("DATE")};
@@ -152,6 +157,13 @@ TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions&
 
   TBatchOptions Batch;
   Batch.Today = quillet::Today();
+  // A table of bonds may write its dates in the locale's form; the markets'
+  // calendars open when a bond first names one.
+  Batch.TableSettings = platform::FormatSettings();
+  Batch.Calendars = [](std::string_view Name) {
+    const TMarketCalendar Calendar = MarketCalendar(Name);
+    return TCalendar{Calendar.IsBusinessDay, Calendar.FirstDay, Calendar.LastDay, Calendar.Fault};
+  };
   for (const auto& [Option, Target] : {std::pair{&Options.StandDate, &Batch.StandDate},
                                        std::pair{&Options.Horizon, &Batch.HorizonDate}}) {
     if (!Parser.isSet(*Option)) continue;
@@ -257,7 +269,8 @@ struct TOptionsParser {
     Version = Parser.addVersionOption();
     Parser.addPositionalArgument(
         QStringLiteral("FILE"),
-        QStringLiteral("A schedule file (CSV) to open; with --results or --immunise, one or more to read. "
+        QStringLiteral("A schedule file (CSV) to open; with --results or --immunise, one or more to read, "
+                       "schedule files or tables of bonds (CSV, one bond a line). "
                        "After --, every argument is a FILE."),
         QStringLiteral("[FILE]"));
     Parser.addOptions({Tables.Results, Tables.Immunise, Tables.Liability, Tables.StandDate, Tables.Horizon,

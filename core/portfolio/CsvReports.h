@@ -56,7 +56,7 @@ struct TBatchOptions {
   TFormatSettings TableSettings = FileFormatSettings;
   // The markets' calendars that bonds' terms name; unset, only "Weekends
   // only" can be had.
-  TCalendarSource Calendars;
+  TCalendarSource Calendars{};
 };
 
 // The candidates of --results: each file's own inputs, the options over

@@ -37,6 +37,8 @@
 #include "Unit8.h"
 #include "core/Conversions.h"
 #include "core/portfolio/CsvReports.h"
+#include "core/portfolio/TableCandidates.h"
+#include "core/schedules/BondTable.h"
 #include "core/schedules/ScheduleText.h"
 #include "core/ShortestText.h"
 #include "core/schedules/TableCells.h"
@@ -45,6 +47,7 @@
 #include "ui/FileWriting.h"
 #include "ui/Shortcuts.h"
 #include "ui/ToolWindow.h"
+#include "ui/calendars/MarketCalendars.h"
 #include "ui/immunisation/ImmunisationChart.h"
 #include "ui/schedules/ScheduleDocument.h"
 
@@ -65,9 +68,56 @@ const QStringList Headers{QStringLiteral("File"),    QStringLiteral("Outcome"), 
                           QStringLiteral("Yield"),   QStringLiteral("D"),       QStringLiteral("Square-M"),
                           QStringLiteral("Weight"),  QStringLiteral("Value"),   QStringLiteral("Units")};
 
-// One file's figures, computed on a thread of the pool: the file read,
-// valued by the main window's stand date, horizon and convention.
-TCandidateFigures ComputeFile(const std::string& Path, const TBatchOptions& Options) {
+// The markets' calendars that a table's bonds name, opened when first named.
+TCalendar CalendarOfMarket(std::string_view Name) {
+  const TMarketCalendar Calendar = MarketCalendar(Name);
+  return {Calendar.IsBusinessDay, Calendar.FirstDay, Calendar.LastDay, Calendar.Fault};
+}
+
+// A table of bonds as the window reads it: the locale's dates.
+TBondTable ReadTable(std::string_view Bytes) {
+  return ReadBondTable(Bytes, platform::FormatSettings(), Today());
+}
+
+// The lines of the bonds of the table of bonds at Path; none where it is
+// no table, or no table that can be read (it is then one candidate that
+// says why).
+QList<int> TableLines(const QString& Path) {
+  const TNamedFile Named = ReadNamedFile(QFile::encodeName(Path).toStdString());
+  QList<int> Lines;
+  if (!Named.Bytes || !IsBondTable(*Named.Bytes)) return Lines;
+  try {
+    for (const TTableBond& Bond : ReadTable(*Named.Bytes).Bonds) Lines << Bond.Line;
+  } catch (const EScheduleTextError&) {
+  }
+  return Lines;
+}
+
+// The bond on Line of the table at Path as a candidate, valued by the main
+// window's stand date, horizon and convention.
+TCandidate TableCandidate(const std::string& Path, int Line, const TBatchOptions& Options) {
+  const TNamedFile Named = ReadNamedFile(Path);
+  TTableBond Missing{Line, {}, std::nullopt, "The table has no bond on this line any more."};
+  TBondTable Table;
+  try {
+    if (Named.Bytes) Table = ReadTable(*Named.Bytes);
+    else Missing.Fault = Named.Unreadable;
+  } catch (const EScheduleTextError& Error) {
+    Missing.Fault = DescribeScheduleTextError(Error);
+  }
+  const TValuation Valuation{*Options.StandDate, *Options.HorizonDate, *Options.Convention};
+  for (const TTableBond& Bond : Table.Bonds)
+    if (Bond.Line == Line)
+      return CandidateFromTableBond(Path, Bond, Table.Named, Valuation, /*SharedStandDate=*/true, CalendarOfMarket,
+                                    Options.Today);
+  return CandidateFromTableBond(Path, Missing, false, Valuation, true, CalendarOfMarket, Options.Today);
+}
+
+// One file's figures (or those of one bond of a table, on its Line),
+// computed on a thread of the pool: the file read, valued by the main
+// window's stand date, horizon and convention.
+TCandidateFigures ComputeFile(const std::string& Path, int Line, const TBatchOptions& Options) {
+  if (Line > 0) return ComputeCandidate(TableCandidate(Path, Line, Options));
   const TNamedFile Named = ReadNamedFile(Path);
   const TImmunisationCandidates Read = ImmunisationCandidates(std::span(&Named, 1), Options);
   return ComputeCandidate(Read.Candidates.front());
@@ -370,9 +420,10 @@ void TImmunisationWindow::ComputeFiles() {
   Options.HorizonDate = Valuation.HorizonDate;
   Options.Convention = Valuation.Convention;
   Options.Today = Today();
-  std::vector<std::string> Paths;
+  Options.Calendars = CalendarOfMarket;
+  std::vector<std::pair<std::string, int>> Paths;
   Paths.reserve(static_cast<std::size_t>(FFiles.size()));
-  for (const QString& File : FFiles) Paths.push_back(QFile::encodeName(File).toStdString());
+  for (qsizetype K = 0; K < FFiles.size(); ++K) Paths.emplace_back(QFile::encodeName(FFiles[K]).toStdString(), FLines[K]);
   FFileFigures.clear();
   FWatcher = new QFutureWatcher<TCandidateFigures>(this);
   connect(FWatcher, &QFutureWatcherBase::finished, this, &TImmunisationWindow::FilesComputed);
@@ -382,7 +433,8 @@ void TImmunisationWindow::ComputeFiles() {
   FProgress->setValue(0);
   FProgress->setVisible(Paths.size() >= LongList);
   FWatcher->setFuture(QtConcurrent::mapped(
-      std::move(Paths), [Options](const std::string& Path) { return ComputeFile(Path, Options); }));
+      std::move(Paths),
+      [Options](const std::pair<std::string, int>& Path) { return ComputeFile(Path.first, Path.second, Options); }));
   ShowAll();  // the files' rows wait for their figures
 }
 
@@ -433,10 +485,11 @@ void TImmunisationWindow::ShowAll() {
   const int FirstFile = FOwnListed ? 1 : 0;
   for (int Row = 0; Row < Rows; ++Row) {
     QString Texts[ColumnCount];
-    QString FullName;
+    QString FullName, BondName;
     if (Row < static_cast<int>(FShown.size())) {
       const TCandidateFigures& F = FShown[static_cast<std::size_t>(Row)];
       FullName = Row < FirstFile ? QString::fromUtf8(ThisWindowsBondName) : FFiles[Row - FirstFile];
+      if (F.TableName && !F.TableName->empty()) BondName = QString::fromStdString(*F.TableName);
       Texts[ColOutcome] = OutcomeText(F);
       if (F.Solved) {
         Texts[ColPrice] = FigureText(F.Price);
@@ -456,6 +509,12 @@ void TImmunisationWindow::ShowAll() {
       Texts[ColOutcome] = QStringLiteral("Computing\u2026");
     }
     Texts[ColFile] = Row < FirstFile ? FullName : QFileInfo(FullName).fileName();
+    // A table's bond: FILE:LINE, and its name where the table has one.
+    if (const int Line = Row < FirstFile ? 0 : FLines[Row - FirstFile]; Line > 0) {
+      const QString At = QStringLiteral(":%1").arg(Line);
+      FullName += At;
+      Texts[ColFile] += At + (BondName.isEmpty() ? QString() : QLatin1Char(' ') + BondName);
+    }
     for (int Col = 0; Col < ColumnCount; ++Col) {
       auto* Item = new QTableWidgetItem(Texts[Col]);
       Item->setTextAlignment(Col <= ColOutcome ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
@@ -508,9 +567,20 @@ void TImmunisationWindow::ShowAll() {
   if (FilesReady) emit Shown();
 }
 
+void TImmunisationWindow::AppendFiles(const QStringList& Paths) {
+  for (const QString& Path : Paths) {
+    const QString File = QFileInfo(Path).absoluteFilePath();
+    const QList<int> Lines = TableLines(File);
+    for (const int Line : Lines.isEmpty() ? QList<int>{0} : Lines) {
+      FFiles << File;
+      FLines << Line;
+    }
+  }
+}
+
 void TImmunisationWindow::AddFiles(const QStringList& Paths) {
   if (Paths.isEmpty()) return;
-  for (const QString& Path : Paths) FFiles << QFileInfo(Path).absoluteFilePath();
+  AppendFiles(Paths);
   ComputeFiles();
 }
 
@@ -524,6 +594,7 @@ void TImmunisationWindow::Remove() {
   const bool Ready = !Computing() && FFileFigures.size() == static_cast<std::size_t>(FFiles.size());
   for (const int Row : Rows) {
     FFiles.removeAt(Row);
+    FLines.removeAt(Row);
     if (Ready) FFileFigures.erase(FFileFigures.begin() + Row);
   }
   const int Current = Rows.back() + FirstFile;
@@ -563,8 +634,10 @@ bool TImmunisationWindow::SaveList(const QString& Path, QString& Error) const {
   }
   const QDir Folder = QFileInfo(Path).absoluteDir();
   std::string Text = platform::ToStd(ListHeader) + "," + ShortestDecimalText(Liability) + "\n";
-  for (const QString& File : FFiles)
-    Text += ReversibleTextCell(platform::ToStd(Folder.relativeFilePath(File)), ',') + "\n";
+  // A table of bonds once, as the file: opened again, it gives its bonds.
+  for (qsizetype K = 0; K < FFiles.size(); ++K)
+    if (FLines[K] == 0 || !FFiles.first(K).contains(FFiles[K]))
+      Text += ReversibleTextCell(platform::ToStd(Folder.relativeFilePath(FFiles[K])), ',') + "\n";
   return WriteFileWhole(Path, QByteArray::fromStdString(Text), Error);
 }
 
@@ -632,7 +705,9 @@ bool TImmunisationWindow::OpenList(const QString& Path, QString& Error) {
   QStringList Files;
   if (!ReadList(Path, LiabilityText, Files, Error)) return false;
   TakeListLiability(LiabilityText);
-  FFiles = Files;
+  FFiles.clear();
+  FLines.clear();
+  AppendFiles(Files);
   FListPath = QFileInfo(Path).absoluteFilePath();
   ComputeFiles();
   return true;

@@ -109,15 +109,6 @@ std::optional<TDateTime> AdvanceBusinessDays(TDateTime From, int Days, const TIs
   return Day;
 }
 
-TDateTime BusinessDaysBefore(TDateTime Day, int Count, const TIsBusinessDay& IsBusinessDay) {
-  TDateTime Out = DayOf(Day);
-  for (int Step = 0; Step < Count; ++Step) {
-    --Out;
-    for (int Guard = 0; !IsBusinessDay(Out) && Guard < LongestClosure; ++Guard) --Out;
-  }
-  return Out;
-}
-
 std::optional<TDateTime> AdjustPaymentDate(TDateTime Day, TPaymentRule Rule, const TIsBusinessDay& IsBusinessDay) {
   if (!std::isfinite(Day)) return std::nullopt;
   Day = DayOf(Day);

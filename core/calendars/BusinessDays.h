@@ -76,13 +76,6 @@ std::optional<TPaymentRule> FindPaymentRule(std::string_view Text);
 // 1 to 9999.
 std::optional<TDateTime> AdvanceBusinessDays(TDateTime From, int Days, const TIsBusinessDay& IsBusinessDay);
 
-// The day Count business days before Day (Count >= 0): each step goes back
-// to the previous business day, so that Day itself need not be one; Count 0
-// gives Day as it is. The rule by which an ex-coupon date lies before its
-// payment date. A calendar never open within a year of a step gives the day
-// a year back from there.
-TDateTime BusinessDaysBefore(TDateTime Day, int Count, const TIsBusinessDay& IsBusinessDay);
-
 // The payment date of a scheduled Day under Rule; nullopt as above.
 std::optional<TDateTime> AdjustPaymentDate(TDateTime Day, TPaymentRule Rule, const TIsBusinessDay& IsBusinessDay);
 

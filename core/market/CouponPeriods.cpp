@@ -181,7 +181,11 @@ std::vector<TCouponPeriod> CouponPeriods(const TBondTerms& Terms, TDateTime Afte
     // Paid on a business day by the terms' rule; a calendar that gives no
     // date leaves the coupon date.
     Period.Payment = AdjustPaymentDate(End, Terms.PaymentDates, IsBusinessDay).value_or(End);
-    Period.ExCoupon = BusinessDaysBefore(Period.Payment, Terms.ExCouponDays, IsBusinessDay);
+    // Ex-coupon days back from the payment date; a calendar with no
+    // business day within a year of it has no ex-coupon date before it.
+    Period.ExCoupon = Terms.ExCouponDays == 0
+                          ? Period.Payment
+                          : AdvanceBusinessDays(Period.Payment, -Terms.ExCouponDays, IsBusinessDay).value_or(Period.Payment);
     Out.push_back(Period);
     return true;
   };

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "core/DateTime.h"
-#include "core/market/BondTerms.h"
 #include "core/calendars/BusinessDays.h"
+#include "core/market/BondTerms.h"
 
 namespace quillet {
 
@@ -73,8 +73,9 @@ struct TCouponPeriod {
 // The periods whose coupon date lies on a later day than After's and
 // whose start lies on an earlier day than Until's, in date order: the
 // first of them holds After's day (or begins after it, before the bond's
-// issue). The terms must have no PeriodsProblem. Throws EOverflow for an
-// amount beyond the double range.
+// issue). IsBusinessDay is the market's calendar, on which the ex-coupon
+// days count. The terms must have no PeriodsProblem. Throws EOverflow for
+// an amount beyond the double range.
 std::vector<TCouponPeriod> CouponPeriods(const TBondTerms& Terms, TDateTime After, TDateTime Until,
                                          const TIsBusinessDay& IsBusinessDay = IsWeekday);
 

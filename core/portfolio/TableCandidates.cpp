@@ -1,8 +1,6 @@
 #include "core/portfolio/TableCandidates.h"
 
-#include "core/Faults.h"
 #include "core/ShortestText.h"
-#include "core/market/Accrual.h"
 #include "core/schedules/CouponSchedule.h"
 #include "core/schedules/ScheduleText.h"
 
@@ -52,20 +50,20 @@ std::optional<TDateTime> TableBondSettlement(const TTableBond& Bond, const TCale
   return CalendarOf(*Bond.Terms, Calendars).Settlement;
 }
 
-TCandidate CandidateFromTableBond(std::string_view File, const TTableBond& Bond, bool Named,
+TCandidate CandidateFromTableBond(std::string_view File, const TTableBond& Row, bool Named,
                                   const TValuation& Valuation, bool SharedStandDate,
                                   const TCalendarSource& Calendars, TDateTime Today) {
   TCandidate Out;
-  Out.Name = TableBondName(File, Bond);
-  if (Named) Out.TableName = Bond.Name;
+  Out.Name = TableBondName(File, Row);
+  if (Named) Out.TableName = Row.Name;
   Out.Settings = IsoSettings;
   Out.Today = Today;
-  const std::string Line = "line " + std::to_string(Bond.Line) + ": ";
-  if (!Bond.Terms) {
-    Out.Refusal = "Cannot be read: " + Line + Bond.Fault;
+  const std::string Line = "line " + std::to_string(Row.Line) + ": ";
+  if (!Row.Terms) {
+    Out.Refusal = "Cannot be read: " + Line + Row.Fault;
     return Out;
   }
-  const TBondTerms& Terms = *Bond.Terms;
+  const TBondTerms& Terms = *Row.Terms;
   const TBondCalendar Calendar = CalendarOf(Terms, Calendars);
   if (!Calendar.Fault.empty()) {
     Out.Refusal = Line + Calendar.Fault;
@@ -85,26 +83,21 @@ TCandidate CandidateFromTableBond(std::string_view File, const TTableBond& Bond,
     Out.Refusal = Line + "The bond has no \"Quoted price\" to be priced by.";
     return Out;
   }
-  const TCouponPlan Plan = PlanBondCoupons(Terms, Stand, IsoSettings, Calendar.Calendar.IsBusinessDay);
-  if (!Plan.Valid()) {
-    Out.Refusal = Line + Plan.Problems.front().Reason;
+  // The bond as Generate Coupons would fill the grid.
+  const TGeneratedBond Bond = GenerateBond(Terms, Stand, IsoSettings, Calendar.Calendar.IsBusinessDay);
+  if (!Bond.Plan.Valid()) {
+    Out.Refusal = Line + Bond.Plan.Problems.front().Reason;
     return Out;
   }
-  std::optional<double> Spot;
-  try {
-    Spot = SpotPriceOfQuote(Terms, ComputeAccrual(Terms, Stand, Calendar.Calendar.IsBusinessDay));
-  } catch (const EMathError&) {
-    Out.Refusal = Line + "The price that the quote gives is too large to hold.";
-    return Out;
-  }
-  if (!Spot) {
-    Out.Refusal = Line + AccrualProblemText(ComputeAccrual(Terms, Stand, Calendar.Calendar.IsBusinessDay), IsoSettings);
+  if (!Bond.SpotPrice) {
+    Out.Refusal = Line + (Bond.Accrual.Ok() ? "The price that the quote gives is too large to hold."
+                                            : AccrualProblemText(Bond.Accrual, IsoSettings));
     return Out;
   }
   TScheduleFile Schedule;
-  Schedule.Price = ShortestCellText(*Spot);
-  for (const TCouponRow& Row : Plan.Rows)
-    Schedule.Rows.push_back({IsoDateText(Row.Date), ShortestCellText(Row.Payment)});
+  Schedule.Price = ShortestCellText(*Bond.SpotPrice);
+  for (const TCouponRow& Flow : Bond.Plan.Rows)
+    Schedule.Rows.push_back({IsoDateText(Flow.Date), ShortestCellText(Flow.Payment)});
   Schedule.Terms = Terms;
   TCandidate Candidate = CandidateFromFile(Out.Name, Schedule, IsoSettings, Today, Own);
   Candidate.TableName = Out.TableName;

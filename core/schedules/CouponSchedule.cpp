@@ -148,4 +148,25 @@ TCouponPlan PlanBondCoupons(const TBondTerms& Terms, TDateTime StandDate, const 
   return Plan;
 }
 
+TGeneratedBond GenerateBond(const TBondTerms& Terms, TDateTime StandDate, const TFormatSettings& Settings,
+                            const TIsBusinessDay& IsBusinessDay) {
+  TGeneratedBond Out;
+  Out.Plan = PlanBondCoupons(Terms, StandDate, Settings, IsBusinessDay);
+  Out.Accrual = ComputeAccrual(Terms, StandDate, IsBusinessDay);
+  try {
+    Out.SpotPrice = SpotPriceOfQuote(Terms, Out.Accrual);
+  } catch (const EOverflow&) {
+  }
+  if (Out.Plan.Valid() && Out.SpotPrice) {
+    std::vector<double> Payments;
+    std::vector<TDateTime> Dates;
+    for (const TCouponRow& Row : Out.Plan.Rows) {
+      Payments.push_back(Row.Payment);
+      Dates.push_back(Row.Date);
+    }
+    Out.Market = ComputeMarketFigures(Terms, StandDate, Payments, Dates, *Out.SpotPrice, IsBusinessDay);
+  }
+  return Out;
+}
+
 }  // namespace quillet

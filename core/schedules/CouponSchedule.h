@@ -1,6 +1,7 @@
 #pragma once
-// The cash flows of a regular coupon bond, from its terms: the rules by
-// which the Generate Coupons dialog fills the grid, and its checks of the
+// The cash flows of a coupon bond, from its terms: the rows by which the
+// Generate Coupons dialog fills the grid (each the coupon of a period of
+// the coupon calendar, core/market/CouponPeriods.h), and its checks of the
 // terms, each with the reason that the dialog shows beside the field.
 
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "core/DateTime.h"
 #include "core/market/BondTerms.h"
+#include "core/market/StreetYield.h"
 #include "core/calendars/BusinessDays.h"
 #include "core/schedules/ScheduleRows.h"
 
@@ -69,6 +71,19 @@ TCouponPlan PlanCoupons(const TCouponTerms& Terms, const TFormatSettings& Settin
 // The same for terms already read (a table of bonds, a file): the rows of
 // Terms after StandDate, or the problems of its fields.
 TCouponPlan PlanBondCoupons(const TBondTerms& Terms, TDateTime StandDate, const TFormatSettings& Settings,
+                            const TIsBusinessDay& IsBusinessDay = IsWeekday);
+
+// A bond generated from its terms without the window, as Generate Coupons
+// would fill the grid: its rows, the Spot Price that its quote gives and
+// the market's figures at that price.
+struct TGeneratedBond {
+  TCouponPlan Plan;
+  TAccrual Accrual;                 // on the stand date
+  std::optional<double> SpotPrice;  // where the terms hold a quote that gives one
+  std::optional<TMarketFigures> Market;  // with a valid plan and a Spot Price
+};
+// Throws nothing.
+TGeneratedBond GenerateBond(const TBondTerms& Terms, TDateTime StandDate, const TFormatSettings& Settings,
                             const TIsBusinessDay& IsBusinessDay = IsWeekday);
 
 }  // namespace quillet

@@ -41,6 +41,7 @@ std::string WriteResultsTable(const TResultsTable& Table, char DecimalSeparator)
     Optional(CleanPriceLabel, Details.CleanPrice);
     Optional(CurrentYieldLabel, Details.CurrentYield);
     Optional(StreetYieldLabel, Details.StreetYield);
+    if (Details.StreetYield && !Details.YieldBasis.empty()) Item(YieldBasisLabel, Details.YieldBasis);
   }
   return Text;
 }

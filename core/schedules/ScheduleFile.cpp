@@ -49,10 +49,10 @@ const char* KeyOf(TPeriodTerm Term) {
 }
 
 // The inputs' names in the order that the file writes their lines.
-const char* const InputKeys[] = {StandKey,   HorizonKey,    PriceKey,       YearKey,  SquareMKey,
-                                 MaturityKey, RateKey,      PerYearKey,     FaceKey,  EndOfMonthKey,
-                                 FirstCouponKey, IssueKey,  AccrualKey, PenultimateKey, YieldBasisKey,
-                                 ExCouponKey, QuotedPriceKey, QuotedAsKey};
+const char* const InputKeys[] = {StandKey,       HorizonKey,  PriceKey,      YearKey,        SquareMKey,
+                                 MaturityKey,    RateKey,     PerYearKey,    FaceKey,        EndOfMonthKey,
+                                 FirstCouponKey, IssueKey,    AccrualKey,    PenultimateKey, YieldBasisKey,
+                                 ExCouponKey,    QuotedPriceKey, QuotedAsKey};
 
 bool SameWord(std::string_view A, std::string_view B) {
   return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](char X, char Y) {
@@ -185,6 +185,10 @@ bool WritesLine(const TScheduleFile& Inputs, std::string_view Key) {
   if (!Inputs.Terms) return false;
   if (Key == FirstCouponKey) return Inputs.Terms->FirstCoupon.has_value();
   if (Key == IssueKey) return Inputs.Terms->IssueDate.has_value();
+  if (Key == PenultimateKey) return Inputs.Terms->Penultimate.has_value();
+  if (Key == YieldBasisKey) return YieldBasisOf(*Inputs.Terms) != Inputs.Terms->Basis;
+  if (Key == ExCouponKey) return Inputs.Terms->ExCouponDays != 0;
+  if (Key == QuotedPriceKey || Key == QuotedAsKey) return Inputs.Terms->QuotedPrice.has_value();
   return true;
 }
 

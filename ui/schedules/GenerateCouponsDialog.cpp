@@ -358,11 +358,14 @@ void TGenerateCouponsDialog::RecheckPrice(const std::optional<TBondTerms>& Terms
   QString Line;
   if (Terms) {
     Accrual = ComputeAccrual(*Terms, FStandDate);
+    // Ex-coupon, the interest runs back from the coupon date that the
+    // buyer does not receive.
     if (Accrual->Ok())
-      Line = QStringLiteral("Accrued interest: %1 (%2 from %3)")
+      Line = QString::fromLatin1(Accrual->ExCoupon ? "Accrued interest: %1 (%2, ex-coupon to %3)"
+                                                   : "Accrued interest: %1 (%2 from %3)")
                  .arg(FromStd(ShortestDecimalText(Accrual->Accrued, Settings.DecimalSeparator)),
                       QString::fromUtf8(AccrualBasisName(Terms->Basis)),
-                      FromStd(DateToStr(Accrual->Start, Settings)));
+                      FromStd(DateToStr(Accrual->ExCoupon ? Accrual->End : Accrual->Start, Settings)));
     else
       Line = QStringLiteral("Accrued interest: none. ") + FromStd(AccrualProblemText(*Accrual, Settings));
   }

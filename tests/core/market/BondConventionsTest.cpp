@@ -171,10 +171,12 @@ TEST(BondConventions, CashFlowsAccruedInterestAndYieldsAreQuantLibs) {
     ASSERT_EQ(Plan.Rows.size(), Expected.size());
     for (std::size_t I = 0; I < Expected.size(); ++I) {
       EXPECT_EQ(Plan.Rows[I].Date, Expected[I].Date) << "row " << I + 1;
-      if (!Case.MarketPays) EXPECT_NEAR(Plan.Rows[I].Payment, Expected[I].Payment, 1e-12) << "row " << I + 1;
+      if (!Case.MarketPays) {
+        EXPECT_NEAR(Plan.Rows[I].Payment, Expected[I].Payment, 1e-12) << "row " << I + 1;
+      } else if (I + 1 < Plan.Rows.size()) {
+        EXPECT_EQ(Plan.Rows[I].Payment, Case.Rate / Case.PerYear) << "row " << I + 1;
+      }
     }
-    if (Case.MarketPays)
-      for (std::size_t I = 0; I + 1 < Plan.Rows.size(); ++I) EXPECT_EQ(Plan.Rows[I].Payment, Case.Rate / Case.PerYear);
 
     const TAccrual Accrual = ComputeAccrual(Terms, Case.Stand);
     ASSERT_TRUE(Accrual.Ok());
@@ -300,6 +302,11 @@ TEST(BondConventions, AQuoteIsPerHundredOfFaceAndShownAsTyped) {
     const TMarketFigures Typed = ComputeMarketFigures(Terms, Bonds[2].Stand, P, D, *Spot + Face / 100);
     EXPECT_FALSE(Typed.FromQuote);
     EXPECT_NEAR(Typed.CleanPrice, 99.75 * Face / 100, 1e-11);
+    // The same without the window, from the terms alone.
+    const TGeneratedBond Generated = GenerateBond(Terms, Bonds[2].Stand, kIso);
+    ASSERT_TRUE(Generated.Market);
+    EXPECT_EQ(Generated.SpotPrice, Spot);
+    EXPECT_EQ(Generated.Market->Street.Yield, Quoted.Street.Yield);
     // A dirty quote is the Spot Price itself.
     Terms.QuotedAs = TQuoteKind::Dirty;
     EXPECT_EQ(SpotPriceOfQuote(Terms, Accrual), 98.75 * Face / 100);

@@ -423,8 +423,7 @@ TEST(ScheduleFile, ReadsSpotPriceAndRefusesALineThatNamesNoInput) {
   EXPECT_EQ(ReadScheduleFile("spot price;99,5\n15.03.2001;106\n", kGerman, kToday).Price, "99,5");
   const std::string Inputs =
       " names no input; an input's line begins with Stand date, Horizon, Price (or Spot Price), Year, M2, Maturity, "
-      "Coupon rate, Coupons a year, Face, End of month, First coupon, Issue date, Accrual, Penultimate coupon, Yield basis, Ex-coupon days, "
-      "Quoted price or Quoted as, and a title line holds "
+      "Coupon rate, Coupons a year, Face, End of month, First coupon, Issue date, Accrual, Penultimate coupon, Yield basis, Ex-coupon days, Quoted price or Quoted as, and a title line holds "
       "no number or date.";
   const struct {
     const char* Name;

@@ -492,6 +492,31 @@ class DetailsWindowTest : public QObject {
     CompareFigure("AccruedField", 3.6, 0);
   }
 
+  // The street-convention yield names the basis it counts by: the bond's
+  // own, or Actual/Actual (ICMA) where the terms say so (145 of the
+  // period's 365 days away).
+  void theStreetYieldNamesItsBasis() {
+    EnterExampleBond(Form);
+    quillet::TBondTerms Terms;
+    Terms.Maturity = quillet::platform::FromQDate(QDate(2005, 3, 15));
+    Terms.CouponRate = 6;
+    Terms.Basis = quillet::TAccrualBasis::Thirty360;
+    quillet::ui::KeepTerms(*Form, Terms);
+    Calculate(Form);
+    PressCtrlD();
+    QCOMPARE(Field("YieldBasisField")->text(), QStringLiteral("30/360"));
+    BackToMain();
+    Terms.YieldBasis = quillet::TYieldBasis::ActualActualIcma;
+    quillet::ui::KeepTerms(*Form, Terms);
+    Calculate(Form);
+    PressCtrlD();
+    QCOMPARE(Field("YieldBasisField")->text(), QStringLiteral("Actual/Actual (ICMA)"));
+    const double Street = FigureOf(Field("StreetYieldField"));
+    double Price = 0.0;
+    for (int K = 0; K < 5; ++K) Price += (K == 4 ? 106.0 : 6.0) / std::pow(1 + Street, 145.0 / 365 + K);
+    QVERIFY2(std::abs(Price - 98.37) < 1e-10, qPrintable(Field("StreetYieldField")->text()));
+  }
+
   // Without terms one line says where the accrued interest and the clean
   // price come from; the other compoundings show for every bond.
   void aBondWithoutTermsSaysWhereTheyComeFrom() {

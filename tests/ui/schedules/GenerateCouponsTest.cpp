@@ -458,6 +458,21 @@ class GenerateCouponsTest : public QObject {
              });
     QCOMPARE(Form->Edit4->Text(), QStringLiteral("1007.7555555555556"));
     QVERIFY(quillet::ui::KeptTerms(*Form)->YieldBasis == quillet::TYieldBasis::ActualActualIcma);
+
+    // Three business days before Monday 15 December the bond trades
+    // ex-coupon: the grid leaves that coupon out, and the interest is
+    // negative, the five days to the coupon date.
+    SetPicker(Form, 's', QDate(2025, 12, 10));
+    InDialog([&] { PressCtrlG(); },
+             [&](QDialog* Dialog) {
+               QVERIFY(Field<QLabel>(Dialog, "AccruedInterest")
+                           ->text()
+                           .startsWith(QStringLiteral("Accrued interest: -0.5555555555555556 (Actual/360, ex-coupon "
+                                                      "to 12/15/2025). Spot Price: ")));
+               QCOMPARE(RowCount(Dialog), QStringLiteral("4 rows"));
+               Key(Qt::Key_Return);
+             });
+    QCOMPARE(GridFlows(Form).front().first, QStringLiteral("3/15/2026"));
   }
 
   // A quoted price that cannot be read, or cannot be clean, says why beside

@@ -91,6 +91,10 @@ TAccrual ComputeAccrual(const TBondTerms& Terms, TDateTime StandDate, const TIsB
     Out.Problem = TAccrualProblem::BadTerms;
     return Out;
   }
+  if (!detail::DateHasPeriods(StandDate)) {
+    Out.Problem = TAccrualProblem::BadStandDate;
+    return Out;
+  }
   const TDateTime Stand = DayOf(StandDate);
   const std::vector<TCouponPeriod> Periods = CouponPeriods(Terms, Stand, Stand + 1, IsBusinessDay);
   if (Periods.empty()) {
@@ -143,6 +147,8 @@ std::string AccrualProblemText(const TAccrual& Accrual, const TFormatSettings& S
              ", is not after the stand date.";
     case TAccrualProblem::BadTerms:
       return "The coupon terms give no coupon periods: check coupons a year, the first coupon and the issue date.";
+    case TAccrualProblem::BadStandDate:
+      return "The stand date is not a date in the years 1 to 9999.";
   }
   return {};
 }

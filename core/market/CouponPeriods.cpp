@@ -13,6 +13,8 @@ using namespace std::chrono;
 
 namespace detail {
 
+bool DateHasPeriods(TDateTime Date) { return Date >= -693593.0 && Date < 2958466.0; }
+
 namespace {
 
 int MonthIndex(year_month_day Date) {
@@ -78,10 +80,7 @@ bool IsFrequency(int PerYear) { return PerYear == 1 || PerYear == 2 || PerYear =
 }  // namespace
 
 std::optional<TPeriodsProblem> PeriodsProblem(const TBondTerms& Terms) {
-  // Dates within the calendar's years 1 to 9999.
-  const auto Known = [](std::optional<TDateTime> Date) {
-    return !Date || (*Date >= -693593.0 && *Date < 2958466.0);
-  };
+  const auto Known = [](std::optional<TDateTime> Date) { return !Date || detail::DateHasPeriods(*Date); };
   const char* const Range = "The date must lie in the years 1 to 9999.";
   if (!Known(Terms.Maturity)) return TPeriodsProblem{TPeriodTerm::Maturity, Range};
   if (!IsFrequency(Terms.PerYear)) return TPeriodsProblem{TPeriodTerm::PerYear, "Coupons a year must be 1, 2, 4 or 12."};

@@ -86,6 +86,10 @@ int CouponPeriodCount(const TBondTerms& Terms, TDateTime After);
 
 namespace detail {
 
+// Whether a date lies in the years 1 to 9999, where the coupon periods are
+// counted (false for a value that is not a number).
+bool DateHasPeriods(TDateTime Date);
+
 // A run of dates every Step months from Anchor, backwards and forwards:
 // date k lies k periods before Anchor (k < 0: after it), counted from
 // Anchor itself, each on Anchor's day of the month or the last day of a

@@ -30,6 +30,7 @@ std::string Outcome(const TCandidateFigures& Figures) {
       return "ok";
     case TCandidateOutcome::Error:
       return "Error: " + Figures.Reason;
+    case TCandidateOutcome::Undetermined:
     case TCandidateOutcome::Warning:
     case TCandidateOutcome::Refused:
       break;

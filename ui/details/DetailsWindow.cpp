@@ -37,6 +37,17 @@ const QString NoResultsNote = QStringLiteral("No results: calculate in the main 
 
 enum TColumn { ColRow, ColDate, ColTime, ColPayment, ColDiscount, ColPresentValue, ColShare, ColumnCount };
 
+// The figures' scroll area asks for room for its vertical scroll bar as
+// well, so that the bar, where the window is too low for the figures,
+// takes none of the figures' width.
+class TFiguresArea : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override {
+    return QScrollArea::sizeHint() + QSize(verticalScrollBar()->sizeHint().width(), 0);
+  }
+};
+
 }  // namespace
 
 TDetailsWindow::TDetailsWindow(TForm8& Form) : QWidget(&Form, Qt::Window), FForm(Form) {
@@ -45,6 +56,9 @@ TDetailsWindow::TDetailsWindow(TForm8& Form) : QWidget(&Form, Qt::Window), FForm
   setAccessibleName(windowTitle());
   CreateControls();
   connect(&Form, &TForm8::ResultsChanged, this, &TDetailsWindow::Refresh);
+  // New terms (Generate Coupons on another basis, with the grid and the
+  // results as they were) change the market's figures.
+  if (TKeptTerms* Kept = KeptTermsOf(Form)) connect(Kept, &TKeptTerms::Changed, this, &TDetailsWindow::Refresh);
   ShareMainCommands(*this, Form);
   Refresh();
 }
@@ -56,7 +70,7 @@ void TDetailsWindow::CreateControls() {
   FNote->setObjectName(QStringLiteral("NoteLabel"));
   FNote->setWordWrap(true);
   FNote->setTextFormat(Qt::PlainText);
-  FNote->setAccessibleName(QStringLiteral("Note"));
+  FNote->setAccessibleDescription(QStringLiteral("Note"));
 
   auto* Figures = new QGroupBox(QStringLiteral("Figures"), this);
   auto* FigureForm = new QFormLayout(Figures);
@@ -76,7 +90,7 @@ void TDetailsWindow::CreateControls() {
   FMarketNote->setObjectName(QStringLiteral("MarketNote"));
   FMarketNote->setWordWrap(true);
   FMarketNote->setTextFormat(Qt::PlainText);
-  FMarketNote->setAccessibleName(QStringLiteral("Market note"));
+  FMarketNote->setAccessibleDescription(QStringLiteral("Market note"));
   MarketForm->addRow(FMarketNote);
   FAccrued = AddFigureRow(MarketForm, QStringLiteral("Accrued &interest"), "AccruedField", this);
   FClean = AddFigureRow(MarketForm, QStringLiteral("C&lean price"), "CleanPriceField", this);
@@ -114,7 +128,7 @@ void TDetailsWindow::CreateControls() {
   FAtYieldMessage->setObjectName(QStringLiteral("AtYieldMessage"));
   FAtYieldMessage->setWordWrap(true);
   FAtYieldMessage->setTextFormat(Qt::PlainText);
-  FAtYieldMessage->setAccessibleName(QStringLiteral("At yield message"));
+  FAtYieldMessage->setAccessibleDescription(QStringLiteral("At yield message"));
   AtYieldForm->addRow(FAtYieldMessage);
   FPriceAtYield = AddFigureRow(AtYieldForm, QStringLiteral("&Price at yield"), "PriceAtYieldField", this);
   FDirtyAtYield = AddFigureRow(AtYieldForm, QStringLiteral("Dirty price at st&reet yield"), "DirtyAtYieldField", this);
@@ -133,7 +147,7 @@ void TDetailsWindow::CreateControls() {
   Left->addWidget(Compounded);
   Left->addWidget(AtYield);
   Left->addStretch();
-  auto* LeftScroll = new QScrollArea(this);
+  auto* LeftScroll = new TFiguresArea(this);
   LeftScroll->setObjectName(QStringLiteral("FiguresArea"));
   LeftScroll->setAccessibleName(QStringLiteral("Figures and prices"));
   LeftScroll->setWidget(LeftPanel);
@@ -151,28 +165,12 @@ void TDetailsWindow::CreateControls() {
   FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
   FTable->verticalHeader()->hide();
   FTable->setTabKeyNavigation(false);
-  // Each column as wide as its title and its widest text: a row number, a
-  // date, or seventeen significant digits with a point and leading zeros.
-  {
-    const QFontMetrics Metrics = FTable->fontMetrics();
-    const int Padding = Metrics.averageCharWidth() * 2;
-    const QString Date = QString::fromStdString(
-        DateToStr(EncodeDate(std::chrono::year{2000} / 12 / 28), platform::FormatSettings()));
-    int Total = 0;
-    for (int Col = 0; Col < ColumnCount; ++Col) {
-      const QString Widest = Col == ColRow ? QStringLiteral("200") : Col == ColDate ? Date
-                                                                                    : QStringLiteral("0.00000000000000000");
-      const int Width = std::max(Metrics.horizontalAdvance(Widest), Metrics.horizontalAdvance(
-                                                                         FTable->horizontalHeaderItem(Col)->text())) +
-                        Padding;
-      FTable->horizontalHeader()->resizeSection(Col, Width);
-      Total += Width;
-    }
-    FTable->horizontalHeader()->setStretchLastSection(true);
-    const int TableWidth = Total + 2 * FTable->frameWidth() + FTable->verticalScrollBar()->sizeHint().width();
-    const int Spacing = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) + 24;  // margins and spacing
-    FHint = QSize(std::max(1140, LeftWidth + TableWidth + Spacing), 760);
-  }
+  // A cell's text on one line: cut short where the user narrows its
+  // column, never broken onto a second line half out of its row.
+  FTable->setWordWrap(false);
+  FTable->horizontalHeader()->setStretchLastSection(true);
+  FLeftWidth = LeftWidth;
+  SizeColumns(false);
 
   FCurve = new TPriceYieldChart(this);
   FFlows = new TCashFlowChart(this);
@@ -218,7 +216,43 @@ void TDetailsWindow::CreateControls() {
   setTabOrder(FCurve, FFlows);
 }
 
-void TDetailsWindow::ShowBeside() { ShowToolWindow(*this, FForm, FPlaced); }
+void TDetailsWindow::SizeColumns(bool OnlyWiden) {
+  // Each column as wide as its title and its widest text: a row number, a
+  // date, seventeen significant digits with a point and leading zeros, or
+  // a longer figure of the table (a share of a few millionths); the window
+  // then opens wide enough for the figures beside the whole table. Once
+  // it has been laid out, new texts only widen a column, keeping the
+  // width that the user gave it.
+  const QFontMetrics Metrics = FTable->fontMetrics();
+  const int Padding = Metrics.averageCharWidth() * 2;
+  const QString Date = QString::fromStdString(
+      DateToStr(EncodeDate(std::chrono::year{2000} / 12 / 28), platform::FormatSettings()));
+  int Total = 0;
+  for (int Col = 0; Col < ColumnCount; ++Col) {
+    const QString Widest = Col == ColRow ? QStringLiteral("200") : Col == ColDate ? Date
+                                                                                  : QStringLiteral("0.00000000000000000");
+    int Width = std::max(Metrics.horizontalAdvance(Widest),
+                         Metrics.horizontalAdvance(FTable->horizontalHeaderItem(Col)->text()));
+    for (int Row = 0; Row < FTable->rowCount(); ++Row)
+      if (const QTableWidgetItem* Item = FTable->item(Row, Col))
+        Width = std::max(Width, Metrics.horizontalAdvance(Item->text()));
+    Width += Padding;
+    // (The last column stretches to the table's edge: its width is not the
+    // user's.)
+    if (OnlyWiden && Col != ColumnCount - 1) Width = std::max(Width, FTable->horizontalHeader()->sectionSize(Col));
+    FTable->horizontalHeader()->resizeSection(Col, Width);
+    Total += Width;
+  }
+  const int TableWidth = Total + 2 * FTable->frameWidth() + FTable->verticalScrollBar()->sizeHint().width();
+  const int Spacing = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) + 24;  // margins and spacing
+  FOpeningMinimum = QSize(FLeftWidth + TableWidth + Spacing, 0);
+  FHint = QSize(std::max(1140, FOpeningMinimum.width()), 760);
+}
+
+void TDetailsWindow::ShowBeside() {
+  FOpeningMinimum.setHeight(minimumSizeHint().height());
+  ShowToolWindow(*this, FForm, FPlaced, FOpeningMinimum);
+}
 
 void TDetailsWindow::Refresh() {
   const QString Shown = FForm.Edit1->Text();
@@ -290,6 +324,7 @@ void TDetailsWindow::Show(std::optional<TMeasures> Figures, const QString& Note)
       FTable->setItem(K, Col, Item);
     }
   }
+  SizeColumns(true);
 
   if (Solved) {
     const std::vector<TCashFlowDetail>& Cash = Measures->CashFlows;

@@ -31,6 +31,8 @@
 #include <QVBoxLayout>
 #include <QtConcurrent>
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <cmath>
 #include <utility>
 
@@ -95,31 +97,54 @@ QList<int> TableLines(const QString& Path) {
   return Lines;
 }
 
-// The bond on Line of the table at Path as a candidate, valued by the main
-// window's stand date, horizon and convention.
-TCandidate TableCandidate(const std::string& Path, int Line, const TBatchOptions& Options) {
-  const TNamedFile Named = ReadNamedFile(Path);
-  TTableBond Missing{Line, {}, std::nullopt, "The table has no bond on this line any more."};
+// A table of bonds read once for all its bonds' candidates, or why it
+// cannot be.
+struct TReadTable {
   TBondTable Table;
+  std::string Fault;
+};
+
+std::shared_ptr<const TReadTable> ReadTableAt(const std::string& Path) {
+  auto Out = std::make_shared<TReadTable>();
+  const TNamedFile Named = ReadNamedFile(Path);
   try {
-    if (Named.Bytes) Table = ReadTable(*Named.Bytes);
-    else Missing.Fault = Named.Unreadable;
+    if (Named.Bytes)
+      Out->Table = ReadTable(*Named.Bytes);
+    else
+      Out->Fault = Named.Unreadable;
   } catch (const EScheduleTextError& Error) {
-    Missing.Fault = DescribeScheduleTextError(Error);
+    Out->Fault = DescribeScheduleTextError(Error);
   }
+  return Out;
+}
+
+// The bond on Line of a table read from Path as a candidate, valued by the
+// main window's stand date, horizon and convention.
+TCandidate TableCandidate(const std::string& Path, const TReadTable& Read, int Line, const TBatchOptions& Options) {
   const TValuation Valuation{*Options.StandDate, *Options.HorizonDate, *Options.Convention};
-  for (const TTableBond& Bond : Table.Bonds)
+  for (const TTableBond& Bond : Read.Table.Bonds)
     if (Bond.Line == Line)
-      return CandidateFromTableBond(Path, Bond, Table.Named, Valuation, /*SharedStandDate=*/true, CalendarOfMarket,
-                                    Options.Today);
+      return CandidateFromTableBond(Path, Bond, Read.Table.Named, Valuation, /*SharedStandDate=*/true,
+                                    CalendarOfMarket, Options.Today);
+  const TTableBond Missing{Line, {}, std::nullopt,
+                           Read.Fault.empty() ? "The table has no bond on this line any more." : Read.Fault};
   return CandidateFromTableBond(Path, Missing, false, Valuation, true, CalendarOfMarket, Options.Today);
 }
 
-// One file's figures (or those of one bond of a table, on its Line),
-// computed on a thread of the pool: the file read, valued by the main
-// window's stand date, horizon and convention.
-TCandidateFigures ComputeFile(const std::string& Path, int Line, const TBatchOptions& Options) {
-  if (Line > 0) return ComputeCandidate(TableCandidate(Path, Line, Options));
+// What one row of the window computes: a schedule file, or the bond on
+// Line of a table read before.
+struct TCandidateSource {
+  std::string Path;
+  int Line = 0;
+  std::shared_ptr<const TReadTable> Table;
+};
+
+// One file's figures (or those of one bond of a table), computed on a
+// thread of the pool: the file read, valued by the main window's stand
+// date, horizon and convention.
+TCandidateFigures ComputeFile(const TCandidateSource& Source, const TBatchOptions& Options) {
+  if (Source.Table) return ComputeCandidate(TableCandidate(Source.Path, *Source.Table, Source.Line, Options));
+  const std::string& Path = Source.Path;
   const TNamedFile Named = ReadNamedFile(Path);
   const TImmunisationCandidates Read = ImmunisationCandidates(std::span(&Named, 1), Options);
   return ComputeCandidate(Read.Candidates.front());
@@ -432,9 +457,19 @@ void TImmunisationWindow::ComputeFiles() {
   Options.Convention = Valuation.Convention;
   Options.Today = Today();
   Options.Calendars = CalendarOfMarket;
-  std::vector<std::pair<std::string, int>> Paths;
+  // Each table read once, here, for all its bonds.
+  std::vector<TCandidateSource> Paths;
   Paths.reserve(static_cast<std::size_t>(FFiles.size()));
-  for (qsizetype K = 0; K < FFiles.size(); ++K) Paths.emplace_back(QFile::encodeName(FFiles[K]).toStdString(), FLines[K]);
+  std::map<std::string, std::shared_ptr<const TReadTable>> Tables;
+  for (qsizetype K = 0; K < FFiles.size(); ++K) {
+    TCandidateSource Source{QFile::encodeName(FFiles[K]).toStdString(), FLines[K], nullptr};
+    if (Source.Line > 0) {
+      std::shared_ptr<const TReadTable>& Table = Tables[Source.Path];
+      if (!Table) Table = ReadTableAt(Source.Path);
+      Source.Table = Table;
+    }
+    Paths.push_back(std::move(Source));
+  }
   FFileFigures.clear();
   FWatcher = new QFutureWatcher<TCandidateFigures>(this);
   connect(FWatcher, &QFutureWatcherBase::finished, this, &TImmunisationWindow::FilesComputed);
@@ -445,7 +480,7 @@ void TImmunisationWindow::ComputeFiles() {
   FProgress->setVisible(Paths.size() >= LongList);
   FWatcher->setFuture(QtConcurrent::mapped(
       std::move(Paths),
-      [Options](const std::pair<std::string, int>& Path) { return ComputeFile(Path.first, Path.second, Options); }));
+      [Options](const TCandidateSource& Source) { return ComputeFile(Source, Options); }));
   ShowAll();  // the files' rows wait for their figures
 }
 

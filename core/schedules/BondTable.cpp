@@ -16,22 +16,11 @@ bool SameName(std::string_view A, std::string_view B) {
   });
 }
 
-// The columns that are not term lines of a schedule file.
-enum class TOwnColumn { Name, TradeDate, SettlementDays, Calendar, PaymentDates };
-constexpr struct {
-  TOwnColumn Column;
-  const char* Title;
-} OwnColumns[] = {{TOwnColumn::Name, BondNameColumn},
-                  {TOwnColumn::TradeDate, TradeDateColumn},
-                  {TOwnColumn::SettlementDays, SettlementDaysColumn},
-                  {TOwnColumn::Calendar, CalendarColumn},
-                  {TOwnColumn::PaymentDates, PaymentDatesColumn}};
-
-// What a header cell names: a term line, a column of the table's own, or
-// nothing that Quillet reads.
+// What a header cell names: a term line, the bond's name, or nothing that
+// Quillet reads.
 struct THeading {
   std::optional<std::size_t> Term;
-  std::optional<TOwnColumn> Own;
+  bool Name = false;
   std::string Title;  // as the term line or the column is named
 };
 
@@ -39,13 +28,10 @@ THeading HeadingOf(std::string_view Cell) {
   THeading Out;
   if ((Out.Term = CouponTermNamed(Cell))) {
     Out.Title = CouponTermName(*Out.Term);
-    return Out;
+  } else if (SameName(Cell, BondNameColumn)) {
+    Out.Name = true;
+    Out.Title = BondNameColumn;
   }
-  for (const auto& Own : OwnColumns)
-    if (SameName(Cell, Own.Title)) {
-      Out.Own = Own.Column;
-      Out.Title = Own.Title;
-    }
   return Out;
 }
 
@@ -62,7 +48,7 @@ std::vector<std::string> HeaderCells(std::string_view Line, char Separator) {
 std::size_t Named(const std::vector<std::string>& Cells) {
   return std::ranges::count_if(Cells, [](const std::string& Cell) {
     const THeading Heading = HeadingOf(Cell);
-    return Heading.Term || Heading.Own;
+    return Heading.Term || Heading.Name;
   });
 }
 
@@ -81,58 +67,6 @@ bool NamesMaturityAndRate(const std::vector<std::string>& Cells) {
     Rate = Rate || SameName(Cell, "Coupon rate");
   }
   return Maturity && Rate;
-}
-
-// A fault of one bond's line, its column's title first.
-struct EBondCell {
-  std::string Reason;
-};
-
-// Reads a cell of a column of the table's own into Bond.
-void ReadOwnCell(TOwnColumn Column, const std::string& Value, const TFormatSettings& Settings, TDateTime Today,
-                 TTableBond& Bond, TBondTerms& Terms) {
-  switch (Column) {
-    case TOwnColumn::Name:
-      Bond.Name = Value;
-      return;
-    case TOwnColumn::TradeDate: {
-      const std::optional<TDateTime> Date = ReadScheduleDate(Value, Settings, Today, /*IsoFirst=*/true);
-      if (!Date) throw EBondCell{QuotedForMessage(Value) + " is not a date."};
-      if (!IsPickerDate(*Date))
-        throw EBondCell{QuotedForMessage(Value) + " is outside the dates that a trade date can take, " +
-                        IsoDateText(FirstPickerDay) + " to " + IsoDateText(LastPickerDay) + "."};
-      Terms.TradeDate = *Date;
-      return;
-    }
-    case TOwnColumn::SettlementDays: {
-      const bool Whole = Value.size() == 1 && Value[0] >= '0' && Value[0] <= '0' + MaxSettlementDays;
-      if (!Whole)
-        throw EBondCell{"Settlement days must be a whole number from 0 to " + std::to_string(MaxSettlementDays) +
-                        ", not " + QuotedForMessage(Value) + "."};
-      Terms.SettlementDays = Value[0] - '0';
-      return;
-    }
-    case TOwnColumn::Calendar: {
-      const std::optional<std::string_view> Name = FindCalendarName(Value);
-      if (!Name) {
-        std::string Names;
-        for (const TCalendarName& Each : CalendarNames()) Names += (Names.empty() ? "" : ", ") + std::string(Each.Name);
-        throw EBondCell{QuotedForMessage(Value) + " is no calendar (" + Names + ")."};
-      }
-      Terms.Calendar = std::string(*Name);
-      return;
-    }
-    case TOwnColumn::PaymentDates: {
-      const std::optional<TPaymentRule> Rule = FindPaymentRule(Value);
-      if (!Rule) {
-        std::string Names;
-        for (TPaymentRule Each : PaymentRules) Names += (Names.empty() ? "" : ", ") + std::string(PaymentRuleName(Each));
-        throw EBondCell{QuotedForMessage(Value) + " is no rule for payment dates (" + Names + ")."};
-      }
-      Terms.PaymentDates = *Rule;
-      return;
-    }
-  }
 }
 
 }  // namespace
@@ -169,7 +103,7 @@ TBondTable ReadBondTable(std::string_view Bytes, const TFormatSettings& Settings
   }
 
   TBondTable Table;
-  Table.Named = std::ranges::any_of(Headings, [](const THeading& H) { return H.Own == TOwnColumn::Name; });
+  Table.Named = std::ranges::any_of(Headings, [](const THeading& H) { return H.Name; });
   for (std::size_t L = First + 1; L < Lines.size(); ++L) {
     if (IsBlank(Lines[L])) continue;
     TTableBond Bond;
@@ -183,40 +117,17 @@ TBondTable ReadBondTable(std::string_view Bytes, const TFormatSettings& Settings
       continue;
     }
     if (std::ranges::all_of(Cells, [](const std::string& Cell) { return Cell.empty(); })) continue;
-    // The name first, so that a bond whose terms are wrong is still named.
-    for (std::size_t I = 0; I < Headings.size() && I < Cells.size(); ++I)
-      if (Headings[I].Own == TOwnColumn::Name) Bond.Name = Cells[I];
     std::vector<TTermCell> TermCells;
-    TBondTerms Own;  // the terms of the trade
+    for (std::size_t I = 0; I < Headings.size() && I < Cells.size(); ++I) {
+      if (Headings[I].Name) Bond.Name = Cells[I];
+      if (Headings[I].Term) TermCells.push_back({*Headings[I].Term, Cells[I], static_cast<int>(I) + 1});
+    }
     try {
-      for (std::size_t I = 0; I < Headings.size() && I < Cells.size(); ++I) {
-        if (Headings[I].Term) {
-          TermCells.push_back({*Headings[I].Term, Cells[I], static_cast<int>(I) + 1});
-        } else if (Headings[I].Own && !Cells[I].empty()) {
-          try {
-            ReadOwnCell(*Headings[I].Own, Cells[I], Settings, Today, Bond, Own);
-          } catch (const EBondCell& Fault) {
-            throw EBondCell{Headings[I].Title + ": " + Fault.Reason};
-          }
-        }
-      }
-      TBondTerms Terms;
-      try {
-        Terms = ReadTermCells(TermCells, Bond.Line, Settings, DecimalMark, Today);
-      } catch (const EScheduleTextError& Error) {
-        const std::size_t Column = static_cast<std::size_t>(Error.Column);
-        throw EBondCell{(Column >= 1 && Column <= Headings.size() ? Headings[Column - 1].Title + ": " : "") +
-                        Error.what()};
-      }
-      Terms.TradeDate = Own.TradeDate;
-      Terms.SettlementDays = Own.SettlementDays;
-      Terms.Calendar = Own.Calendar;
-      Terms.PaymentDates = Own.PaymentDates;
-      if (Terms.TradeDate && DayOf(*Terms.TradeDate) >= DayOf(Terms.Maturity))
-        throw EBondCell{std::string(TradeDateColumn) + ": The trade date must be before the maturity."};
-      Bond.Terms = std::move(Terms);
-    } catch (const EBondCell& Fault) {
-      Bond.Fault = Fault.Reason;
+      Bond.Terms = ReadTermCells(TermCells, Bond.Line, Settings, DecimalMark, Today);
+    } catch (const EScheduleTextError& Error) {
+      // The column's title first, where one is at fault.
+      const std::size_t Column = static_cast<std::size_t>(Error.Column);
+      Bond.Fault = (Column >= 1 && Column <= Headings.size() ? Headings[Column - 1].Title + ": " : "") + Error.what();
     }
     Table.Bonds.push_back(std::move(Bond));
   }

@@ -31,9 +31,14 @@ const char* const YieldBasisKey = "Yield basis";
 const char* const ExCouponKey = "Ex-coupon days";
 const char* const QuotedPriceKey = "Quoted price";
 const char* const QuotedAsKey = "Quoted as";
-const char* const TermKeys[] = {MaturityKey,    RateKey,       PerYearKey,     FaceKey,     EndOfMonthKey,
-                                FirstCouponKey, IssueKey,      AccrualKey,     PenultimateKey, YieldBasisKey,
-                                ExCouponKey,    QuotedPriceKey, QuotedAsKey};
+const char* const TradeDateKey = "Trade date";
+const char* const SettlementDaysKey = "Settlement days";
+const char* const CalendarKey = "Calendar";
+const char* const PaymentDatesKey = "Payment dates";
+const char* const TermKeys[] = {MaturityKey,    RateKey,        PerYearKey,   FaceKey,           EndOfMonthKey,
+                                FirstCouponKey, IssueKey,       AccrualKey,   PenultimateKey,    YieldBasisKey,
+                                ExCouponKey,    QuotedPriceKey, QuotedAsKey,  TradeDateKey,      SettlementDaysKey,
+                                CalendarKey,    PaymentDatesKey};
 
 // The line that gives a term of the coupon periods.
 const char* KeyOf(TPeriodTerm Term) {
@@ -52,7 +57,8 @@ const char* KeyOf(TPeriodTerm Term) {
 const char* const InputKeys[] = {StandKey,       HorizonKey,  PriceKey,      YearKey,        SquareMKey,
                                  MaturityKey,    RateKey,     PerYearKey,    FaceKey,        EndOfMonthKey,
                                  FirstCouponKey, IssueKey,    AccrualKey,    PenultimateKey, YieldBasisKey,
-                                 ExCouponKey,    QuotedPriceKey, QuotedAsKey};
+                                 ExCouponKey,    QuotedPriceKey, QuotedAsKey,   TradeDateKey,   SettlementDaysKey,
+                                 CalendarKey,    PaymentDatesKey};
 
 bool SameWord(std::string_view A, std::string_view B) {
   return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](char X, char Y) {
@@ -189,6 +195,10 @@ bool WritesLine(const TScheduleFile& Inputs, std::string_view Key) {
   if (Key == YieldBasisKey) return YieldBasisOf(*Inputs.Terms) != Inputs.Terms->Basis;
   if (Key == ExCouponKey) return Inputs.Terms->ExCouponDays != 0;
   if (Key == QuotedPriceKey || Key == QuotedAsKey) return Inputs.Terms->QuotedPrice.has_value();
+  if (Key == TradeDateKey) return Inputs.Terms->TradeDate.has_value();
+  if (Key == SettlementDaysKey) return Inputs.Terms->TradeDate || Inputs.Terms->SettlementDays != 0;
+  if (Key == CalendarKey) return Inputs.Terms->Calendar != WeekendsOnlyCalendar;
+  if (Key == PaymentDatesKey) return Inputs.Terms->PaymentDates != TPaymentRule::Unadjusted;
   return true;
 }
 
@@ -244,6 +254,11 @@ std::string TermLines(const TBondTerms& Terms, const TLineWriter& Line) {
     Text += Line(QuotedPriceKey, ShortestDecimalText(*Terms.QuotedPrice));
     Text += Line(QuotedAsKey, QuoteKindName(Terms.QuotedAs));
   }
+  if (Terms.TradeDate) Text += Line(TradeDateKey, IsoDateText(*Terms.TradeDate));
+  if (Terms.TradeDate || Terms.SettlementDays != 0)
+    Text += Line(SettlementDaysKey, std::to_string(Terms.SettlementDays));
+  if (Terms.Calendar != WeekendsOnlyCalendar) Text += Line(CalendarKey, Terms.Calendar);
+  if (Terms.PaymentDates != TPaymentRule::Unadjusted) Text += Line(PaymentDatesKey, PaymentRuleName(Terms.PaymentDates));
   return Text;
 }
 
@@ -323,6 +338,32 @@ void ReadTermLine(std::size_t Key, const std::string& Value, int LineNumber, con
     if (!Price || !(*Price > 0))
       throw Fault("The quoted price " + QuotedForMessage(Value) + " is not a number above zero.");
     Terms.QuotedPrice = *Price;
+  } else if (Name == TradeDateKey) {
+    Terms.TradeDate = Date();
+    if (!IsPickerDate(*Terms.TradeDate))
+      throw Fault(QuotedForMessage(Value) + " is outside the dates that a trade date can take, " +
+                  IsoDateText(FirstPickerDay) + " to " + IsoDateText(LastPickerDay) + ".");
+  } else if (Name == SettlementDaysKey) {
+    if (Value.size() != 1 || Value[0] < '0' || Value[0] > '0' + MaxSettlementDays)
+      throw Fault("Settlement days must be a whole number from 0 to " + std::to_string(MaxSettlementDays) + ", not " +
+                  QuotedForMessage(Value) + ".");
+    Terms.SettlementDays = Value[0] - '0';
+  } else if (Name == CalendarKey) {
+    const std::optional<std::string_view> Calendar = FindCalendarName(Value);
+    if (!Calendar) {
+      std::string Names;
+      for (const TCalendarName& Each : CalendarNames()) Names += (Names.empty() ? "" : ", ") + std::string(Each.Name);
+      throw Fault(QuotedForMessage(Value) + " is no calendar (" + Names + ").");
+    }
+    Terms.Calendar = std::string(*Calendar);
+  } else if (Name == PaymentDatesKey) {
+    const std::optional<TPaymentRule> Rule = FindPaymentRule(Value);
+    if (!Rule) {
+      std::string Names;
+      for (TPaymentRule Each : PaymentRules) Names += (Names.empty() ? "" : ", ") + std::string(PaymentRuleName(Each));
+      throw Fault(QuotedForMessage(Value) + " is no rule for payment dates (" + Names + ").");
+    }
+    Terms.PaymentDates = *Rule;
   } else if (Name == QuotedAsKey) {
     const std::optional<TQuoteKind> Kind = QuoteKindNamed(Value);
     if (!Kind) throw Fault(QuotedForMessage(Value) + " is neither \"clean\" nor \"dirty\".");
@@ -370,6 +411,8 @@ void CheckTermLines(TTermLines& Lines, const std::optional<TDateTime>& StandDate
     throw EScheduleTextError(LineOfKey(Lines, QuotedAsKey), 0, "\"Quoted as\" needs a \"Quoted price\" line.");
   if (const std::optional<TPeriodsProblem> Problem = PeriodsProblem(Terms))
     throw EScheduleTextError(LineOfKey(Lines, KeyOf(Problem->Term)), 2, Problem->Reason);
+  if (Terms.TradeDate && DayOf(*Terms.TradeDate) >= DayOf(Terms.Maturity))
+    throw EScheduleTextError(LineOfKey(Lines, TradeDateKey), 2, "The trade date must be before the maturity.");
 }
 
 // The index in InputKeys of the input that a line's first cell names

@@ -37,11 +37,16 @@
 //   Ex-coupon days,7                (only where the bond trades ex-coupon)
 //   Quoted price,98.75              (only where a quote was typed, per 100
 //   Quoted as,clean                  of face, with its kind)
+//   Trade date,2025-06-13           (only where the bond was traded on a
+//   Settlement days,2                day, and where it settles later)
+//   Calendar,TARGET                 (only where not "Weekends only")
+//   Payment dates,Following         (only where not "Unadjusted")
 //
 // A file with any of them needs the maturity and the coupon rate; the
 // others default to 1 coupon a year, a face of 100, no end of month,
 // Actual/Actual (ICMA), the accrual basis as the yield basis, no ex-coupon
-// days and no quote. The maturity must lie after the file's stand date,
+// days, no quote, no trade date, 0 settlement days, "Weekends only" and
+// "Unadjusted". A trade date must lie before the maturity. The maturity must lie after the file's stand date,
 // and the terms must give coupon periods (PeriodsProblem): a wrong one is
 // refused at the line of the term. A file without them is a bond without
 // terms.

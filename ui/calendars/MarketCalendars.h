@@ -23,4 +23,8 @@ struct TMarketCalendar {
 // Name as CalendarNames() spells it.
 TMarketCalendar MarketCalendar(std::string_view Name);
 
+// The business days of the calendar Name, for the figures of a bond whose
+// terms name it; the weekends alone where it cannot be had.
+TIsBusinessDay BusinessDaysOf(std::string_view Name);
+
 }  // namespace quillet::ui

@@ -22,6 +22,7 @@
 #include "core/ShortestText.h"
 #include "platform/Application.h"
 #include "platform/Locale.h"
+#include "ui/calendars/MarketCalendars.h"
 #include "ui/charts/ScenarioPanel.h"
 #include "ui/details/CashFlowChart.h"
 #include "ui/details/PriceYieldChart.h"
@@ -403,8 +404,9 @@ void TDetailsWindow::ShowMarket(bool Solved) {
         Dates.push_back(Flow.Date);
       }
       const TDateTime Stand = InputOfShownResults(FForm).StandDate;
-      FMarket = ComputeMarketFigures(*Terms, Stand, Payments, Dates, FMeasures->Price);
-      FStreet = MakeStreetSchedule(*Terms, Stand, Payments, Dates);
+      const TIsBusinessDay IsBusinessDay = BusinessDaysOf(Terms->Calendar);
+      FMarket = ComputeMarketFigures(*Terms, Stand, Payments, Dates, FMeasures->Price, IsBusinessDay);
+      FStreet = MakeStreetSchedule(*Terms, Stand, Payments, Dates, IsBusinessDay);
       if (!FMarket->Accrual.Ok())
         Notes << QString::fromStdString(AccrualProblemText(FMarket->Accrual, Settings));
       else if (!FMarket->Street.Ok)

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/DateTime.h"
-#include "core/market/BondTerms.h"
 #include "core/calendars/BusinessDays.h"
+#include "core/market/BondTerms.h"
 #include "core/market/DayCounts.h"
 
 namespace quillet {
@@ -18,9 +18,10 @@ enum class TAccrualProblem {
   None,
   NotIssued,  // the stand date lies before the bond's first coupon period began
   Matured,    // no coupon date after the stand date: the bond has matured
-  BadTerms,   // the terms give no coupon periods (coupons a year not 1, 2,
-              // 4 or 12, a first coupon after the maturity, an issue date
-              // on or after the first coupon or the maturity, a date
+  BadTerms,   // the terms give no coupon periods (a PeriodsProblem:
+              // coupons a year not 1, 2, 4 or 12, a first coupon after the
+              // maturity, an issue date on or after the first coupon or the
+              // maturity, a penultimate coupon off its place, a date
               // outside the years 1 to 9999)
   BadStandDate,  // the stand date is no date in the years 1 to 9999 (or not a number)
 };

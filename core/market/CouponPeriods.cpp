@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "core/Conversions.h"
+#include "core/Faults.h"
 #include "core/market/DayCounts.h"
 
 namespace quillet {
@@ -83,7 +85,8 @@ std::optional<TPeriodsProblem> PeriodsProblem(const TBondTerms& Terms) {
   const auto Known = [](std::optional<TDateTime> Date) { return !Date || detail::DateHasPeriods(*Date); };
   const char* const Range = "The date must lie in the years 1 to 9999.";
   if (!Known(Terms.Maturity)) return TPeriodsProblem{TPeriodTerm::Maturity, Range};
-  if (!IsFrequency(Terms.PerYear)) return TPeriodsProblem{TPeriodTerm::PerYear, "Coupons a year must be 1, 2, 4 or 12."};
+  if (!IsFrequency(Terms.PerYear))
+    return TPeriodsProblem{TPeriodTerm::PerYear, "Coupons a year must be 1, 2, 4 or 12."};
   const TDateTime Maturity = DayOf(Terms.Maturity);
   if (!Known(Terms.FirstCoupon)) return TPeriodsProblem{TPeriodTerm::FirstCoupon, Range};
   if (Terms.FirstCoupon && DayOf(*Terms.FirstCoupon) > Maturity)
@@ -91,7 +94,8 @@ std::optional<TPeriodsProblem> PeriodsProblem(const TBondTerms& Terms) {
   if (!Known(Terms.IssueDate)) return TPeriodsProblem{TPeriodTerm::IssueDate, Range};
   if (Terms.IssueDate) {
     const TDateTime Issue = DayOf(*Terms.IssueDate);
-    if (Issue >= Maturity) return TPeriodsProblem{TPeriodTerm::IssueDate, "The issue date must be before the maturity."};
+    if (Issue >= Maturity)
+      return TPeriodsProblem{TPeriodTerm::IssueDate, "The issue date must be before the maturity."};
     if (Terms.FirstCoupon && Issue >= DayOf(*Terms.FirstCoupon))
       return TPeriodsProblem{TPeriodTerm::IssueDate, "The issue date must be before the first coupon."};
   }
@@ -119,7 +123,8 @@ std::optional<TPeriodsProblem> PeriodsProblem(const TBondTerms& Terms) {
 
 namespace detail {
 
-TCouponClock::TCouponClock(const TBondTerms& Terms) : FRegular(RegularRun(Terms)), FFirst(FirstCouponDate(Terms, FRegular)) {
+TCouponClock::TCouponClock(const TBondTerms& Terms)
+    : FRegular(RegularRun(Terms)), FFirst(FirstCouponDate(Terms, FRegular)) {
   if (FFirst && !OnRun(FRegular, *FFirst)) FQuasi = TDateRun(*FFirst, StepOf(Terms), Terms.EndOfMonth);
 }
 
@@ -176,15 +181,20 @@ std::vector<TCouponPeriod> CouponPeriods(const TBondTerms& Terms, TDateTime Afte
     Period.Fraction = static_cast<double>(Numerator / Denominator);
     // One rounding to a double: a regular coupon is Face × Rate / (100 ×
     // PerYear) exactly so rounded.
-    Period.Amount = NarrowToDouble(Coupons * Numerator / (100.0L * Denominator));
+    try {
+      Period.Amount = NarrowToDouble(Coupons * Numerator / (100.0L * Denominator));
+    } catch (const EOverflow&) {
+      Period.Amount = std::numeric_limits<double>::infinity();
+    }
     // Paid on a business day by the terms' rule; a calendar that gives no
     // date leaves the coupon date.
     Period.Payment = AdjustPaymentDate(End, Terms.PaymentDates, IsBusinessDay).value_or(End);
     // Ex-coupon days back from the payment date; a calendar with no
     // business day within a year of it has no ex-coupon date before it.
-    Period.ExCoupon = Terms.ExCouponDays == 0
-                          ? Period.Payment
-                          : AdvanceBusinessDays(Period.Payment, -Terms.ExCouponDays, IsBusinessDay).value_or(Period.Payment);
+    Period.ExCoupon = Period.Payment;
+    if (Terms.ExCouponDays != 0)
+      Period.ExCoupon =
+          AdvanceBusinessDays(Period.Payment, -Terms.ExCouponDays, IsBusinessDay).value_or(Period.Payment);
     Out.push_back(Period);
     return true;
   };

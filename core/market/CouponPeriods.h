@@ -67,15 +67,16 @@ struct TCouponPeriod {
   // coupon date, on from the penultimate); otherwise the basis's fraction
   // of its days.
   double Fraction = 0.0;
-  double Amount = 0.0;  // Face × CouponRate / 100 × Fraction, rounded once
+  // Face × CouponRate / 100 × Fraction, rounded once; infinite beyond the
+  // double range.
+  double Amount = 0.0;
 };
 
 // The periods whose coupon date lies on a later day than After's and
 // whose start lies on an earlier day than Until's, in date order: the
 // first of them holds After's day (or begins after it, before the bond's
 // issue). IsBusinessDay is the market's calendar, on which the ex-coupon
-// days count. The terms must have no PeriodsProblem. Throws EOverflow for
-// an amount beyond the double range.
+// days count. The terms must have no PeriodsProblem. Throws nothing.
 std::vector<TCouponPeriod> CouponPeriods(const TBondTerms& Terms, TDateTime After, TDateTime Until,
                                          const TIsBusinessDay& IsBusinessDay = IsWeekday);
 

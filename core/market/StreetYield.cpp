@@ -208,7 +208,8 @@ TMarketFigures ComputeMarketFigures(const TBondTerms& Terms, TDateTime StandDate
     // A Spot Price written from a clean quote: the clean price is the quote
     // as typed, and the current yield the coupons of 100 over it.
     try {
-      if (Terms.QuotedPrice && Terms.QuotedAs == TQuoteKind::Clean && SpotPriceOfQuote(Terms, Out.Accrual) == DirtyPrice) {
+      if (Terms.QuotedPrice && Terms.QuotedAs == TQuoteKind::Clean &&
+          SpotPriceOfQuote(Terms, Out.Accrual) == DirtyPrice) {
         Out.CleanPrice = QuotedAmount(*Terms.QuotedPrice, Terms.Face);
         Out.FromQuote = true;
         Coupons = Terms.CouponRate;

@@ -1,5 +1,7 @@
 #include "core/schedules/CouponSchedule.h"
 
+#include <cmath>
+
 #include "core/Conversions.h"
 #include "core/Faults.h"
 #include "core/market/CouponPeriods.h"
@@ -60,9 +62,8 @@ void PlanRows(const TBondTerms& Terms, TDateTime StandDate, bool Amounts, const 
   std::vector<TCouponPeriod> Periods;
   if (DatesKnown) {
     // The first period tells whether its coupon is already ex-coupon.
-    try {
-      Periods = CouponPeriods(Terms, Stand, Stand + 1, IsBusinessDay);
-    } catch (const EOverflow&) {
+    Periods = CouponPeriods(Terms, Stand, Stand + 1, IsBusinessDay);
+    if (!Periods.empty() && !std::isfinite(Periods.front().Amount)) {
       Refuse(TCouponField::Face, "The payments would be too large to hold.");
       return;
     }
@@ -80,6 +81,7 @@ void PlanRows(const TBondTerms& Terms, TDateTime StandDate, bool Amounts, const 
   try {
     Periods = CouponPeriods(Terms, Stand, Maturity + 1, IsBusinessDay);
     for (const TCouponPeriod& Period : Periods) {
+      if (!std::isfinite(Period.Amount)) throw EOverflow();
       if (Period.Amount == 0) {
         Refuse(TCouponField::Rate, "The rate is too small to pay a coupon.");
         break;

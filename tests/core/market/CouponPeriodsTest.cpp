@@ -10,10 +10,13 @@
 
 #include <ql/time/calendars/nullcalendar.hpp>
 #include <ql/time/schedule.hpp>
+#include <limits>
 #include <random>
 #include <sstream>
 
 #include "core/Conversions.h"
+#include "core/market/Accrual.h"
+#include "core/schedules/CouponSchedule.h"
 #include "tests/core/CoreTestSupport.h"
 #include "tests/core/QuantLibDate.h"
 
@@ -252,4 +255,19 @@ TEST(CouponPeriods, ExCouponDatesCountBusinessDaysOfTheCalendarGiven) {
   EXPECT_EQ(CouponPeriods(Terms, Day(2025, 12, 1), Day(2025, 12, 2), Christmas).front().ExCoupon, Day(2025, 12, 19));
   Terms.ExCouponDays = 0;
   EXPECT_EQ(CouponPeriods(Terms, Day(2025, 12, 1), Day(2025, 12, 2)).front().ExCoupon, Day(2025, 12, 28));
+}
+
+// Coupons beyond the double range are infinite, not a fault: the accrued
+// interest is still counted, and the grid refuses them.
+TEST(CouponPeriods, CouponsBeyondTheDoubleRangeAreInfinite) {
+  TBondTerms Terms = TCycle{Day(2030, 9, 1), 2, false, {}}.Terms();
+  Terms.Face = 1e300;
+  Terms.CouponRate = 1e300;
+  std::vector<TCouponPeriod> Periods;
+  EXPECT_NO_THROW(Periods = CouponPeriods(Terms, Day(2025, 1, 2), Day(2025, 1, 3)));
+  ASSERT_EQ(Periods.size(), 1u);
+  EXPECT_EQ(Periods.front().Amount, std::numeric_limits<double>::infinity());
+  EXPECT_NO_THROW(ComputeAccrual(Terms, Day(2025, 1, 2)));
+  EXPECT_EQ(PlanBondCoupons(Terms, Day(2025, 1, 2), kIso).ReasonFor(TCouponField::Face),
+            "The payments would be too large to hold.");
 }

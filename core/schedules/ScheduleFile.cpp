@@ -213,6 +213,14 @@ struct TLineWriter {
         if (Name == Key) Text += KeptCells(Cells);
     return Text + "\n";
   }
+  // Whether the extras keep cells after the line of Key: a line that holds
+  // a default is then written too, so that its cells come back.
+  bool Keeps(std::string_view Key) const {
+    if (Extras)
+      for (const auto& [Name, Cells] : Extras->InputCells)
+        if (Name == Key && !Cells.empty()) return true;
+    return false;
+  }
 };
 
 // An amount of the window (a payment cell, the price) for the file: read
@@ -245,20 +253,23 @@ std::string TermLines(const TBondTerms& Terms, const TLineWriter& Line) {
   if (Terms.FirstCoupon) Text += Line(FirstCouponKey, IsoDateText(*Terms.FirstCoupon));
   if (Terms.IssueDate) Text += Line(IssueKey, IsoDateText(*Terms.IssueDate));
   Text += Line(AccrualKey, AccrualBasisName(Terms.Basis));
-  // The newer terms only where they are set, so that a bond without them
-  // writes the file that it always wrote.
+  // The newer terms only where they are set (or their line keeps further
+  // cells), so that a bond without them writes the file that it always
+  // wrote.
   if (Terms.Penultimate) Text += Line(PenultimateKey, IsoDateText(*Terms.Penultimate));
-  if (YieldBasisOf(Terms) != Terms.Basis) Text += Line(YieldBasisKey, AccrualBasisName(YieldBasisOf(Terms)));
-  if (Terms.ExCouponDays != 0) Text += Line(ExCouponKey, std::to_string(Terms.ExCouponDays));
+  if (YieldBasisOf(Terms) != Terms.Basis || Line.Keeps(YieldBasisKey))
+    Text += Line(YieldBasisKey, AccrualBasisName(YieldBasisOf(Terms)));
+  if (Terms.ExCouponDays != 0 || Line.Keeps(ExCouponKey)) Text += Line(ExCouponKey, std::to_string(Terms.ExCouponDays));
   if (Terms.QuotedPrice) {
     Text += Line(QuotedPriceKey, ShortestDecimalText(*Terms.QuotedPrice));
     Text += Line(QuotedAsKey, QuoteKindName(Terms.QuotedAs));
   }
   if (Terms.TradeDate) Text += Line(TradeDateKey, IsoDateText(*Terms.TradeDate));
-  if (Terms.TradeDate || Terms.SettlementDays != 0)
+  if (Terms.TradeDate || Terms.SettlementDays != 0 || Line.Keeps(SettlementDaysKey))
     Text += Line(SettlementDaysKey, std::to_string(Terms.SettlementDays));
-  if (Terms.Calendar != WeekendsOnlyCalendar) Text += Line(CalendarKey, Terms.Calendar);
-  if (Terms.PaymentDates != TPaymentRule::Unadjusted) Text += Line(PaymentDatesKey, PaymentRuleName(Terms.PaymentDates));
+  if (Terms.Calendar != WeekendsOnlyCalendar || Line.Keeps(CalendarKey)) Text += Line(CalendarKey, Terms.Calendar);
+  if (Terms.PaymentDates != TPaymentRule::Unadjusted || Line.Keeps(PaymentDatesKey))
+    Text += Line(PaymentDatesKey, PaymentRuleName(Terms.PaymentDates));
   return Text;
 }
 

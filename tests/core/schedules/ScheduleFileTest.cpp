@@ -523,6 +523,13 @@ TEST(ScheduleFile, WritesBackTitlesAndFurtherColumns) {
        "2001-03-15,6\n2002-03-15,106\n",
        "Stand date,2000-10-21,as of\nM2,no,x\nMaturity,2002-03-15,final\nCoupon rate,6\nCoupons a year,1\nFace,100\n"
        "End of month,no\nAccrual,Actual/Actual (ICMA)\nDate,Payment\n2001-03-15,6\n2002-03-15,106\n"},
+      {"a term's line at its default kept for its further cells",
+       &kAmerican,
+       "Maturity,2002-03-15\nCoupon rate,6\nCalendar,Weekends only,as agreed\nEx-coupon days,0,none\n"
+       "Date,Payment\n2002-03-15,106\n",
+       "Maturity,2002-03-15\nCoupon rate,6\nCoupons a year,1\nFace,100\nEnd of month,no\n"
+       "Accrual,Actual/Actual (ICMA)\nEx-coupon days,0,none\nCalendar,Weekends only,as agreed\nDate,Payment\n"
+       "2002-03-15,106\n"},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);

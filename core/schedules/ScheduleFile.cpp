@@ -6,6 +6,7 @@
 #include "core/Conversions.h"
 #include "core/Faults.h"
 #include "core/market/CouponPeriods.h"
+#include "core/schedules/BondTable.h"
 #include "core/ShortestText.h"
 
 namespace quillet {
@@ -548,6 +549,10 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
                                TScheduleExtras* Extras) {
   const std::string Decoded = ScheduleFileText(Bytes);
   Bytes = Decoded;
+  if (IsBondTable(Bytes))
+    throw EScheduleTextError(0, 0,
+                             "It is a table of bonds, one bond a line: the Immunisation window and the command line's "
+                             "--results and --immunise read it; a schedule file holds one bond.");
 
   TScheduleReading Reading{Settings, Today, std::nullopt, 1, 1, true};
   TScheduleFile File;

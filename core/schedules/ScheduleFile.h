@@ -132,6 +132,7 @@ std::string WriteScheduleFile(const TScheduleFile& Inputs, const TFormatSettings
 // LF and none of the code page's five undefined bytes. UTF-16 (by its
 // byte-order mark), a NUL, other control bytes and a file that begins with
 // a UTF-8 byte-order mark but is no UTF-8 are no text.
+// A table of bonds (IsBondTable) is refused as such.
 // Extras, when given, receives what the file holds beyond the inputs.
 TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Settings, TDateTime Today,
                                TScheduleExtras* Extras = nullptr);

@@ -731,7 +731,7 @@ void TImmunisationWindow::AskForFiles() {
   QFileDialog Dialog(this, QStringLiteral("Add schedule files"));
   Dialog.setObjectName(QStringLiteral("CandidateFileDialog"));
   Dialog.setFileMode(QFileDialog::ExistingFiles);
-  Dialog.setNameFilters({QStringLiteral("Schedule files (*.csv *.txt)"), QStringLiteral("All files (*)")});
+  Dialog.setNameFilters({QStringLiteral("Schedule files and tables of bonds (*.csv *.txt)"), QStringLiteral("All files (*)")});
   if (!FFiles.isEmpty()) Dialog.setDirectory(QFileInfo(FFiles.constLast()).absolutePath());
   if (Dialog.exec() != QDialog::Accepted) return;
   AddFiles(Dialog.selectedFiles());

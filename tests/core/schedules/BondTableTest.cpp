@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/schedules/ScheduleFile.h"
 #include "core/schedules/ScheduleText.h"
 #include "tests/core/CoreTestSupport.h"
 
@@ -125,6 +126,15 @@ TEST(BondTable, TellsATableFromASchedule) {
   EXPECT_FALSE(IsBondTable("Maturity,2030-06-15\nCoupon rate,4\nDate,Payment\n2030-06-15,104\n"));
   EXPECT_FALSE(IsBondTable("Date,Payment\n2030-06-15,104\n"));
   EXPECT_TRUE(IsBondTable("\n  \nMaturity;Coupon rate\n2030-06-15;4\n"));
+  // Opened as a schedule file, it says what it is.
+  try {
+    ReadScheduleFile("Maturity;Coupon rate\n2030-06-15;4\n", kAmerican, kToday);
+    ADD_FAILURE();
+  } catch (const EScheduleTextError& Error) {
+    EXPECT_EQ(DescribeScheduleTextError(Error),
+              "It is a table of bonds, one bond a line: the Immunisation window and the command line's --results and "
+              "--immunise read it; a schedule file holds one bond.");
+  }
   // A table without the two columns that every bond needs is refused at
   // its header; a column named twice too.
   for (const char* Bytes : {"Name,Maturity\nx,2030-06-15\n", "Maturity,Coupon rate,maturity\n2030-06-15,4,\n"}) {

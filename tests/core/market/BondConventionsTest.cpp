@@ -107,6 +107,10 @@ const TBondCase Bonds[] = {
      Day(2025, 6, 4), 100.0, false, 5},
     {"annual 30/360, ex-coupon before the maturity", Day(2027, 10, 15), 1, 6, Bond30, {}, {}, {}, Day(2027, 10, 1),
      100.2, false, 10},
+    {"annual Actual/360, short last period", Day(2029, 2, 10), 1, 5.5, Act360, {}, {}, Day(2028, 9, 30),
+     Day(2026, 4, 1), 104.0},
+    {"monthly Actual/365 (Fixed), short last period, ex-coupon", Day(2026, 11, 20), 12, 4, Act365, {}, {},
+     Day(2026, 11, 5), Day(2026, 11, 18), 100.0, false, 2},
     {"monthly Actual/360, ex-coupon, long first period", Day(2027, 6, 15), 12, 6, Act360, Day(2025, 1, 25),
      Day(2025, 3, 15), {}, Day(2025, 3, 12), 100.0, false, 3},
     // Coupon dates on weekends: paid on Monday, or on the Friday before at

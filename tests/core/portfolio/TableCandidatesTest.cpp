@@ -85,6 +85,25 @@ TEST(TableCandidates, EachRowIsABondPricedByItsQuoteAtItsSettlement) {
   EXPECT_EQ(ResultsExitStatus(Figures), 1);
 }
 
+// A schedule file with coupon terms has the market's figures too: the
+// example bond at its Spot Price of 98.37, accrued 3.6 on 30/360.
+TEST(TableCandidates, AScheduleFilesTermsGiveItsMarketFigures) {
+  const std::string Bond =
+      "Stand date,2000-10-21\nPrice,98.37\nMaturity,2005-03-15\nCoupon rate,6\nAccrual,30/360\nDate,Payment\n"
+      "2001-03-15,6\n2002-03-15,6\n2003-03-15,6\n2004-03-15,6\n2005-03-15,106\n";
+  const std::vector<TNamedFile> Files = {{"bond.csv", Bond, {}}, {"bare.csv", "Price,90\n2030-01-01,100\n", {}}};
+  const std::vector<std::string> Lines = LinesOf(ResultsCsv(ComputeCandidates(ResultsCandidates(Files, {}))));
+  const std::vector<std::string> Cells = CellsOf(Lines[1]);
+  ASSERT_EQ(Cells.size(), 14u);
+  EXPECT_EQ(std::vector<std::string>(Cells.begin() + 9, Cells.begin() + 12),
+            (std::vector<std::string>{"2000-10-21", "3.6", "94.77"}));
+  EXPECT_EQ(std::stod(Cells[12]), 6 / 94.77);
+  EXPECT_NEAR(std::stod(Cells[13]), 0.07422297897498079, 1e-15);
+  // A bond without terms: its stand date alone.
+  const std::vector<std::string> Bare = CellsOf(Lines[2]);
+  EXPECT_EQ(std::vector<std::string>(Bare.begin() + 10, Bare.end()), (std::vector<std::string>{"", "", "", ""}));
+}
+
 // --stand-date for the rows without a trade date, the trade date's
 // settlement for the others; for --immunise one stand date for all.
 TEST(TableCandidates, TheStandDateIsTheSettlementOrTheOnesGiven) {

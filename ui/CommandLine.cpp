@@ -186,10 +186,7 @@ TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions&
   // A table of bonds may write its dates in the locale's form; the markets'
   // calendars open when a bond first names one.
   Batch.TableSettings = platform::FormatSettings();
-  Batch.Calendars = [](std::string_view Name) {
-    const TMarketCalendar Calendar = MarketCalendar(Name);
-    return TCalendar{Calendar.IsBusinessDay, Calendar.FirstDay, Calendar.LastDay, Calendar.Fault};
-  };
+  Batch.Calendars = MarketCalendar;
   for (const auto& [Option, Target] : {std::pair{&Options.StandDate, &Batch.StandDate},
                                        std::pair{&Options.Horizon, &Batch.HorizonDate}}) {
     if (!Parser.isSet(*Option)) continue;

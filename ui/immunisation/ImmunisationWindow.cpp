@@ -72,12 +72,6 @@ const QStringList Headers{QStringLiteral("File"),    QStringLiteral("Outcome"), 
                           QStringLiteral("Yield"),   QStringLiteral("D"),       QStringLiteral("Square-M"),
                           QStringLiteral("Weight"),  QStringLiteral("Value"),   QStringLiteral("Units")};
 
-// The markets' calendars that a table's bonds name, opened when first named.
-TCalendar CalendarOfMarket(std::string_view Name) {
-  const TMarketCalendar Calendar = MarketCalendar(Name);
-  return {Calendar.IsBusinessDay, Calendar.FirstDay, Calendar.LastDay, Calendar.Fault};
-}
-
 // A table of bonds as the window reads it: the locale's dates.
 TBondTable ReadTable(std::string_view Bytes) {
   return ReadBondTable(Bytes, platform::FormatSettings(), Today());
@@ -125,10 +119,10 @@ TCandidate TableCandidate(const std::string& Path, const TReadTable& Read, int L
   for (const TTableBond& Bond : Read.Table.Bonds)
     if (Bond.Line == Line)
       return CandidateFromTableBond(Path, Bond, Read.Table.Named, Valuation, /*SharedStandDate=*/true,
-                                    CalendarOfMarket, Options.Today);
+                                    MarketCalendar, Options.Today);
   const TTableBond Missing{Line, {}, std::nullopt,
                            Read.Fault.empty() ? "The table has no bond on this line any more." : Read.Fault};
-  return CandidateFromTableBond(Path, Missing, false, Valuation, true, CalendarOfMarket, Options.Today);
+  return CandidateFromTableBond(Path, Missing, false, Valuation, true, MarketCalendar, Options.Today);
 }
 
 // What one row of the window computes: a schedule file, or the bond on
@@ -456,7 +450,7 @@ void TImmunisationWindow::ComputeFiles() {
   Options.HorizonDate = Valuation.HorizonDate;
   Options.Convention = Valuation.Convention;
   Options.Today = Today();
-  Options.Calendars = CalendarOfMarket;
+  Options.Calendars = MarketCalendar;
   // Each table read once, here, for all its bonds.
   std::vector<TCandidateSource> Paths;
   Paths.reserve(static_cast<std::size_t>(FFiles.size()));

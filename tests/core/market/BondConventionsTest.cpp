@@ -115,10 +115,10 @@ const TBondCase Bonds[] = {
      Day(2025, 3, 15), {}, Day(2025, 3, 12), 100.0, false, 3},
     // Coupon dates on weekends: paid on Monday, or on the Friday before at
     // a month's end under Modified Following; the maturity too.
-    {"quarterly Actual/360, paid on the following business day", Day(2027, 11, 30), 4, 4, Act360, {}, {}, {},
-     Day(2025, 9, 1), 99.5, false, 0, false, TPaymentRule::Following},
-    {"quarterly Actual/Actual (ICMA), Modified Following", Day(2027, 11, 30), 4, 4, Icma, {}, {}, {},
+    {"quarterly Actual/360, Modified Following at month ends", Day(2027, 11, 30), 4, 4, Act360, {}, {}, {},
      Day(2025, 9, 1), 99.5, false, 0, false, TPaymentRule::ModifiedFollowing},
+    {"quarterly Actual/Actual (ICMA), paid on the following business day", Day(2027, 11, 15), 4, 4, Icma, {}, {},
+     {}, Day(2025, 9, 1), 99.5, false, 0, false, TPaymentRule::Following},
     {"monthly Actual/365 (Fixed), Following, ex-coupon", Day(2026, 8, 15), 12, 5, Act365, {}, {}, {},
      Day(2025, 11, 12), 100.4, false, 3, false, TPaymentRule::Following},
 };
@@ -214,8 +214,6 @@ TEST(BondConventions, CashFlowsAccruedInterestAndYieldsAreQuantLibs) {
     // Where payments move off the coupon dates, QuantLib's Actual/Actual
     // (ICMA) discounting to the moved dates differs from the street yield
     // (by some 4e-6 in these bonds); only the other bases are compared.
-    const bool IcmaMoved = Case.PaymentDates != TPaymentRule::Unadjusted && YieldBasisOf(Terms) == Icma;
-    if (IcmaMoved) continue;
     EXPECT_NEAR(Street.Yield, Oracle, 1e-12);
     for (double Yield : {0.0425, 0.11}) {
       const double Price =
@@ -229,7 +227,13 @@ TEST(BondConventions, CashFlowsAccruedInterestAndYieldsAreQuantLibs) {
     }
 
     // On Actual/Actual (ICMA) periods whatever the bond's basis.
-    if (Case.Basis != Icma && !Case.MarketPays && Case.PaymentDates == TPaymentRule::Unadjusted) {
+    // Payments moved off month ends: QuantLib's Actual/Actual (ICMA) counts
+    // the days past a period's end against a reference period a naive
+    // number of months on (28 February + 3 months is 28 May, not 31 May),
+    // which the market's periods are not; mid-month it agrees (above).
+    const bool MovedOffMonthEnds = Case.PaymentDates != TPaymentRule::Unadjusted &&
+                                   static_cast<unsigned>(DecodeDate(Case.Maturity + 1).day()) == 1;
+    if (Case.Basis != Icma && !Case.MarketPays && !MovedOffMonthEnds) {
       TBondTerms OnIcma = Terms;
       OnIcma.YieldBasis = TYieldBasis::ActualActualIcma;
       const TStreetYield Icma = SolveStreetYield(ScheduleOf(OnIcma, Case.Stand, Plan.Rows), Dirty);

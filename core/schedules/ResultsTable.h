@@ -17,6 +17,7 @@
 //   Clean price        94.77        the accrued interest can be counted)
 //   Current yield      0.06331...
 //   Street-convention yield  0.0728...  (where it can be solved)
+//   Yield basis        30/360       (the basis that it counts by)
 //
 // Every number is the shortest plain decimal text that reads back as the
 // same double (ShortestDecimalText), in the locale's decimal mark, so that
@@ -40,6 +41,7 @@ inline constexpr const char* AccruedLabel = "Accrued interest";
 inline constexpr const char* CleanPriceLabel = "Clean price";
 inline constexpr const char* CurrentYieldLabel = "Current yield";
 inline constexpr const char* StreetYieldLabel = "Street-convention yield";
+inline constexpr const char* YieldBasisLabel = "Yield basis";
 
 // The Details window's figures of a computed result.
 struct TResultsDetails {
@@ -51,6 +53,7 @@ struct TResultsDetails {
   std::optional<double> CleanPrice;
   std::optional<double> CurrentYield;  // where the clean price is above 0
   std::optional<double> StreetYield;   // where it can be solved
+  std::string YieldBasis;              // its basis's name, with StreetYield
 };
 
 struct TResultsTable {

@@ -89,6 +89,7 @@ class TDetailsWindow : public QWidget {
   QLineEdit* FClean = nullptr;
   QLineEdit* FCurrentYield = nullptr;
   QLineEdit* FStreetYield = nullptr;
+  QLineEdit* FYieldBasis = nullptr;
   QLineEdit* FSemiannual = nullptr;
   QLineEdit* FQuarterly = nullptr;
   QLineEdit* FMonthly = nullptr;

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 #include "ui/Shortcuts.h"
 
 namespace quillet::ui {

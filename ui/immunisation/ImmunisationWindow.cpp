@@ -38,7 +38,7 @@
 #include "core/Conversions.h"
 #include "core/portfolio/CsvReports.h"
 #include "core/schedules/ScheduleText.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 #include "core/schedules/TableCells.h"
 #include "platform/Application.h"
 #include "platform/Locale.h"

@@ -154,7 +154,10 @@ std::optional<TResultsDetails> DetailsOf(const TCalcInput& Input, const TFormatS
       Details.Accrued = Market.Accrual.Accrued;
       Details.CleanPrice = Market.CleanPrice;
       if (Market.CurrentYieldShown) Details.CurrentYield = Market.CurrentYield;
-      if (Market.Street.Ok) Details.StreetYield = Market.Street.Yield;
+      if (Market.Street.Ok) {
+        Details.StreetYield = Market.Street.Yield;
+        Details.YieldBasis = AccrualBasisName(YieldBasisOf(*Terms));
+      }
     }
   }
   return Details;

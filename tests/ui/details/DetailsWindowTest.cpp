@@ -20,7 +20,7 @@
 #include "tests/window/BondEntry.h"
 #include "tests/ui/schedules/CouponsDialogSupport.h"
 #include "tests/ui/UiTestSupport.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 #include "ui/charts/ScenarioChart.h"
 #include "ui/charts/ScenarioPanel.h"
 #include "ui/details/CashFlowChart.h"
@@ -478,10 +478,11 @@ class DetailsWindowTest : public QObject {
     QCOMPARE(Table()->rowCount(), 0);
   }
 
-  // The example bond's price at a street-convention yield y, by its closed
-  // form: annual coupons, the first 145 days of its 365-day period away.
+  // The example bond's price at a street-convention yield y on its 30/360
+  // basis, by its closed form: annual coupons, the first 144 of the
+  // period's 360 days away.
   static double StreetPrice(double Yield) {
-    const double First = 145.0 / 365.0;
+    const double First = 144.0 / 360.0;
     double Price = 0.0;
     for (int K = 0; K < 5; ++K) Price += (K == 4 ? 106.0 : 6.0) / std::pow(1 + Yield, First + K);
     return Price;
@@ -542,25 +543,27 @@ class DetailsWindowTest : public QObject {
     return {};
   }
 
-  // Generate Coupons again on another basis with no new quote keeps the
-  // grid, the price and the results, and changes the market's figures: the
-  // window shows the new ones at once, those that Copy Results copies.
+  // Generate Coupons again on another basis of the same coupons, the quote
+  // emptied, keeps the grid, the price and the results, and changes the
+  // market's figures: the window shows the new ones at once, those that
+  // Copy Results copies.
   void followsNewTermsOfTheSameGrid() {
     SetPicker(Form, 's', ExampleStand);
     InCouponsDialog(Form, [] { Key(Qt::Key_G, Qt::ControlModifier); }, [](QDialog* Dialog) {
       TypeTerms(Dialog, QDate(2005, 3, 15), QStringLiteral("6"), QStringLiteral("1 (annual)"));
-      ChooseBasis(Dialog, QStringLiteral("Actual/360"));
+      ChooseBasis(Dialog, QStringLiteral("30/360"));
       TypeQuotedPrice(Dialog, QStringLiteral("94.77"));
       Key(Qt::Key_Return);
     });
     Calculate(Form);
     PressCtrlD();
-    CompareFigure("AccruedField", 6.0 * 220 / 360, 1e-15);  // 15 March to 21 October 2000
-    CompareFigure("CleanPriceField", 94.77, 2e-14);
+    CompareFigure("AccruedField", 6.0 * 216 / 360, 1e-15);  // 15 March to 21 October 2000
+    CompareFigure("CleanPriceField", 94.77, 0);
     BackToMain();
     const QString Yield = Form->Edit1->text();
     InCouponsDialog(Form, [] { Key(Qt::Key_G, Qt::ControlModifier); }, [](QDialog* Dialog) {
       ChooseBasis(Dialog, QStringLiteral("Actual/Actual (ICMA)"));
+      TypeQuotedPrice(Dialog, QString());
       Key(Qt::Key_Return);
     });
     QCOMPARE(Form->Edit1->text(), Yield);  // the results stay
@@ -587,6 +590,31 @@ class DetailsWindowTest : public QObject {
     Calculate(Form);
     QTRY_COMPARE(Note(), QString());
     CompareFigure("DurationField", 1.0, 1e-10);
+  }
+
+  // The street-convention yield names the basis it counts by: the bond's
+  // own, or Actual/Actual (ICMA) where the terms say so (145 of the
+  // period's 365 days away).
+  void theStreetYieldNamesItsBasis() {
+    EnterExampleBond(Form);
+    quillet::TBondTerms Terms;
+    Terms.Maturity = quillet::platform::FromQDate(QDate(2005, 3, 15));
+    Terms.CouponRate = 6;
+    Terms.Basis = quillet::TAccrualBasis::Thirty360;
+    quillet::ui::KeepTerms(*Form, Terms);
+    Calculate(Form);
+    PressCtrlD();
+    QCOMPARE(Field("YieldBasisField")->text(), QStringLiteral("30/360"));
+    BackToMain();
+    Terms.YieldBasis = quillet::TYieldBasis::ActualActualIcma;
+    quillet::ui::KeepTerms(*Form, Terms);
+    Calculate(Form);
+    PressCtrlD();
+    QCOMPARE(Field("YieldBasisField")->text(), QStringLiteral("Actual/Actual (ICMA)"));
+    const double Street = FigureOf(Field("StreetYieldField"));
+    double Price = 0.0;
+    for (int K = 0; K < 5; ++K) Price += (K == 4 ? 106.0 : 6.0) / std::pow(1 + Street, 145.0 / 365 + K);
+    QVERIFY2(std::abs(Price - 98.37) < 1e-10, qPrintable(Field("StreetYieldField")->text()));
   }
 
   // Without terms one line says where the accrued interest and the clean

@@ -400,7 +400,8 @@ EOF
       status=0
       actual=$(eval "\"\$program\" ${command#quillet }" 2>"$work/err") || status=$?
       [ "$status" -eq 0 ] || fail "'$command' ended with status $status: $(cat "$work/err")"$'\n'"$actual"
-      [[ $actual == File,Outcome,* ]] || fail "'$command' wrote no table: $actual"
+      # (a table of bonds with names has its Name column after File)
+      [[ $actual == File,Outcome,* || $actual == File,Name,Outcome,* ]] || fail "'$command' wrote no table: $actual"
     done < <(grep -E '^quillet --(results|immunise) ' <<<"$block" | sed 's/ *#.*$//')
     [ "$commands" -ge 3 ] || fail "$commands table command lines in the README's command line section"
     ;;

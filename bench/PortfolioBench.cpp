@@ -190,8 +190,10 @@ void BM_FromBytes1000(benchmark::State& State) {
   Options.Today = quillet::EncodeDate(kStandDay);
   for (auto _ : State)
     for (const quillet::TNamedFile& File : Files())
-      benchmark::DoNotOptimize(
-          quillet::ComputeCandidate(quillet::ResultsCandidate(quillet::ReadTableFile(File, Options.Today), Options)));
+      for (TCandidate& Candidate : quillet::ResultsCandidatesOf(quillet::ReadTableFile(File, Options), Options)) {
+        Candidate.CashFlowsWanted = false;  // as the command line's table of results
+        benchmark::DoNotOptimize(quillet::ComputeCandidate(Candidate));
+      }
 }
 
 // QuantLib from the same bytes: a minimal reader of the file's two columns

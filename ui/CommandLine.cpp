@@ -13,14 +13,17 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/portfolio/CsvReports.h"
 #include "core/portfolio/Immunisation.h"
 #include "core/schedules/TableCells.h"
+#include "platform/Locale.h"
 #include "ui/CandidateListFile.h"
 #include "ui/ParallelCandidates.h"
+#include "ui/calendars/MarketCalendars.h"
 #include "ui/StandardOutput.h"
 
 namespace quillet::ui {
@@ -80,7 +83,8 @@ void HoldBack(QtMsgType Type, const QMessageLogContext& Context, const QString& 
 // The options of the tables of many schedule files.
 struct TTableOptions {
   QCommandLineOption Results{QStringLiteral("results"),
-                             QStringLiteral("Writes the results of each schedule FILE as CSV on standard output.")};
+                             QStringLiteral("Writes the results of each schedule FILE, and of each bond of a table of bonds, as CSV on "
+                                            "standard output.")};
   QCommandLineOption Immunise{
       QStringLiteral("immunise"),
       QStringLiteral("Writes as CSV the holding of the schedule FILEs whose duration is the horizon, of least "
@@ -98,7 +102,9 @@ struct TTableOptions {
       QStringLiteral("With --immunise, adds the holding's value at the horizon under parallel shifts and twists of "
                      "the yield curve.")};
   QCommandLineOption StandDate{QStringLiteral("stand-date"),
-                               QStringLiteral("The stand date of every FILE (YYYY-MM-DD)."), QStringLiteral("DATE")};
+                               QStringLiteral("The stand date of every FILE (YYYY-MM-DD); a table's bond with a trade date "
+                                              "settles on its own."),
+                               QStringLiteral("DATE")};
   QCommandLineOption Horizon{QStringLiteral("horizon"),
                              QStringLiteral("The horizon of every FILE (YYYY-MM-DD); Square-M is computed."),
                              QStringLiteral("DATE")};
@@ -160,62 +166,74 @@ int OutOfMemory() {
   return 1;
 }
 
-// Thrown out of a table's computation where standard output has failed:
-// nothing more is computed.
-struct TOutputStopped {};
-
 // The table of --results: each file read, parsed and computed as one task
-// on all cores, its line written as soon as it and all before it are done.
+// on all cores, its candidates' figures (a table of bonds has many) kept
+// without their cash flows and in order; the table once all are done, as
+// whether it has the column Name depends on every file.
 int WriteResults(const std::vector<std::string>& Paths, const TBatchOptions& Batch,
                  const TCommandLine::TWrite& Write) {
-  if (!Write(ResultsCsvHeader())) return OutputFaultExitStatus;
-  bool AllOk = true;
-  try {
-    ComputeInOrder<TCandidateFigures>(
-        Paths.size(),
-        [&](std::size_t I) {
-          return ComputeCandidate(ResultsCandidate(ReadTableFile(ReadNamedFile(Paths[I]), Batch.Today), Batch));
-        },
-        [&](std::size_t, TCandidateFigures&& Figures) {
-          AllOk = AllOk && Figures.Outcome == TCandidateOutcome::Ok;
-          if (!Write(ResultsCsvLine(Figures))) throw TOutputStopped{};
-        });
-  } catch (const TOutputStopped&) {
-    return OutputFaultExitStatus;
-  }
-  return AllOk ? 0 : 1;
+  std::vector<TCandidateFigures> Figures;
+  Figures.reserve(Paths.size());
+  ComputeInOrder<std::vector<TCandidateFigures>>(
+      Paths.size(),
+      [&](std::size_t I) {
+        std::vector<TCandidateFigures> Out;
+        for (TCandidate& Candidate : ResultsCandidatesOf(ReadTableFile(ReadNamedFile(Paths[I]), Batch), Batch)) {
+          Candidate.CashFlowsWanted = false;
+          Out.push_back(ComputeCandidate(Candidate));
+        }
+        return Out;
+      },
+      [&](std::size_t, std::vector<TCandidateFigures>&& Each) {
+        for (TCandidateFigures& F : Each) Figures.push_back(std::move(F));
+      });
+  const bool WithName = ResultsNamed(Figures);
+  if (!Write(ResultsCsvHeader(WithName))) return OutputFaultExitStatus;
+  for (const TCandidateFigures& F : Figures)
+    if (!Write(ResultsCsvLine(F, WithName))) return OutputFaultExitStatus;
+  return ResultsExitStatus(Figures);
 }
 
 // The table of --immunise: the valuation in force settled first (from the
-// options, else from the first file that can be read, read here), then
-// every other file read, parsed and computed as one task on all cores, each
-// candidate kept without its cash flows; then the files of the candidates
-// whose cash flows the holding's choice reads, computed again with them;
-// the table once the holding is known.
+// options, else from the files read here in order up to the first that
+// settles it), then every other file read, parsed and computed as one task
+// on all cores, each candidate kept without its cash flows; then the files
+// of the candidates whose cash flows the holding's choice reads, computed
+// again with them; the table once the holding is known.
 int WriteImmunisation(const std::vector<std::string>& Paths, const TBatchOptions& Batch, double Liability,
                       bool Scenarios, const TCommandLine::TWrite& Write) {
   std::vector<TTableFile> Early;
   if (!(Batch.StandDate && Batch.HorizonDate && Batch.Convention))
     for (const std::string& Path : Paths) {
-      Early.push_back(ReadTableFile(ReadNamedFile(Path), Batch.Today));
-      if (Early.back().File) break;
+      Early.push_back(ReadTableFile(ReadNamedFile(Path), Batch));
+      if (SettlesValuation(Early.back(), Batch)) break;
     }
-  const TValuation Valuation =
-      ValuationInForce(Batch, !Early.empty() && Early.back().File ? &*Early.back().File : nullptr);
+  const TValuation Valuation = ValuationInForce(Batch, Early);
+  const bool KeepFlows = Paths.size() <= 2 * ImmunisationShortlistPool;
+  // The candidates of file I, their figures with or without cash flows.
   auto Compute = [&](TTableFile&& Read, bool CashFlows) {
-    TCandidate Candidate = ImmunisationCandidate(std::move(Read), Batch, Valuation);
-    Candidate.CashFlowsWanted = CashFlows;
-    return ComputeCandidate(Candidate);
+    std::vector<TCandidateFigures> Out;
+    for (TCandidate& Candidate : ImmunisationCandidatesOf(std::move(Read), Batch, Valuation)) {
+      Candidate.CashFlowsWanted = CashFlows;
+      Out.push_back(ComputeCandidate(Candidate));
+    }
+    return Out;
   };
   std::vector<TCandidateFigures> Figures;
+  std::vector<std::pair<std::size_t, std::size_t>> Origin;  // each candidate's file and place in it
   Figures.reserve(Paths.size());
-  ComputeInOrder<TCandidateFigures>(
+  ComputeInOrder<std::vector<TCandidateFigures>>(
       Paths.size(),
       [&](std::size_t I) {
-        return Compute(I < Early.size() ? std::move(Early[I]) : ReadTableFile(ReadNamedFile(Paths[I]), Batch.Today),
-                       Paths.size() <= 2 * ImmunisationShortlistPool);
+        return Compute(I < Early.size() ? std::move(Early[I]) : ReadTableFile(ReadNamedFile(Paths[I]), Batch),
+                       KeepFlows);
       },
-      [&](std::size_t, TCandidateFigures&& Each) { Figures.push_back(std::move(Each)); });
+      [&](std::size_t I, std::vector<TCandidateFigures>&& Each) {
+        for (std::size_t K = 0; K < Each.size(); ++K) {
+          Figures.push_back(std::move(Each[K]));
+          Origin.emplace_back(I, K);
+        }
+      });
   const double H = HorizonYears(Valuation);
   // The cash flows of the candidates at Indices, where they are not kept;
   // false where there were none to read.
@@ -223,10 +241,15 @@ int WriteImmunisation(const std::vector<std::string>& Paths, const TBatchOptions
     std::vector<std::size_t> Missing;
     for (const std::size_t I : Indices)
       if (Figures[I].Outcome == TCandidateOutcome::Ok && Figures[I].Payments.empty()) Missing.push_back(I);
-    ComputeInOrder<TCandidateFigures>(
+    ComputeInOrder<std::vector<TCandidateFigures>>(
         Missing.size(),
-        [&](std::size_t K) { return Compute(ReadTableFile(ReadNamedFile(Paths[Missing[K]]), Batch.Today), true); },
-        [&](std::size_t K, TCandidateFigures&& Each) { Figures[Missing[K]] = std::move(Each); });
+        [&](std::size_t K) {
+          return Compute(ReadTableFile(ReadNamedFile(Paths[Origin[Missing[K]].first]), Batch), true);
+        },
+        [&](std::size_t K, std::vector<TCandidateFigures>&& Each) {
+          const std::size_t Place = Origin[Missing[K]].second;
+          if (Place < Each.size()) Figures[Missing[K]] = std::move(Each[Place]);
+        });
     return !Missing.empty();
   };
   // A file changed between the two readings may change the choice: then
@@ -274,6 +297,10 @@ TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions&
 
   TBatchOptions Batch;
   Batch.Today = quillet::Today();
+  // A table of bonds may write its dates in the locale's form; the markets'
+  // calendars open when a bond first names one.
+  Batch.TableSettings = platform::FormatSettings();
+  Batch.Calendars = MarketCalendar;
   for (const auto& [Option, Target] : {std::pair{&Options.StandDate, &Batch.StandDate},
                                        std::pair{&Options.Horizon, &Batch.HorizonDate}}) {
     if (!Parser.isSet(*Option)) continue;
@@ -381,7 +408,8 @@ struct TOptionsParser {
     Version = Parser.addVersionOption();
     Parser.addPositionalArgument(
         QStringLiteral("FILE"),
-        QStringLiteral("A schedule file (CSV) to open; with --results or --immunise, one or more to read. "
+        QStringLiteral("A schedule file (CSV) to open; with --results or --immunise, one or more to read, "
+                       "schedule files or tables of bonds (CSV, one bond a line). "
                        "After --, every argument is a FILE."),
         QStringLiteral("[FILE]"));
     Parser.addOptions({Tables.Results, Tables.Immunise, Tables.Liability, Tables.List, Tables.Scenarios,
@@ -443,7 +471,7 @@ TCommandLine ParseCommandLine(const QStringList& Arguments) {
     return CommandLine;
   };
 
-  // The toolkit takes its options wherever they stand, also after "--".
+  // The toolkit takes its options wherever they stand before "--".
   const QStringList Own = WithoutToolkitOptions(Arguments);
   TOptionsParser Options;
   if (!Options.Parser.parse(Own)) return Usage(Options.Parser.errorText());
@@ -508,11 +536,28 @@ TCommandLine WithTableWritten(TCommandLine CommandLine) {
 QStringList WithoutToolkitOptions(const QStringList& Arguments) {
   QStringList Left;
   for (qsizetype I = 0; I < Arguments.size();) {
+    if (I > 0 && Arguments.at(I) == QLatin1String("--")) {
+      Left += Arguments.sliced(I);
+      break;
+    }
     const qsizetype Width = ToolkitOptionWidth(Arguments, I);
     if (Width == 0) Left << Arguments.at(I);
     I += std::max<qsizetype>(Width, 1);
   }
   return Left;
+}
+
+int ToolkitArgumentCount(int Argc, const char* const* Argv) {
+  for (int I = 1; I < Argc; ++I)
+    if (Argv[I] && std::string_view(Argv[I]) == "--") return I;
+  return Argc;
+}
+
+QStringList ArgumentsAfterToolkit(const QStringList& Left, int Argc, const char* const* Argv, int ToolkitArgc) {
+  QStringList Arguments = Left;
+  // Decoded as the application object decodes the others.
+  for (int I = ToolkitArgc; I < Argc; ++I) Arguments << QString::fromLocal8Bit(Argv[I]);
+  return Arguments;
 }
 
 QString ArgumentText(const char* Argument) {

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/portfolio/TableCandidates.h"
+#include "core/schedules/BondTable.h"
 #include "core/portfolio/Scenarios.h"
 #include "core/schedules/ScheduleFile.h"
 #include "core/schedules/ScheduleText.h"
@@ -35,6 +37,43 @@ std::string Outcome(const TCandidateFigures& Figures) {
       break;
   }
   return Figures.Reason;
+}
+
+// The business days of a schedule file's terms, where they can be had (a
+// calendar that cannot be had leaves the weekends, and the file's
+// candidate its figures).
+TIsBusinessDay BusinessDaysOf(const TScheduleFile& File, const TBatchOptions& Options) {
+  if (!File.Terms) return IsWeekday;
+  const TCalendar Calendar = CalendarNamed(File.Terms->Calendar, Options.Calendars);
+  return Calendar.IsBusinessDay ? Calendar.IsBusinessDay : TIsBusinessDay(IsWeekday);
+}
+
+// Whether any of the candidates is a bond of a table with a "Name" column.
+bool Named(std::span<const TCandidateFigures> Figures) {
+  return std::any_of(Figures.begin(), Figures.end(), [](const TCandidateFigures& F) { return F.TableName.has_value(); });
+}
+
+// The first cells of a candidate's line: File, and Name where the table has one.
+std::string NameCells(const TCandidateFigures& F, bool WithName) {
+  return Cell(F.Name) + (WithName ? "," + Cell(F.TableName.value_or("")) : std::string());
+}
+
+// The header's first cells.
+std::string NameHeader(bool WithName) { return WithName ? "File,Name" : "File"; }
+
+// The market's cells of a candidate, each after a comma: the stand date
+// (of every candidate that was computed), and for a bond with terms whose
+// accrued interest can be counted its accrued interest, clean price,
+// current yield and street-convention yield.
+constexpr const char* MarketHeader = ",Stand date,Accrued interest,Clean price,Current yield,Street-convention yield";
+std::string MarketCells(const TCandidateFigures& F) {
+  std::string Text = "," + (F.Outcome == TCandidateOutcome::Refused ? std::string() : IsoDateText(F.StandDate));
+  const bool Accrued = F.Market && F.Market->Accrual.Ok();
+  Text += "," + (Accrued ? Number(F.Market->Accrual.Accrued) : std::string());
+  Text += "," + (Accrued ? Number(F.Market->CleanPrice) : std::string());
+  Text += "," + (Accrued && F.Market->CurrentYieldShown ? Number(F.Market->CurrentYield) : std::string());
+  Text += "," + (Accrued && F.Market->Street.Ok ? Number(F.Market->Street.Yield) : std::string());
+  return Text;
 }
 
 // "Liability" in any case: the first cell of a list of candidates.
@@ -169,7 +208,7 @@ TNamedFile ReadNamedFile(const std::string& Path) {
   return Out;
 }
 
-TTableFile ReadTableFile(const TNamedFile& Named, TDateTime Today) {
+TTableFile ReadTableFile(const TNamedFile& Named, const TBatchOptions& Options) {
   TTableFile Out;
   Out.Name = Named.Name;
   if (!Named.Bytes) {
@@ -182,15 +221,39 @@ TTableFile ReadTableFile(const TNamedFile& Named, TDateTime Today) {
     return Out;
   }
   try {
-    Out.File = ReadScheduleFile(*Named.Bytes, FileFormatSettings, Today, nullptr, &Out.Values);
+    if (IsBondTable(*Named.Bytes)) {
+      Out.Table = ReadBondTable(*Named.Bytes, Options.TableSettings, Options.Today);
+      if (Out.Table->Bonds.empty()) {
+        Out.Table.reset();
+        Out.Refusal = "Cannot be read: The table of bonds holds no bond below its header.";
+      }
+    } else {
+      Out.File = ReadScheduleFile(*Named.Bytes, FileFormatSettings, Options.Today, nullptr, &Out.Values);
+    }
   } catch (const EScheduleTextError& Error) {
     Out.Refusal = "Cannot be read: " + DescribeScheduleTextError(Error);
   }
   return Out;
 }
 
-TCandidate ResultsCandidate(TTableFile&& Read, const TBatchOptions& Options) {
-  if (!Read.File) return Refused(std::move(Read.Name), std::move(Read.Refusal));
+std::vector<TCandidate> ResultsCandidatesOf(TTableFile&& Read, const TBatchOptions& Options) {
+  std::vector<TCandidate> Out;
+  if (Read.Table) {
+    // Each bond at its own settlement, or at the stand date given.
+    const TValuation Given{Options.StandDate.value_or(Options.Today), Options.HorizonDate.value_or(Options.Today),
+                           Options.Convention.value_or(0)};
+    for (const TTableBond& Bond : Read.Table->Bonds) {
+      TCandidate Candidate = CandidateFromTableBond(Read.Name, Bond, Read.Table->Named, Given,
+                                                    /*SharedStandDate=*/false, Options.Calendars, Options.Today);
+      Candidate.Input.SquareMWanted = Options.HorizonDate.has_value();
+      Out.push_back(std::move(Candidate));
+    }
+    return Out;
+  }
+  if (!Read.File) {
+    Out.push_back(Refused(std::move(Read.Name), std::move(Read.Refusal)));
+    return Out;
+  }
   TScheduleFile& File = *Read.File;
   const TValuation Own{Options.StandDate.value_or(File.StandDate.value_or(Options.Today)),
                        Options.HorizonDate.value_or(File.HorizonDate.value_or(Options.Today)),
@@ -201,34 +264,43 @@ TCandidate ResultsCandidate(TTableFile&& Read, const TBatchOptions& Options) {
   TCandidate Candidate =
       CandidateFromFile(std::move(Read.Name), File, FileFormatSettings, Options.Today, Own, &Read.Values);
   Candidate.Input.SquareMWanted = SquareM;
-  Candidate.CashFlowsWanted = false;
-  return Candidate;
+  Candidate.IsBusinessDay = BusinessDaysOf(File, Options);
+  Out.push_back(std::move(Candidate));
+  return Out;
 }
 
 std::vector<TCandidate> ResultsCandidates(std::span<const TNamedFile> Files, const TBatchOptions& Options) {
   std::vector<TCandidate> Out;
   Out.reserve(Files.size());
-  for (const TNamedFile& Named : Files) Out.push_back(ResultsCandidate(ReadTableFile(Named, Options.Today), Options));
+  for (const TNamedFile& Named : Files)
+    for (TCandidate& Candidate : ResultsCandidatesOf(ReadTableFile(Named, Options), Options))
+      Out.push_back(std::move(Candidate));
   return Out;
 }
 
-std::string ResultsCsvHeader() { return "File,Outcome,Yield,D1,Square-M,H,Modified duration,Convexity,DV01\n"; }
+std::string ResultsCsvHeader(bool WithName) {
+  return NameHeader(WithName) + ",Outcome,Yield,D1,Square-M,H,Modified duration,Convexity,DV01" + MarketHeader +
+         "\n";
+}
 
-std::string ResultsCsvLine(const TCandidateFigures& F) {
-  std::string Text = Cell(F.Name) + "," + Cell(Outcome(F));
+std::string ResultsCsvLine(const TCandidateFigures& F, bool WithName) {
+  std::string Text = NameCells(F, WithName) + "," + Cell(Outcome(F));
   const bool WithM = F.Solved && F.SquareMWanted;
   for (const auto& [Shown, Value] :
        {std::pair{F.Solved, F.Yield}, {F.Solved, F.Duration}, {WithM, F.SquareM}, {WithM, F.HorizonYears},
         {F.Solved, F.ModifiedDuration}, {F.Solved, F.Convexity}, {F.Solved, F.DV01}})
     Text += "," + (Shown ? Number(Value) : std::string());
-  return Text + "\n";
+  return Text + MarketCells(F) + "\n";
 }
 
 std::string ResultsCsv(std::span<const TCandidateFigures> Figures) {
-  std::string Text = ResultsCsvHeader();
-  for (const TCandidateFigures& F : Figures) Text += ResultsCsvLine(F);
+  const bool WithName = ResultsNamed(Figures);
+  std::string Text = ResultsCsvHeader(WithName);
+  for (const TCandidateFigures& F : Figures) Text += ResultsCsvLine(F, WithName);
   return Text;
 }
+
+bool ResultsNamed(std::span<const TCandidateFigures> Figures) { return Named(Figures); }
 
 int ResultsExitStatus(std::span<const TCandidateFigures> Figures) {
   for (const TCandidateFigures& F : Figures)
@@ -236,40 +308,68 @@ int ResultsExitStatus(std::span<const TCandidateFigures> Figures) {
   return 0;
 }
 
-TValuation ValuationInForce(const TBatchOptions& Options, const TScheduleFile* First) {
+bool SettlesValuation(const TTableFile& Read, const TBatchOptions& Options) {
+  if (Read.File) return true;
+  if (Read.Table)
+    for (const TTableBond& Bond : Read.Table->Bonds)
+      if (TableBondSettlement(Bond, Options.Calendars)) return true;
+  return false;
+}
+
+TValuation ValuationInForce(const TBatchOptions& Options, std::span<const TTableFile> Readings) {
+  // The stand date of the first that gives one: a schedule file, or a
+  // table's bond with a trade date.
+  const TScheduleFile* First = nullptr;
+  std::optional<TDateTime> FirstStand;
+  for (const TTableFile& Reading : Readings) {
+    if (Reading.File) {
+      First = &*Reading.File;
+      FirstStand = First->StandDate;
+      break;
+    }
+    if (Reading.Table)
+      for (const TTableBond& Bond : Reading.Table->Bonds)
+        if (!FirstStand) FirstStand = TableBondSettlement(Bond, Options.Calendars);
+    if (FirstStand) break;
+  }
   auto FromFirst = [First](auto Member, auto Otherwise) {
     return First && (First->*Member) ? *(First->*Member) : Otherwise;
   };
   TValuation Out;
-  Out.StandDate =
-      Options.StandDate.value_or(FromFirst(&TScheduleFile::StandDate, static_cast<TDateTime>(Options.Today)));
+  Out.StandDate = Options.StandDate.value_or(FirstStand.value_or(Options.Today));
   Out.HorizonDate =
       Options.HorizonDate.value_or(FromFirst(&TScheduleFile::HorizonDate, static_cast<TDateTime>(Options.Today)));
   Out.Convention = Options.Convention.value_or(FromFirst(&TScheduleFile::Convention, 0));
   return Out;
 }
 
-TCandidate ImmunisationCandidate(TTableFile&& Read, const TBatchOptions& Options, const TValuation& Valuation) {
-  if (!Read.File) return Refused(std::move(Read.Name), std::move(Read.Refusal));
-  return CandidateFromFile(std::move(Read.Name), *Read.File, FileFormatSettings, Options.Today, Valuation,
-                           &Read.Values);
+std::vector<TCandidate> ImmunisationCandidatesOf(TTableFile&& Read, const TBatchOptions& Options,
+                                                 const TValuation& Valuation) {
+  std::vector<TCandidate> Out;
+  if (Read.Table) {
+    for (const TTableBond& Bond : Read.Table->Bonds)
+      Out.push_back(CandidateFromTableBond(Read.Name, Bond, Read.Table->Named, Valuation,
+                                           /*SharedStandDate=*/true, Options.Calendars, Options.Today));
+  } else if (!Read.File) {
+    Out.push_back(Refused(std::move(Read.Name), std::move(Read.Refusal)));
+  } else {
+    Out.push_back(CandidateFromFile(std::move(Read.Name), *Read.File, FileFormatSettings, Options.Today, Valuation,
+                                    &Read.Values));
+    Out.back().IsBusinessDay = BusinessDaysOf(*Read.File, Options);
+  }
+  return Out;
 }
 
 TImmunisationCandidates ImmunisationCandidates(std::span<const TNamedFile> Files, const TBatchOptions& Options) {
   std::vector<TTableFile> Readings;
   Readings.reserve(Files.size());
-  for (const TNamedFile& Named : Files) Readings.push_back(ReadTableFile(Named, Options.Today));
-  const TScheduleFile* First = nullptr;
-  for (const TTableFile& Reading : Readings)
-    if (Reading.File) {
-      First = &*Reading.File;
-      break;
-    }
+  for (const TNamedFile& Named : Files) Readings.push_back(ReadTableFile(Named, Options));
   TImmunisationCandidates Out;
-  Out.Valuation = ValuationInForce(Options, First);
+  Out.Valuation = ValuationInForce(Options, Readings);
   Out.Candidates.reserve(Readings.size());
   for (TTableFile& Reading : Readings)
-    Out.Candidates.push_back(ImmunisationCandidate(std::move(Reading), Options, Out.Valuation));
+    for (TCandidate& Candidate : ImmunisationCandidatesOf(std::move(Reading), Options, Out.Valuation))
+      Out.Candidates.push_back(std::move(Candidate));
   return Out;
 }
 
@@ -279,10 +379,11 @@ double HorizonYears(const TValuation& Valuation) {
 
 std::string ImmunisationCsv(std::span<const TCandidateFigures> Figures, const THolding& Holding,
                             const TValuation& Valuation, double Liability) {
-  std::string Text = "File,Outcome,Price,Yield,D1,Square-M,Weight,Value,Units\n";
+  const bool WithName = Named(Figures);
+  std::string Text = NameHeader(WithName) + ",Outcome,Price,Yield,D1,Square-M,Weight,Value,Units" + MarketHeader + "\n";
   for (std::size_t I = 0; I < Figures.size(); ++I) {
     const TCandidateFigures& F = Figures[I];
-    Text += Cell(F.Name) + "," + Cell(Outcome(F));
+    Text += NameCells(F, WithName) + "," + Cell(Outcome(F));
     const bool WithM = F.Solved && F.SquareMWanted;
     for (const auto& [Shown, Value] :
          {std::pair{F.Solved, F.Price}, {F.Solved, F.Yield}, {F.Solved, F.Duration}, {WithM, F.SquareM}})
@@ -295,7 +396,7 @@ std::string ImmunisationCsv(std::span<const TCandidateFigures> Figures, const TH
       Text += "," + Number(Held->Weight) + "," + Number(Held->Value) + "," + Number(Held->Units);
     else
       Text += ",,,";
-    Text += "\n";
+    Text += MarketCells(F) + "\n";
   }
   Text += "\n";
   // Dates and numbers as they are; texts as text cells.

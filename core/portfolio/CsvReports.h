@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "core/DateTime.h"
+#include "core/calendars/BusinessDays.h"
 #include "core/portfolio/Immunisation.h"
+#include "core/schedules/BondTable.h"
 #include "core/schedules/ScheduleFile.h"
 
 namespace quillet {
@@ -70,27 +72,36 @@ struct TBatchOptions {
   std::optional<TDateTime> HorizonDate;  // given: Square-M wanted
   std::optional<int> Convention;         // 0 "12 months", 1 "365 days"
   TDateTime Today = 0.0;
+  // The locale's form, by which a table of bonds' dates may be written.
+  TFormatSettings TableSettings = FileFormatSettings;
+  // The markets' calendars that bonds' terms name; unset, only "Weekends
+  // only" can be had.
+  TCalendarSource Calendars{};
 };
 
-// One file read for the tables: its inputs with its rows as numbers
-// (ReadScheduleFile's Values), or why it gives none, a sentence that
-// begins "Cannot be read: ".
+// One file read for the tables: a schedule file's inputs with its rows as
+// numbers (ReadScheduleFile's Values), or a table of bonds, or why it gives
+// none, a sentence that begins "Cannot be read: ".
 struct TTableFile {
   std::string Name;
   std::optional<TScheduleFile> File;
   TScheduleValues Values;
+  std::optional<TBondTable> Table;
   std::string Refusal;
 };
-TTableFile ReadTableFile(const TNamedFile& Named, TDateTime Today);
+TTableFile ReadTableFile(const TNamedFile& Named, const TBatchOptions& Options);
 
-// One file's candidate of --results, as ResultsCandidates makes it (Read
-// is moved from). Its figures keep no cash flows.
-TCandidate ResultsCandidate(TTableFile&& Read, const TBatchOptions& Options);
+// One file's candidates of --results, as ResultsCandidates makes them
+// (Read is moved from): one, or a table's bonds.
+std::vector<TCandidate> ResultsCandidatesOf(TTableFile&& Read, const TBatchOptions& Options);
 
 // The candidates of --results: each file's own inputs, the options over
 // them, and what both leave out as a freshly started window has it (today
 // as both dates, "12 months", M2 unticked, no price). A file that cannot be
-// read or holds no schedule is Refused with its reason.
+// read or holds no schedule is Refused with its reason. A table of bonds
+// (IsBondTable) gives a candidate for each of its bonds
+// (CandidateFromTableBond), each at its own settlement where it has a
+// trade date, else at the stand date given, else today.
 std::vector<TCandidate> ResultsCandidates(std::span<const TNamedFile> Files, const TBatchOptions& Options);
 
 // The table of --results (ResultsCsvHeader, then ResultsCsvLine for each
@@ -99,37 +110,49 @@ std::vector<TCandidate> ResultsCandidates(std::span<const TNamedFile> Files, con
 // figures that the price does not determine are not ok (they are shown),
 // or "Cannot be read: " and the reason, such as that the file is a list of
 // candidates), Yield, D1, Square-M, H (empty where
-// not computed), Modified duration, Convexity, DV01.
+// not computed), Modified duration, Convexity, DV01, then the market's
+// columns: Stand date (of every candidate not Refused), Accrued interest,
+// Clean price, Current yield and Street-convention yield (for a bond with
+// terms whose accrued interest can be counted). A table's bond is named
+// FILE:LINE, and where any table has names a column Name follows File.
 std::string ResultsCsv(std::span<const TCandidateFigures> Figures);
-std::string ResultsCsvHeader();
-std::string ResultsCsvLine(const TCandidateFigures& Figures);
+// Whether the table has the column Name, and its header and lines alone.
+bool ResultsNamed(std::span<const TCandidateFigures> Figures);
+std::string ResultsCsvHeader(bool WithName);
+std::string ResultsCsvLine(const TCandidateFigures& Figures, bool WithName);
 
 // 0 when every file was computed ("ok"), 1 otherwise.
 int ResultsExitStatus(std::span<const TCandidateFigures> Figures);
 
 // The candidates of --immunise and the valuation in force: the options',
-// else those of the first file that can be read, else a freshly started
-// window's. A file that names another stand date or convention is Refused.
+// else those of the first file that can be read (for a table of bonds,
+// the settlement of its first bond with a trade date), else a freshly
+// started window's. A file that names another stand date or convention is
+// Refused, as is a table's bond that settles on another day.
 struct TImmunisationCandidates {
   TValuation Valuation;
   std::vector<TCandidate> Candidates;
 };
 TImmunisationCandidates ImmunisationCandidates(std::span<const TNamedFile> Files, const TBatchOptions& Options);
 
-// The valuation in force: the options', else First's (the first file that
-// can be read, where there is one), else a freshly started window's.
-TValuation ValuationInForce(const TBatchOptions& Options, const TScheduleFile* First);
+// The valuation in force, as ImmunisationCandidates settles it from the
+// files read in order up to the first that SettlesValuation (a schedule
+// file, or a table with a bond that settles).
+bool SettlesValuation(const TTableFile& Read, const TBatchOptions& Options);
+TValuation ValuationInForce(const TBatchOptions& Options, std::span<const TTableFile> Readings);
 
-// One file's candidate of --immunise, valued by Valuation (Read is moved
-// from).
-TCandidate ImmunisationCandidate(TTableFile&& Read, const TBatchOptions& Options, const TValuation& Valuation);
+// One file's candidates of --immunise, valued by Valuation (Read is moved
+// from): one, or a table's bonds.
+std::vector<TCandidate> ImmunisationCandidatesOf(TTableFile&& Read, const TBatchOptions& Options,
+                                                 const TValuation& Valuation);
 
 // The horizon of Valuation in years by its convention.
 double HorizonYears(const TValuation& Valuation);
 
 // The table of --immunise: a header line and one line per candidate (File,
-// Outcome, Price, Yield, D1, Square-M, Weight, Value, Units; the last three
-// for the bonds held), an empty line, then the portfolio's lines, a label
+// Outcome, Price, Yield, D1, Square-M, Weight, Value, Units, the last three
+// for the bonds held, and the market's columns, named as in ResultsCsv),
+// an empty line, then the portfolio's lines, a label
 // and a value each: Stand date, Horizon, Year, H, Liability, then Yield,
 // Duration, Square-M and Sum to invest, or Portfolio with the reason that
 // there is none.

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/DateTime.h"
 
@@ -29,6 +30,16 @@ const char* AccrualBasisName(TAccrualBasis Basis);
 // The basis of a name, in any case; none for a name of no basis.
 std::optional<TAccrualBasis> AccrualBasisNamed(std::string_view Name);
 
+// A date on which the bond may be redeemed before its maturity, by the
+// issuer (a call) or by the holder (a put), and the price then paid per 100
+// of face, clean (the accrued coupon is paid beside it), as the market
+// states it: "2028-03-01 at 102".
+struct TRedemption {
+  TDateTime Date = 0.0;
+  double Price = 100.0;
+  bool operator==(const TRedemption&) const = default;
+};
+
 struct TBondTerms {
   TDateTime Maturity = 0.0;
   double CouponRate = 0.0;  // % a year: 6 for 6 %
@@ -38,6 +49,12 @@ struct TBondTerms {
   std::optional<TDateTime> FirstCoupon;  // an odd first period ends here
   std::optional<TDateTime> IssueDate;    // an odd first period starts here
   TAccrualBasis Basis = TAccrualBasis::ActualActualIcma;
+  // The calls and puts, in date order (core/callable/Calls.h counts the
+  // yields to them); CallableFrom makes every coupon date from its date on
+  // (its date itself included) a call at its price.
+  std::vector<TRedemption> Calls;
+  std::vector<TRedemption> Puts;
+  std::optional<TRedemption> CallableFrom;
   bool operator==(const TBondTerms&) const = default;
 };
 

@@ -5,6 +5,7 @@
 
 #include "core/Faults.h"
 #include "core/market/Accrual.h"
+#include "core/market/Redemptions.h"
 #include "core/schedules/CouponSchedule.h"
 #include "core/schedules/ScheduleText.h"
 #include "core/schedules/ShortestText.h"
@@ -115,16 +116,6 @@ std::vector<TRedemption> ReadRedemptionList(std::string_view Text) {
     Start = End + 1;
   }
   return Out;
-}
-
-std::string RedemptionProblem(const TRedemption& Redemption, const TBondTerms& Terms, std::string_view Kind) {
-  if (Terms.IssueDate && DayOf(Redemption.Date) <= DayOf(*Terms.IssueDate))
-    return "A " + std::string(Kind) + " date must be after the issue date.";
-  if (DayOf(Redemption.Date) >= DayOf(Terms.Maturity))
-    return "A " + std::string(Kind) + " date must be before the maturity.";
-  if (!(Redemption.Price > 0) || !std::isfinite(Redemption.Price))
-    return "A " + std::string(Kind) + " price must be above 0.";
-  return {};
 }
 
 std::string RedemptionsProblem(const TBondTerms& Terms) {

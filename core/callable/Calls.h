@@ -33,6 +33,7 @@
 #include "core/Calculate.h"
 #include "core/DateTime.h"
 #include "core/market/BondTerms.h"
+#include "core/market/Redemptions.h"
 #include "core/market/StreetYield.h"
 #include "core/measures/Measures.h"
 
@@ -51,12 +52,6 @@ std::string RedemptionListText(std::span<const TRedemption> List);
 // names the part that is wrong ("2028-13-01" is not a date) for a part
 // that is not a date and a number.
 std::vector<TRedemption> ReadRedemptionList(std::string_view Text);
-
-// Why a call or put (Kind: "call" or "put") does not fit the terms, in one
-// sentence; empty where it does. Its date must lie after the issue date
-// (where the terms have one) and before the maturity, its price above 0.
-// A date on or before a stand date is no fault: it has no yield.
-std::string RedemptionProblem(const TRedemption& Redemption, const TBondTerms& Terms, std::string_view Kind);
 
 // The first problem of the terms' calls, puts and Callable from, in that
 // order ("Call 2: ..."; a date given twice in one list is one); empty for

@@ -4,6 +4,7 @@
 
 #include "core/Conversions.h"
 #include "core/Faults.h"
+#include "core/market/Redemptions.h"
 #include "core/schedules/ShortestText.h"
 
 namespace quillet {
@@ -23,6 +24,9 @@ const char* const EndOfMonthKey = "End of month";
 const char* const FirstCouponKey = "First coupon";
 const char* const IssueKey = "Issue date";
 const char* const AccrualKey = "Accrual";
+const char* const CallKey = "Call";
+const char* const PutKey = "Put";
+const char* const CallableFromKey = "Callable from";
 const char* const TermKeys[] = {MaturityKey, RateKey,        PerYearKey, FaceKey,
                                 EndOfMonthKey, FirstCouponKey, IssueKey,  AccrualKey};
 
@@ -152,7 +156,14 @@ std::string TermLines(const TBondTerms& Terms) {
   Text += Line(EndOfMonthKey, Terms.EndOfMonth ? "yes" : "no");
   if (Terms.FirstCoupon) Text += Line(FirstCouponKey, IsoDateText(*Terms.FirstCoupon));
   if (Terms.IssueDate) Text += Line(IssueKey, IsoDateText(*Terms.IssueDate));
-  return Text + Line(AccrualKey, AccrualBasisName(Terms.Basis));
+  Text += Line(AccrualKey, AccrualBasisName(Terms.Basis));
+  const auto Redemption = [](std::string_view Key, const TRedemption& Each) {
+    return std::string(Key) + "," + IsoDateText(Each.Date) + "," + ShortestDecimalText(Each.Price) + "\n";
+  };
+  for (const TRedemption& Call : Terms.Calls) Text += Redemption(CallKey, Call);
+  for (const TRedemption& Put : Terms.Puts) Text += Redemption(PutKey, Put);
+  if (Terms.CallableFrom) Text += Redemption(CallableFromKey, *Terms.CallableFrom);
+  return Text;
 }
 
 // The coupon terms as the file's lines give them, with the lines that gave
@@ -163,6 +174,9 @@ struct TTermLines {
   int MaturityLine = 0;
   bool RateGiven = false;
   bool Given[std::size(TermKeys)] = {};
+  // The lines of the calls, the puts and Callable from, in the terms' order.
+  std::vector<int> CallLines, PutLines;
+  int CallableFromLine = 0;
 };
 
 // A number of a term line, with a point as the decimal mark.
@@ -224,6 +238,55 @@ void ReadTermLine(std::size_t Key, const std::string& Value, int LineNumber, con
   }
 }
 
+// Reads a line of a call, a put or Callable from (its key, a date and a
+// price) into Lines; throws for a date or a price that is none.
+void ReadRedemptionLine(std::string_view Key, const std::vector<std::string>& Cells, int LineNumber,
+                        const TFormatSettings& Settings, TDateTime Today, TTermLines& Lines) {
+  if (Cells.size() < 3)
+    throw EScheduleTextError(LineNumber, 0, QuotedForMessage(Key) + " needs a date and a price, as \"" +
+                                                std::string(Key) + ",2028-03-01,102\".");
+  const std::optional<TDateTime> Date = ReadScheduleDate(Cells[1], Settings, Today, /*IsoFirst=*/true);
+  if (!Date) throw EScheduleTextError(LineNumber, 2, QuotedForMessage(Cells[1]) + " is not a date.");
+  const std::optional<double> Price = TermNumber(Cells[2]);
+  if (!Price) throw EScheduleTextError(LineNumber, 3, "The price " + QuotedForMessage(Cells[2]) + " is not a number.");
+  if (Lines.FirstLine == 0) Lines.FirstLine = LineNumber;
+  TBondTerms& Terms = Lines.Terms;
+  if (SameWord(Key, CallableFromKey)) {
+    if (Lines.CallableFromLine != 0)
+      throw EScheduleTextError(LineNumber, 1, QuotedForMessage(CallableFromKey) + " is given twice.");
+    Terms.CallableFrom = TRedemption{*Date, *Price};
+    Lines.CallableFromLine = LineNumber;
+  } else {
+    const bool Call = SameWord(Key, CallKey);
+    (Call ? Terms.Calls : Terms.Puts).push_back({*Date, *Price});
+    (Call ? Lines.CallLines : Lines.PutLines).push_back(LineNumber);
+  }
+}
+
+// The first call, put or Callable from that does not fit the terms, as the
+// fault of its line.
+void CheckRedemptions(const TTermLines& Lines) {
+  const TBondTerms& Terms = Lines.Terms;
+  const auto Check = [&Terms](const TRedemption& Each, int LineNumber, std::string_view Kind) {
+    const std::string Why = RedemptionProblem(Each, Terms, Kind);
+    if (!Why.empty()) throw EScheduleTextError(LineNumber, Why.find("price") != std::string::npos ? 3 : 2, Why);
+  };
+  const auto CheckList = [&](const std::vector<TRedemption>& List, const std::vector<int>& LineNumbers,
+                             std::string_view Kind) {
+    for (std::size_t I = 0; I < List.size(); ++I) {
+      Check(List[I], LineNumbers[I], Kind);
+      for (std::size_t J = 0; J < I; ++J)
+        if (DayOf(List[J].Date) == DayOf(List[I].Date))
+          throw EScheduleTextError(LineNumbers[I], 2,
+                                   "The " + std::string(Kind) + " date is that of line " +
+                                       std::to_string(LineNumbers[J]) + ".");
+    }
+  };
+  CheckList(Terms.Calls, Lines.CallLines, "call");
+  CheckList(Terms.Puts, Lines.PutLines, "put");
+  if (Terms.CallableFrom) Check(*Terms.CallableFrom, Lines.CallableFromLine, "call");
+}
+
 }  // namespace
 
 std::string WriteScheduleFile(const TScheduleFile& Inputs, const TFormatSettings& Settings, TDateTime Today) {
@@ -281,6 +344,11 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
     std::size_t TermKey = std::size(TermKeys);
     for (std::size_t I = 0; I < std::size(TermKeys); ++I)
       if (SameWord(Key, TermKeys[I])) TermKey = I;
+    const bool Redemption = SameWord(Key, CallKey) || SameWord(Key, PutKey) || SameWord(Key, CallableFromKey);
+    if (Redemption) {
+      ReadRedemptionLine(Key, Cells, LineNumber, Settings, Today, Terms);
+      continue;
+    }
     const bool Known = SameWord(Key, StandKey) || SameWord(Key, HorizonKey) || SameWord(Key, PriceKey) ||
                        SameWord(Key, YearKey) || SameWord(Key, SquareMKey) || TermKey < std::size(TermKeys);
     if (!Known) {
@@ -331,6 +399,7 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
       throw EScheduleTextError(Terms.FirstLine, 0, "The coupon terms need a maturity and a coupon rate.");
     if (File.StandDate && DayOf(Terms.Terms.Maturity) <= DayOf(*File.StandDate))
       throw EScheduleTextError(Terms.MaturityLine, 2, "The maturity must be after the stand date.");
+    CheckRedemptions(Terms);
     File.Terms = Terms.Terms;
   }
 

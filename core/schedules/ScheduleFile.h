@@ -31,7 +31,13 @@
 //   First coupon,2001-03-15   (only for an odd first period)
 //   Issue date,2000-03-15     (only where it is known)
 //   Accrual,30/360
+//   Call,2028-03-01,102       (a call: its date and price per 100 of face)
+//   Put,2029-03-01,100        (a put, alike)
+//   Callable from,2030-03-01,100   (every coupon date from then a call)
 //
+// Calls and puts, one a line and any number of each, must lie after the
+// issue date and before the maturity, at a price above 0; a bond without
+// them has none of those lines.
 // A file with any of them needs the maturity and the coupon rate; the
 // others default to 1 coupon a year, a face of 100, no end of month and
 // Actual/Actual (ICMA). The maturity must lie after the file's stand date.

@@ -40,6 +40,8 @@ std::string WriteResultsTable(const TResultsTable& Table, char DecimalSeparator)
     Optional(CleanPriceLabel, Details.CleanPrice);
     Optional(CurrentYieldLabel, Details.CurrentYield);
     Optional(StreetYieldLabel, Details.StreetYield);
+    Optional(YieldToWorstLabel, Details.YieldToWorst);
+    if (Details.WorstDate) Item(WorstDateLabel, IsoDateText(*Details.WorstDate));
   }
   return Text;
 }

@@ -11,6 +11,7 @@
 #include "Unit8.h"
 #include "core/Calculate.h"
 #include "core/DateTime.h"
+#include "core/callable/Calls.h"
 #include "core/market/StreetYield.h"
 #include "core/measures/Measures.h"
 #include "core/schedules/ResultsTable.h"
@@ -155,6 +156,10 @@ std::optional<TResultsDetails> DetailsOf(const TCalcInput& Input, const TFormatS
       Details.CleanPrice = Market.CleanPrice;
       if (Market.CurrentYieldShown) Details.CurrentYield = Market.CurrentYield;
       if (Market.Street.Ok) Details.StreetYield = Market.Street.Yield;
+    }
+    if (const TRedemptionFigures* Worst = ComputeCallFigures(Input, *Terms, Settings, Today()).WorstRow()) {
+      Details.YieldToWorst = Worst->Street.Yield;
+      Details.WorstDate = Worst->Date;
     }
   }
   return Details;

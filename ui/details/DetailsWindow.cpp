@@ -21,6 +21,7 @@
 #include "core/schedules/ShortestText.h"
 #include "platform/Application.h"
 #include "platform/Locale.h"
+#include "ui/details/CallsPanel.h"
 #include "ui/details/CashFlowChart.h"
 #include "ui/details/PriceYieldChart.h"
 #include "ui/Shortcuts.h"
@@ -177,9 +178,11 @@ void TDetailsWindow::CreateControls() {
   Pictures->addWidget(FFlows);
   Pictures->setChildrenCollapsible(false);
   auto* Right = new QSplitter(Qt::Vertical, this);
+  FCalls = new TCallsPanel(this);
   Right->addWidget(FTable);
+  Right->addWidget(FCalls);
   Right->addWidget(Pictures);
-  Right->setStretchFactor(1, 1);
+  Right->setStretchFactor(2, 1);
   Right->setChildrenCollapsible(false);
 
   auto* Layout = new QHBoxLayout(this);
@@ -209,7 +212,7 @@ void TDetailsWindow::CreateControls() {
   setTabOrder(FPriceAtYield, FDirtyAtYield);
   setTabOrder(FDirtyAtYield, FCleanAtYield);
   setTabOrder(FCleanAtYield, FTable);
-  setTabOrder(FTable, FCurve);
+  FCalls->ChainTabOrder(FTable, FCurve);
   setTabOrder(FCurve, FFlows);
 }
 
@@ -345,6 +348,10 @@ void TDetailsWindow::ShowMarket(bool Solved) {
   const QString Note = Notes.join(QLatin1Char(' '));
   FMarketNote->setText(Note);
   FMarketNote->setVisible(!Note.isEmpty());
+
+  FCallFigures = Terms && Solved ? ComputeCallFigures(InputOfShownResults(FForm), *Terms, Settings, Today())
+                                 : TCallFigures{};
+  FCalls->Show(FCallFigures);
 }
 
 void TDetailsWindow::ShowPriceAtYield() {

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "core/callable/Calls.h"
 #include "core/market/StreetYield.h"
 #include "core/measures/Measures.h"
 
@@ -26,6 +27,7 @@ namespace quillet::ui {
 
 class TPriceYieldChart;
 class TCashFlowChart;
+class TCallsPanel;
 
 class TDetailsWindow : public QWidget {
   Q_OBJECT
@@ -46,6 +48,8 @@ class TDetailsWindow : public QWidget {
   const std::optional<TMeasures>& Measures() const { return FMeasures; }
   // The market's figures shown, for a bond with terms.
   const std::optional<TMarketFigures>& MarketFigures() const { return FMarket; }
+  // The yields to the calls and puts shown, for a bond with them.
+  const TCallFigures& CallFigures() const { return FCallFigures; }
 
   // Room for every figure and every column of the cash-flow table.
   QSize sizeHint() const override { return FHint; }
@@ -60,6 +64,7 @@ class TDetailsWindow : public QWidget {
   std::optional<TMeasures> FMeasures;
   std::optional<TMarketFigures> FMarket;
   std::optional<TStreetSchedule> FStreet;
+  TCallFigures FCallFigures;
   QSize FHint{1140, 680};
   bool FPlaced = false;
 
@@ -87,6 +92,7 @@ class TDetailsWindow : public QWidget {
   QTableWidget* FTable = nullptr;
   TPriceYieldChart* FCurve = nullptr;
   TCashFlowChart* FFlows = nullptr;
+  TCallsPanel* FCalls = nullptr;
 };
 
 // Adds View > Details… (Ctrl+D) to the main window's menu bar; the window

@@ -7,7 +7,8 @@
 # start the window, not a message), no-display (without a display, one
 # line says so, status 1); results, immunise and tables-usage: the CSV
 # tables of many schedule files (the files in tables/), without a display;
-# readme-example: the README's worked example prints what the README shows.
+# worked-example: the guide's worked example of immunisation
+# (docs/immunisation.md) prints what the page shows.
 set -euo pipefail
 . "$(dirname "$0")/ProgramChecks.sh"
 program=$1 version=$2
@@ -226,15 +227,16 @@ EOF
   no-arguments)
     check_window_starts "$program"
     ;;
-  readme-example)
-    # The README's worked example: each "$ quillet ..." line of its console
-    # block, run from the project's root as the README shows it, prints the
+  worked-example)
+    # The guide's worked example: each "$ quillet ..." line of its console
+    # block, run from the project's root as the page shows it, prints the
     # lines under it and ends with status 0.
     unset QT_QPA_PLATFORM
     cd "$(dirname "$0")/../.."
-    block=$(awk '/^### A worked example/ { part = 1 } part && /^```console/ { inside = 1; next }
-                 inside && /^```/ { exit } inside' README.md)
-    [ -n "$block" ] || fail "no console block in the README's worked example"
+    page=docs/immunisation.md
+    block=$(awk '/^## A worked example/ { part = 1 } part && /^```console/ { inside = 1; next }
+                 inside && /^```/ { exit } inside' "$page")
+    [ -n "$block" ] || fail "no console block in the worked example of $page"
     commands=0
     while IFS= read -r command; do
       commands=$((commands + 1))
@@ -244,9 +246,9 @@ EOF
       # program in place of "quillet".
       actual=$(eval "\"\$program\" ${command#\$ quillet }" 2>"$work/err") || status=$?
       [ "$status" -eq 0 ] || fail "'$command' ended with status $status: $(cat "$work/err")"$'\n'"$actual"
-      [ "$actual" = "$expected" ] || fail "'$command' printed other lines than the README:"$'\n'"$actual"
+      [ "$actual" = "$expected" ] || fail "'$command' printed other lines than $page:"$'\n'"$actual"
     done < <(grep '^\$ quillet ' <<<"$block")
-    [ "$commands" -gt 0 ] || fail "no command line in the README's worked example"
+    [ "$commands" -gt 0 ] || fail "no command line in the worked example of $page"
     ;;
   results | immunise | tables-usage)
     # No display at all; the files are read, never written.

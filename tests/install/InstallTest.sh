@@ -62,9 +62,13 @@ case $step in
         "<release version=\"$version\"" "<content_rating" "<binary>quillet</binary>"; do
       grep -qF "$part" "$metainfo" || fail "the metainfo has no '$part'"
     done
-    # Every picture of the README, under the same name.
-    pictures=$(grep -oE '\]\(docs/[^)]+\.png\)' "$here/../../README.md" | sed -E 's/^\]\(|\)$//g')
-    [ -n "$pictures" ] || fail "no pictures found in the README"
+    # Every picture of the README and of the guide's pages in docs/ (whose
+    # paths are relative to docs/), under the same name.
+    top=$here/../..
+    pictures=$( { grep -ohE '\]\(docs/[^)]+\.png\)' "$top/README.md"
+                  grep -ohE '\]\([^)/:]+\.png\)' "$top"/docs/*.md | sed -E 's#^\]\(#](docs/#'
+                } | sed -E 's/^\]\(|\)$//g' | sort -u)
+    [ -n "$pictures" ] || fail "no pictures found in the README and the guide"
     for picture in $pictures; do
       grep -qF "/$picture</image>" "$metainfo" || fail "the metainfo does not show $picture"
     done

@@ -81,7 +81,7 @@ struct TAccrualCase {
 };
 
 const TAccrualCase AccrualCases[] = {
-    // The README's bond: its last coupon date lies before the first row.
+    // The guide's example bond: its last coupon date lies before the first row.
     {"annual, before the first row", Terms(Day(2005, 3, 15), 1, 6), Day(2000, 10, 21)},
     {"annual, on a coupon date", Terms(Day(2005, 3, 15), 1, 6), Day(2001, 3, 15)},
     {"annual, the day after a coupon date", Terms(Day(2005, 3, 15), 1, 6), Day(2001, 3, 16)},
@@ -131,7 +131,7 @@ TEST(ComputeAccrual, PeriodAndAccruedInterestAreQuantLibsOnItsScheduleOfTheSameT
   }
 }
 
-TEST(ComputeAccrual, TheReadmeBondAccruesItsFiguresToTheLastDigit) {
+TEST(ComputeAccrual, TheGuidesExampleBondAccruesItsFiguresToTheLastDigit) {
   TBondTerms T = Terms(Day(2005, 3, 15), 1, 6);
   T.Basis = TAccrualBasis::Thirty360;
   const TAccrual A = ComputeAccrual(T, Day(2000, 10, 21));

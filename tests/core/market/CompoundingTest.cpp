@@ -16,7 +16,7 @@ TEST(Compounding, EachRateIsTheClosedFormToTheLastDigit) {
   struct TCase {
     double Annual, Semiannual, Quarterly, Monthly, Continuous;
   } const Cases[] = {
-      // The README's bond at 98.37.
+      // The guide's example bond at 98.37.
       {0.07421841453070364, 0.072890170299144087422831846616129379698, 0.072237881361199741299222681610137701864,
        0.071807333187041743803079476184397437224, 0.07159334089554235640330720563132817534906},
       // Where 1 + y loses the digits of y (the double nearest 1e-12).

@@ -3,7 +3,7 @@
 // frequency, on QuantLib's own schedule of the same terms: its cash flows
 // are the grid (odd first coupons as QuantLib counts them), regular and odd
 // first periods at 1, 2, 4 and 12 coupons a year. Then the ten-year note of
-// the README, where the program writes the grid, and the placement of a
+// the guide, where the program writes the grid, and the placement of a
 // date that a hand-edited grid may hold.
 
 #include <gtest/gtest.h>
@@ -102,9 +102,9 @@ TEST(StreetYield, PricesAndYieldsAreQuantLibsOnItsScheduleOfTheSameTerms) {
   }
 }
 
-// The note of the README as the program writes its grid, quoted at a clean
+// The note of the guide as the program writes its grid, quoted at a clean
 // 101.30; and at a Spot Price of 101.30, taken for the dirty price.
-TEST(StreetYield, TheTenYearNoteOfTheReadme) {
+TEST(StreetYield, TheTenYearNoteOfTheGuide) {
   TCouponTerms Typed;
   Typed.StandDate = Day(2025, 1, 2);
   Typed.Maturity = Day(2034, 11, 15);
@@ -148,7 +148,7 @@ TEST(StreetYield, TheTenYearNoteOfTheReadme) {
   EXPECT_EQ(AsSpot.Street.Yield, 0.04157717606322373);
   EXPECT_NEAR(AsSpot.Street.Yield, QuantLibYield(101.30), 1e-14);
 
-  // The other bases, as the README lists them.
+  // The other bases, as the guide lists them.
   const std::pair<TAccrualBasis, double> Others[] = {{TAccrualBasis::Thirty360, 0.5548611111111111},
                                                      {TAccrualBasis::Thirty360European, 0.5548611111111111},
                                                      {TAccrualBasis::Actual365Fixed, 0.5589041095890411},
@@ -161,7 +161,7 @@ TEST(StreetYield, TheTenYearNoteOfTheReadme) {
   }
 
   // The main window's yield beside it, and its compounding twice a year:
-  // the README's comparison.
+  // the guide's comparison.
   testing_support::TSchedule Typed12;
   Typed12.Payments = Grid.Payments;
   Typed12.Dates = Grid.Dates;
@@ -190,7 +190,7 @@ TEST(StreetYield, TheTenYearNoteOfTheReadme) {
 }
 
 // Each date of the grid lies on the coupon periods, also one that no
-// coupon date is: the README's bond, annual, with a row moved by hand.
+// coupon date is: the guide's example bond, annual, with a row moved by hand.
 TEST(StreetYield, AHandEditedDateLiesOnTheCouponPeriods) {
   const TBondTerms Bond = Terms(Day(2005, 3, 15), 1, 6);
   const double Payments[] = {6, 6, 6, 106};

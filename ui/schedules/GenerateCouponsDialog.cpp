@@ -22,6 +22,7 @@
 #include "platform/DateControls.h"
 #include "platform/Locale.h"
 #include "ui/MainMenu.h"
+#include "ui/schedules/CallsEditor.h"
 #include "ui/schedules/KeptTerms.h"
 
 namespace quillet::ui {
@@ -160,6 +161,9 @@ void TGenerateCouponsDialog::CreateFields() {
   FAccrued->setWordWrap(true);
   Grid->addWidget(FAccrued, Row++, 0, 1, 3);
 
+  FCalls = new TCallsEditor(this);
+  Grid->addWidget(FCalls, Row++, 0, 1, 3);
+
   FRowCount = new QLabel(this);
   FRowCount->setObjectName(QStringLiteral("RowCount"));
   FRowCount->setWordWrap(true);
@@ -181,6 +185,8 @@ void TGenerateCouponsDialog::CreateFields() {
   setTabOrder(FBasis, FQuotedPrice);
   setTabOrder(FQuotedPrice, FClean);
   setTabOrder(FClean, FDirty);
+  setTabOrder(FDirty, FCalls->Table());
+  setTabOrder(FCalls->LastButton(), FButtons);
 }
 
 void TGenerateCouponsDialog::WireFields() {
@@ -205,6 +211,7 @@ void TGenerateCouponsDialog::WireFields() {
   connect(FBasis, &QComboBox::currentIndexChanged, this, &TGenerateCouponsDialog::Recheck);
   connect(FQuotedPrice, &QLineEdit::textChanged, this, &TGenerateCouponsDialog::Recheck);
   connect(FClean, &QRadioButton::toggled, this, &TGenerateCouponsDialog::Recheck);
+  connect(FCalls, &TCallsEditor::Changed, this, &TGenerateCouponsDialog::Recheck);
 }
 
 void TGenerateCouponsDialog::SetStandDate(TDateTime Value) {
@@ -231,6 +238,7 @@ void TGenerateCouponsDialog::SetTerms(const TBondTerms& Terms) {
   FHasIssueDate->setChecked(Terms.IssueDate.has_value());
   if (Terms.IssueDate) FIssueDate->SetDateTime(*Terms.IssueDate);
   FBasis->setCurrentIndex(std::max(0, FBasis->findData(static_cast<int>(Terms.Basis))));
+  FCalls->SetTerms(Terms);
   Recheck();
 }
 
@@ -246,12 +254,13 @@ std::optional<TBondTerms> TGenerateCouponsDialog::BondTerms() const {
   if (FHasFirstCoupon->isChecked()) Terms.FirstCoupon = FromQDate(FFirstCoupon->date());
   if (FHasIssueDate->isChecked()) Terms.IssueDate = FromQDate(FIssueDate->date());
   Terms.Basis = static_cast<TAccrualBasis>(FBasis->currentData().toInt());
+  FCalls->ApplyTo(Terms);
   return Terms;
 }
 
 void TGenerateCouponsDialog::ClearQuotedPrice() { FQuotedPrice->clear(); }
 
-bool TGenerateCouponsDialog::Valid() const { return FPlan.Valid() && FPriceValid; }
+bool TGenerateCouponsDialog::Valid() const { return FPlan.Valid() && FPriceValid && FCalls->Valid(); }
 
 TCouponTerms TGenerateCouponsDialog::Terms() const {
   TCouponTerms Terms;
@@ -276,6 +285,7 @@ void TGenerateCouponsDialog::Recheck() {
   if (const std::string Reason = FPlan.ReasonFor(TCouponField::Rows); !Reason.empty())
     Count += QStringLiteral(". ") + FromStd(Reason);
   FRowCount->setText(Count);
+  FCalls->Recheck(BondTerms());
   RecheckPrice(BondTerms());
   FButtons->button(QDialogButtonBox::Ok)->setEnabled(Valid());
 }

@@ -20,10 +20,16 @@ std::string Cell(std::string_view Text) { return QuoteCell(Text, ','); }
 
 std::string Number(double Value) { return std::isfinite(Value) ? ShortestDecimalText(Value) : std::string(); }
 
+// The yield to worst and its date, empty for a bond without calls.
+std::string WorstCells(const TCandidateFigures& Figures) {
+  return "," + (Figures.YieldToWorst ? Number(*Figures.YieldToWorst) : std::string()) + "," +
+         (Figures.WorstDate ? IsoDateText(*Figures.WorstDate) : std::string());
+}
+
 std::string Outcome(const TCandidateFigures& Figures) {
   switch (Figures.Outcome) {
     case TCandidateOutcome::Ok:
-      return "ok";
+      return Figures.ToCall ? "ok (to call " + IsoDateText(*Figures.ToCall) + ")" : "ok";
     case TCandidateOutcome::Error:
       return "Error: " + Figures.Reason;
     case TCandidateOutcome::Warning:
@@ -158,7 +164,7 @@ std::vector<TCandidate> ResultsCandidates(std::span<const TNamedFile> Files, con
 }
 
 std::string ResultsCsv(std::span<const TCandidateFigures> Figures) {
-  std::string Text = "File,Outcome,Yield,D1,Square-M,H,Modified duration,Convexity,DV01\n";
+  std::string Text = "File,Outcome,Yield,D1,Square-M,H,Modified duration,Convexity,DV01,Yield to worst,Worst date\n";
   for (const TCandidateFigures& F : Figures) {
     Text += Cell(F.Name) + "," + Cell(Outcome(F));
     const bool WithM = F.Solved && F.SquareMWanted;
@@ -166,7 +172,7 @@ std::string ResultsCsv(std::span<const TCandidateFigures> Figures) {
          {std::pair{F.Solved, F.Yield}, {F.Solved, F.Duration}, {WithM, F.SquareM}, {WithM, F.HorizonYears},
           {F.Solved, F.ModifiedDuration}, {F.Solved, F.Convexity}, {F.Solved, F.DV01}})
       Text += "," + (Shown ? Number(Value) : std::string());
-    Text += "\n";
+    Text += WorstCells(F) + "\n";
   }
   return Text;
 }
@@ -204,6 +210,7 @@ TImmunisationCandidates ImmunisationCandidates(std::span<const TNamedFile> Files
     else
       Out.Candidates.push_back(
           CandidateFromFile(Files[I].Name, *Readings[I].File, FileFormatSettings, Options.Today, Out.Valuation));
+    Out.Candidates.back().ToWorst = true;
   }
   return Out;
 }
@@ -214,7 +221,7 @@ double HorizonYears(const TValuation& Valuation) {
 
 std::string ImmunisationCsv(std::span<const TCandidateFigures> Figures, const THolding& Holding,
                             const TValuation& Valuation, double Liability) {
-  std::string Text = "File,Outcome,Price,Yield,D1,Square-M,Weight,Value,Units\n";
+  std::string Text = "File,Outcome,Price,Yield,D1,Square-M,Weight,Value,Units,Yield to worst,Worst date\n";
   for (std::size_t I = 0; I < Figures.size(); ++I) {
     const TCandidateFigures& F = Figures[I];
     Text += Cell(F.Name) + "," + Cell(Outcome(F));
@@ -230,7 +237,7 @@ std::string ImmunisationCsv(std::span<const TCandidateFigures> Figures, const TH
       Text += "," + Number(Held->Weight) + "," + Number(Held->Value) + "," + Number(Held->Units);
     else
       Text += ",,,";
-    Text += "\n";
+    Text += WorstCells(F) + "\n";
   }
   Text += "\n";
   auto Line = [&Text](const char* Label, const std::string& Value) { Text += std::string(Label) + "," + Cell(Value) + "\n"; };

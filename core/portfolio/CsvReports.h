@@ -59,7 +59,9 @@ std::vector<TCandidate> ResultsCandidates(std::span<const TNamedFile> Files, con
 // File, Outcome ("ok", the warning text, "Error: " and the reason, or
 // "Cannot be read: " and the reason, such as that the file is a list of
 // candidates), Yield, D1, Square-M, H (empty where
-// not computed), Modified duration, Convexity, DV01.
+// not computed), Modified duration, Convexity, DV01, then for a bond with
+// calls Yield to worst (the least street-convention yield of its calls and
+// maturity) and Worst date (empty for a bond without calls).
 std::string ResultsCsv(std::span<const TCandidateFigures> Figures);
 
 // 0 when every file was computed ("ok"), 1 otherwise.
@@ -68,6 +70,9 @@ int ResultsExitStatus(std::span<const TCandidateFigures> Figures);
 // The candidates of --immunise and the valuation in force: the options',
 // else those of the first file that can be read, else a freshly started
 // window's. A file that names another stand date or convention is Refused.
+// A callable bond is taken to its worst date: where that is a call, its
+// figures are those of its cash flows to the call, and its Outcome reads
+// "ok (to call 2028-03-01)".
 struct TImmunisationCandidates {
   TValuation Valuation;
   std::vector<TCandidate> Candidates;
@@ -79,7 +84,8 @@ double HorizonYears(const TValuation& Valuation);
 
 // The table of --immunise: a header line and one line per candidate (File,
 // Outcome, Price, Yield, D1, Square-M, Weight, Value, Units; the last three
-// for the bonds held), an empty line, then the portfolio's lines, a label
+// for the bonds held; Yield to worst and Worst date as in ResultsCsv), an
+// empty line, then the portfolio's lines, a label
 // and a value each: Stand date, Horizon, Year, H, Liability, then Yield,
 // Duration, Square-M and Sum to invest, or Portfolio with the reason that
 // there is none.

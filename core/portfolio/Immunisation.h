@@ -86,6 +86,13 @@ struct TCandidate {
   TCalcInput Input;          // SquareMWanted set for Square-M around the horizon
   TFormatSettings Settings{"yyyy-MM-dd", '-', '.'};  // the form of Input's texts
   TDateTime Today = 0.0;     // for two-number dates and two-digit years
+  // The bond's coupon terms, where it has them: with calls or puts its
+  // figures give the yield to worst and its date.
+  std::optional<TBondTerms> Terms;
+  // A callable bond whose worst date is a call is computed to that call
+  // (the cash flows that the holder can count on), as an immunisation
+  // takes it; otherwise to its maturity.
+  bool ToWorst = false;
   // Set where the candidate takes no part before anything is computed (its
   // file cannot be read, it names another stand date or convention): one
   // sentence that says why. Its figures are then a Refused outcome.
@@ -111,7 +118,8 @@ struct TValuation {
 TYearFraction ConventionFraction(int Convention);
 
 // A candidate from a schedule file that ReadScheduleFile read with Settings
-// and Today: its rows and its price, valued by Valuation, Square-M wanted.
+// and Today: its rows, its price and its terms, valued by Valuation,
+// Square-M wanted.
 // A file that names another stand date or another convention is Refused
 // with a sentence that says which; its own horizon gives way to
 // Valuation's.
@@ -138,6 +146,12 @@ struct TCandidateFigures {
   double ModifiedDuration = 0.0;
   double Convexity = 0.0;
   double DV01 = 0.0;
+  // For a bond with calls whose worst can be found: the least
+  // street-convention yield of its calls and maturity, and its date.
+  std::optional<double> YieldToWorst;
+  std::optional<TDateTime> WorstDate;
+  // The call date to which the figures above are computed (ToWorst).
+  std::optional<TDateTime> ToCall;
   // The future cash flows (one unit of the bond) and how they are valued,
   // for the combined cash flows of a holding; set for Ok.
   std::vector<double> Payments;

@@ -57,7 +57,7 @@ table_results() {
   [ "$status" -eq 1 ] || fail "--results with faulty files ended with status $status: $err"
   [ -z "$err" ] || fail "--results wrote to standard error: $err"
   [ "$(wc -l <<<"$out")" -eq 8 ] || fail "--results wrote other than 8 lines:"$'\n'"$out"
-  [ "$(head -n 1 <<<"$out")" = "File,Outcome,Yield,D1,Square-M,H,Modified duration,Convexity,DV01" ] ||
+  [ "$(head -n 1 <<<"$out")" = "File,Outcome,Yield,D1,Square-M,H,Modified duration,Convexity,DV01,Yield to worst,Worst date" ] ||
     fail "--results' header: $out"
   near "$(field zero-2y.csv 3)" 0.05 1e-12 || fail "the yield of the 2-year zero: $out"
   near "$(field zero-2y.csv 4)" 2 1e-12 || fail "D1 of the 2-year zero: $out"
@@ -71,17 +71,17 @@ table_results() {
   while IFS= read -r line; do
     has_line "$line" || fail "--results has no line '$line':"$'\n'"$out"
   done <<'LINES'
-no-price.csv,Incorrect Spot Price !,,,,,,,
+no-price.csv,Incorrect Spot Price !,,,,,,,,,
 above-total.csv,"Error: The yield is negative: the price is above the total of the future payments, which the main window shows as ""Error"".",
-bad.csv,"Cannot be read: Line 2, column 2: ""abc"" is not a number.",,,,,,,
-missing.csv,Cannot be read: The file does not exist.,,,,,,,
-.,"Cannot be read: It is a folder, not a file.",,,,,,,
+bad.csv,"Cannot be read: Line 2, column 2: ""abc"" is not a number.",,,,,,,,,
+missing.csv,Cannot be read: The file does not exist.,,,,,,,,,
+.,"Cannot be read: It is a folder, not a file.",,,,,,,,,
 LINES
 
   # A list of candidates given as a schedule file: its line says what it is.
   run_program "$program" --results list.csv zero-2y.csv
   [ "$status" -eq 1 ] || fail "--results with a list ended with status $status: $err"
-  has_line "list.csv,\"$list_reason\",,,,,,," || fail "--results of a list:"$'\n'"$out"
+  has_line "list.csv,\"$list_reason\",,,,,,,,," || fail "--results of a list:"$'\n'"$out"
   [ "$(field zero-2y.csv 2)" = ok ] || fail "--results after a list: $out"
 
   # Every file computed: status 0, in the order given. A horizon given
@@ -104,7 +104,7 @@ table_immunise() {
   # 1000 / 1.05^5 to invest, a duration of 5, Square-M 4/7 9 + 3/7 16.
   run_program "$program" --immunise --liability 1000 zero-2y.csv zero-9y.csv
   [ "$status" -eq 0 ] || fail "--immunise ended with status $status: $err"
-  [ "$(head -n 1 <<<"$out")" = "File,Outcome,Price,Yield,D1,Square-M,Weight,Value,Units" ] || fail "header: $out"
+  [ "$(head -n 1 <<<"$out")" = "File,Outcome,Price,Yield,D1,Square-M,Weight,Value,Units,Yield to worst,Worst date" ] || fail "header: $out"
   near "$(field zero-2y.csv 7)" "$(awk 'BEGIN { printf "%.17g", 4 / 7 }')" 1e-9 || fail "the short bond's weight: $out"
   near "$(field zero-9y.csv 7)" "$(awk 'BEGIN { printf "%.17g", 3 / 7 }')" 1e-9 || fail "the long bond's weight: $out"
   near "$(field Duration 2)" 5 1e-9 || fail "the duration: $out"
@@ -124,9 +124,9 @@ table_immunise() {
   while IFS= read -r line; do
     has_line "$line" || fail "--immunise has no line '$line': $out"
   done <<'LINES'
-other-stand.csv,"The file's stand date 2021-01-01 is not the stand date in force, 2020-01-01.",,,,,,,
-no-price.csv,Incorrect Spot Price !,,,,,,,
-missing.csv,Cannot be read: The file does not exist.,,,,,,,
+other-stand.csv,"The file's stand date 2021-01-01 is not the stand date in force, 2020-01-01.",,,,,,,,,
+no-price.csv,Incorrect Spot Price !,,,,,,,,,
+missing.csv,Cannot be read: The file does not exist.,,,,,,,,,
 LINES
   near "$(field Duration 2)" 5 1e-9 || fail "the duration with faulty files: $out"
 
@@ -134,7 +134,7 @@ LINES
   # that sets the valuation.
   run_program "$program" --immunise --liability 1000 list.csv zero-2y.csv zero-9y.csv
   [ "$status" -eq 1 ] || fail "--immunise with a list ended with status $status"
-  has_line "list.csv,\"$list_reason\",,,,,,," || fail "--immunise of a list: $out"
+  has_line "list.csv,\"$list_reason\",,,,,,,,," || fail "--immunise of a list: $out"
   near "$(field Duration 2)" 5 1e-9 || fail "the duration after a list: $out"
 
   # Both durations above the horizon: no holding, the nearest named.

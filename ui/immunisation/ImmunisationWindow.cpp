@@ -37,6 +37,7 @@
 #include "Unit8.h"
 #include "core/Conversions.h"
 #include "core/portfolio/CsvReports.h"
+#include "ui/schedules/KeptTerms.h"
 #include "core/schedules/ScheduleText.h"
 #include "core/schedules/ShortestText.h"
 #include "platform/Application.h"
@@ -74,6 +75,9 @@ TCandidateFigures ComputeFile(const std::string& Path, const TBatchOptions& Opti
 QString OutcomeText(const TCandidateFigures& Figures) {
   switch (Figures.Outcome) {
     case TCandidateOutcome::Ok:
+      if (Figures.ToCall)
+        return QStringLiteral("ok (to call %1)")
+            .arg(QString::fromStdString(DateToStr(*Figures.ToCall, platform::FormatSettings())));
       return QStringLiteral("ok");
     case TCandidateOutcome::Error:
       return QStringLiteral("Error: ") + QString::fromStdString(Figures.Reason);
@@ -308,6 +312,8 @@ void TImmunisationWindow::Refresh() {
   Own.Input.SquareMWanted = true;
   Own.Settings = platform::FormatSettings();
   Own.Today = Today();
+  Own.Terms = KeptTerms(FForm);
+  Own.ToWorst = true;
   TCandidateFigures Figures = ComputeCandidate(Own);
   // A bond typed in but not calculating says why it is not in the table;
   // an empty grid and price say nothing.

@@ -44,7 +44,10 @@ TCallsEditor::TCallsEditor(QWidget* Parent) : QWidget(Parent) {
   FTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed);
   FTable->setToolTip(QStringLiteral("Type over a date or a price, or press F2 to edit it; Delete removes the row"));
-  FTable->setMinimumHeight(fontMetrics().height() * 6);
+  // Room for four rows, the dialog staying low enough for a small screen;
+  // more scroll.
+  FTable->setFixedHeight(FTable->verticalHeader()->defaultSectionSize() * 4 +
+                         FTable->horizontalHeader()->sizeHint().height() + 2 * FTable->frameWidth());
   auto* Remove = new QAction(QStringLiteral("Remove"), FTable);
   Remove->setShortcut(QKeySequence::Delete);
   Remove->setShortcutContext(Qt::WidgetShortcut);

@@ -1,10 +1,13 @@
 #include "ui/details/CallsPanel.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
+#include <QGroupBox>
+#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "core/Conversions.h"
 #include "platform/Locale.h"
@@ -32,9 +35,10 @@ bool AnnualShown(const TMeasures& Annual) { return !Annual.CashFlows.empty(); }
 
 }  // namespace
 
-TCallsPanel::TCallsPanel(QWidget* Parent) : QGroupBox(QStringLiteral("Calls and puts"), Parent) {
-  setObjectName(QStringLiteral("CallsPanel"));
-  FTable = new QTableWidget(0, ColumnCount, this);
+TCallsPanel::TCallsPanel(QWidget* Parent) : QObject(Parent) {
+  FTableBox = new QGroupBox(QStringLiteral("Calls and puts"), Parent);
+  FTableBox->setObjectName(QStringLiteral("CallsPanel"));
+  FTable = new QTableWidget(0, ColumnCount, FTableBox);
   FTable->setObjectName(QStringLiteral("CallsTable"));
   FTable->setAccessibleName(QStringLiteral("Calls and puts"));
   FTable->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Kind"), QStringLiteral("Price"),
@@ -49,25 +53,28 @@ TCallsPanel::TCallsPanel(QWidget* Parent) : QGroupBox(QStringLiteral("Calls and 
   FTable->setTabKeyNavigation(false);
   FTable->horizontalHeader()->setStretchLastSection(true);
 
-  auto* Worst = new QFormLayout;
-  FWorstYield = AddFigureRow(Worst, QStringLiteral("Yield to &worst"), "YieldToWorstField", this);
-  FWorstYield->setToolTip(QStringLiteral("The least street-convention yield of the calls and the maturity"));
-  FWorstDate = AddFigureRow(Worst, QStringLiteral("Worst date"), "WorstDateField", this);
-  FWorstAnnual = AddFigureRow(Worst, QStringLiteral("Annual yield to worst"), "AnnualYieldToWorstField", this);
-  FWorstDuration = AddFigureRow(Worst, QStringLiteral("Duration to worst"), "DurationToWorstField", this);
-  FWorstModified = AddFigureRow(Worst, QStringLiteral("Modified duration to worst"), "ModifiedToWorstField", this);
-  FWorstConvexity = AddFigureRow(Worst, QStringLiteral("Convexity to worst"), "ConvexityToWorstField", this);
+  auto* TableLayout = new QVBoxLayout(FTableBox);
+  TableLayout->addWidget(FTable);
 
-  auto* Layout = new QHBoxLayout(this);
-  Layout->addWidget(FTable, 1);
-  Layout->addLayout(Worst);
-  setVisible(false);
+  FWorstBox = new QGroupBox(QStringLiteral("To the worst date"), Parent);
+  FWorstBox->setObjectName(QStringLiteral("WorstPanel"));
+  auto* Worst = new QFormLayout(FWorstBox);
+  FWorstYield = AddFigureRow(Worst, QStringLiteral("Yield to &worst"), "YieldToWorstField", FWorstBox);
+  FWorstYield->setToolTip(QStringLiteral("The least street-convention yield of the calls and the maturity"));
+  FWorstDate = AddFigureRow(Worst, QStringLiteral("Worst date"), "WorstDateField", FWorstBox);
+  FWorstAnnual = AddFigureRow(Worst, QStringLiteral("Annual yield to worst"), "AnnualYieldToWorstField", FWorstBox);
+  FWorstDuration = AddFigureRow(Worst, QStringLiteral("Duration to worst"), "DurationToWorstField", FWorstBox);
+  FWorstModified =
+      AddFigureRow(Worst, QStringLiteral("Modified duration to worst"), "ModifiedToWorstField", FWorstBox);
+  FWorstConvexity = AddFigureRow(Worst, QStringLiteral("Convexity to worst"), "ConvexityToWorstField", FWorstBox);
+  FTableBox->setVisible(false);
+  FWorstBox->setVisible(false);
 }
 
-void TCallsPanel::ChainTabOrder(QWidget* Before, QWidget* After) {
-  QWidget* Chain[] = {Before,         FTable,         FWorstYield,     FWorstDate, FWorstAnnual,
+void TCallsPanel::ChainWorstFields(QWidget* Before, QWidget* After) {
+  QWidget* Chain[] = {Before,         FWorstYield,    FWorstDate,      FWorstAnnual,
                       FWorstDuration, FWorstModified, FWorstConvexity, After};
-  for (std::size_t I = 1; I < std::size(Chain); ++I) setTabOrder(Chain[I - 1], Chain[I]);
+  for (std::size_t I = 1; I < std::size(Chain); ++I) QWidget::setTabOrder(Chain[I - 1], Chain[I]);
 }
 
 void TCallsPanel::Show(const TCallFigures& Figures) {
@@ -109,6 +116,11 @@ void TCallsPanel::Show(const TCallFigures& Figures) {
     }
   }
   FTable->resizeColumnsToContents();
+  // As high as its rows, up to eight of them; more scroll.
+  const int Shown = std::min(FTable->rowCount(), 8);
+  int Height = FTable->horizontalHeader()->sizeHint().height() + 2 * FTable->frameWidth();
+  for (int Row = 0; Row < Shown; ++Row) Height += FTable->rowHeight(Row);
+  FTable->setFixedHeight(Height + FTable->horizontalScrollBar()->sizeHint().height());
 
   const TRedemptionFigures* Worst = Figures.WorstRow();
   const bool Annual = Worst && AnnualShown(Worst->Annual);
@@ -118,7 +130,8 @@ void TCallsPanel::Show(const TCallFigures& Figures) {
   SetFigure(FWorstDuration, Annual ? FigureText(Worst->Annual.Duration) : QString());
   SetFigure(FWorstModified, Annual ? FigureText(Worst->Annual.ModifiedDuration) : QString());
   SetFigure(FWorstConvexity, Annual ? FigureText(Worst->Annual.Convexity) : QString());
-  setVisible(!Figures.Rows.empty());
+  FTableBox->setVisible(!Figures.Rows.empty());
+  FWorstBox->setVisible(!Figures.Rows.empty());
 }
 
 }  // namespace quillet::ui

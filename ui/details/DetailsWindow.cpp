@@ -38,6 +38,20 @@ const QString NoResultsNote = QStringLiteral("No results: calculate in the main 
 
 enum TColumn { ColRow, ColDate, ColTime, ColPayment, ColDiscount, ColPresentValue, ColShare, ColumnCount };
 
+// The scrolled figures: as wide as they are now (a scroll area keeps the
+// width of its contents when first laid out), with the vertical scroll bar
+// beside them where it always shows.
+class TFiguresArea : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override {
+    if (!widget()) return QScrollArea::sizeHint();
+    QSize Size = widget()->sizeHint() + QSize(2 * frameWidth(), 2 * frameWidth());
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) Size.rwidth() += verticalScrollBar()->sizeHint().width();
+    return Size;
+  }
+};
+
 }  // namespace
 
 TDetailsWindow::TDetailsWindow(TForm8& Form) : QWidget(&Form, Qt::Window), FForm(Form) {
@@ -127,16 +141,21 @@ void TDetailsWindow::CreateControls() {
   Left->addWidget(FNote);
   Left->addWidget(Figures);
   Left->addWidget(Market);
+  FCalls = new TCallsPanel(this);
+  Left->addWidget(FCalls->WorstBox());
   Left->addWidget(Compounded);
   Left->addWidget(AtYield);
   Left->addStretch();
-  auto* LeftScroll = new QScrollArea(this);
+  auto* LeftScroll = new TFiguresArea(this);
   LeftScroll->setObjectName(QStringLiteral("FiguresArea"));
   LeftScroll->setAccessibleName(QStringLiteral("Figures and prices"));
   LeftScroll->setWidget(LeftPanel);
   LeftScroll->setWidgetResizable(true);
   LeftScroll->setFrameShape(QFrame::NoFrame);
+  // As wide as the figures to a bond's worst date need too, where it has calls.
+  FCalls->WorstBox()->setVisible(true);
   const int LeftWidth = LeftPanel->sizeHint().width() + LeftScroll->verticalScrollBar()->sizeHint().width();
+  FCalls->WorstBox()->setVisible(false);
 
   FTable = new QTableWidget(0, ColumnCount, this);
   FTable->setObjectName(QStringLiteral("CashFlowTable"));
@@ -148,6 +167,8 @@ void TDetailsWindow::CreateControls() {
   FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
   FTable->verticalHeader()->hide();
   FTable->setTabKeyNavigation(false);
+  // A figure in a column narrowed by the window is cut, never broken in two.
+  FTable->setWordWrap(false);
   // Each column as wide as its title and its widest text: a row number, a
   // date, or seventeen significant digits with a point and leading zeros.
   {
@@ -178,9 +199,8 @@ void TDetailsWindow::CreateControls() {
   Pictures->addWidget(FFlows);
   Pictures->setChildrenCollapsible(false);
   auto* Right = new QSplitter(Qt::Vertical, this);
-  FCalls = new TCallsPanel(this);
   Right->addWidget(FTable);
-  Right->addWidget(FCalls);
+  Right->addWidget(FCalls->TableBox());
   Right->addWidget(Pictures);
   Right->setStretchFactor(2, 1);
   Right->setChildrenCollapsible(false);
@@ -203,7 +223,7 @@ void TDetailsWindow::CreateControls() {
   setTabOrder(FAccrued, FClean);
   setTabOrder(FClean, FCurrentYield);
   setTabOrder(FCurrentYield, FStreetYield);
-  setTabOrder(FStreetYield, FSemiannual);
+  FCalls->ChainWorstFields(FStreetYield, FSemiannual);
   setTabOrder(FSemiannual, FQuarterly);
   setTabOrder(FQuarterly, FMonthly);
   setTabOrder(FMonthly, FContinuous);
@@ -212,7 +232,8 @@ void TDetailsWindow::CreateControls() {
   setTabOrder(FPriceAtYield, FDirtyAtYield);
   setTabOrder(FDirtyAtYield, FCleanAtYield);
   setTabOrder(FCleanAtYield, FTable);
-  FCalls->ChainTabOrder(FTable, FCurve);
+  setTabOrder(FTable, FCalls->Table());
+  setTabOrder(FCalls->Table(), FCurve);
   setTabOrder(FCurve, FFlows);
 }
 
@@ -352,6 +373,13 @@ void TDetailsWindow::ShowMarket(bool Solved) {
   FCallFigures = Terms && Solved ? ComputeCallFigures(InputOfShownResults(FForm), *Terms, Settings, Today())
                                  : TCallFigures{};
   FCalls->Show(FCallFigures);
+  // The figures to the worst date make the figures higher than the window
+  // at its opening size: the scroll bar then shows from the start, so that
+  // the area is as wide as the figures and the bar beside them.
+  if (auto* Area = findChild<QScrollArea*>(QStringLiteral("FiguresArea"))) {
+    Area->setVerticalScrollBarPolicy(FCallFigures.Rows.empty() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn);
+    Area->updateGeometry();
+  }
 }
 
 void TDetailsWindow::ShowPriceAtYield() {

@@ -157,7 +157,8 @@ std::optional<TResultsDetails> DetailsOf(const TCalcInput& Input, const TFormatS
       if (Market.CurrentYieldShown) Details.CurrentYield = Market.CurrentYield;
       if (Market.Street.Ok) Details.StreetYield = Market.Street.Yield;
     }
-    if (const TRedemptionFigures* Worst = ComputeCallFigures(Input, *Terms, Settings, Today()).WorstRow()) {
+    const TCallFigures Calls = ComputeCallFigures(Input, *Terms, Settings, Today());
+    if (const TRedemptionFigures* Worst = Calls.WorstRow()) {
       Details.YieldToWorst = Worst->Street.Yield;
       Details.WorstDate = Worst->Date;
     }

@@ -8,9 +8,11 @@
 #include "ui/Attach.h"
 #include "ui/CommandLine.h"
 #include "ui/DesktopIdentity.h"
+#include "ui/StandardOutput.h"
 #include "ui/schedules/ScheduleDocument.h"
 
 int main(int argc, char** argv) {
+  quillet::ui::KeepStandardStreamsClosed();
   quillet::ui::SetApplicationNameAndVersion();
   if (const auto Status = quillet::ui::AnswerBeforeApplication(argc, argv)) return *Status;
   quillet::ui::TDisplayStart DisplayStart(argv[0]);

@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <QWheelEvent>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "core/Conversions.h"
 #include "platform/Application.h"
@@ -47,6 +49,125 @@ TFormatSettings SettingsOfPicker(const QString& Format) {
   }
   return Settings;
 }
+
+// A picker's format as typing sees it: the day, month and year fields in
+// their order, each with its width ("d" or "dd", "M" or "MM", "yyyy"), and
+// the text before, between and after them.
+struct TDateLayout {
+  struct TField {
+    char Kind;
+    int Width;
+  };
+  std::vector<TField> Fields;
+  std::vector<QString> Texts;  // Texts[i] before Fields[i]; the last one after them
+};
+
+// Empty where the format is not one field each of day, month and a
+// four-digit year with text between them.
+std::optional<TDateLayout> LayoutOf(const QString& Format) {
+  TDateLayout Layout;
+  QString Text;
+  for (int I = 0; I < Format.size();) {
+    const QChar C = Format.at(I);
+    if (C == QLatin1Char('\'')) {  // quoted text; '' is a quote
+      int End = I + 1;
+      while (End < Format.size() && Format.at(End) != QLatin1Char('\'')) ++End;
+      Text += End == I + 1 ? QStringLiteral("'") : Format.mid(I + 1, End - I - 1);
+      I = End + 1;
+    } else if (C == QLatin1Char('d') || C == QLatin1Char('M') || C == QLatin1Char('y')) {
+      int End = I;
+      while (End < Format.size() && Format.at(End) == C) ++End;
+      Layout.Texts.push_back(Text);
+      Text.clear();
+      Layout.Fields.push_back({static_cast<char>(C.unicode()), End - I});
+      I = End;
+    } else if (C.isLetter()) {
+      return std::nullopt;  // a name of a day or month, an hour...
+    } else {
+      Text += C;
+      ++I;
+    }
+  }
+  Layout.Texts.push_back(Text);
+  if (Layout.Fields.size() != 3) return std::nullopt;
+  QString Kinds;
+  for (const auto& Field : Layout.Fields) {
+    Kinds += QLatin1Char(Field.Kind);
+    if (Field.Width > (Field.Kind == 'y' ? 4 : 2) || (Field.Kind == 'y' && Field.Width != 4)) return std::nullopt;
+  }
+  if (!Kinds.contains(QLatin1Char('d')) || !Kinds.contains(QLatin1Char('M')) || !Kinds.contains(QLatin1Char('y')))
+    return std::nullopt;
+  if (Layout.Texts[1].isEmpty() || Layout.Texts[2].isEmpty()) return std::nullopt;
+  return Layout;
+}
+
+// Where the keys typed from field Start on leave the fields: their values
+// (those not typed are the date's before), the field now being typed, its
+// digits so far, and whether a key went past the last field.
+struct TTypedDate {
+  int Values[3];
+  int Current;
+  QString Digits;
+  bool Beyond = false;
+};
+
+TTypedDate Typed(const TDateLayout& Layout, QDate Before, int Start, const QString& Keys) {
+  TTypedDate Result{};
+  for (int I = 0; I < 3; ++I) {
+    const char Kind = Layout.Fields[I].Kind;
+    Result.Values[I] = Kind == 'd' ? Before.day() : Kind == 'M' ? Before.month() : Before.year();
+  }
+  Result.Current = Start;
+  bool Moved = false;  // the last digit filled its field and moved on
+  for (const QChar Key : Keys) {
+    if (Key.isDigit()) {
+      if (Result.Current == 3) {
+        Result.Beyond = true;
+        break;
+      }
+      Result.Digits += Key;
+      Moved = false;
+      // A field is full at its most digits, or where one more digit would
+      // make more months than twelve, or more days than 31.
+      const char Kind = Layout.Fields[Result.Current].Kind;
+      const int Value = Result.Digits.toInt();
+      const bool Full = Kind == 'y' ? Result.Digits.size() == 4
+                                    : Result.Digits.size() == 2 || Value * 10 > (Kind == 'M' ? 12 : 31);
+      if (Full) {
+        Result.Values[Result.Current++] = Value;
+        Result.Digits.clear();
+        Moved = true;
+      }
+    } else if (Moved) {
+      Moved = false;  // the separator confirms the move
+    } else {
+      if (Result.Current == 3 || Result.Current == 2) {
+        if (!Result.Digits.isEmpty()) Result.Values[2] = Result.Digits.toInt();
+        Result.Digits.clear();
+        Result.Beyond = true;
+        break;
+      }
+      if (!Result.Digits.isEmpty()) Result.Values[Result.Current] = Result.Digits.toInt();
+      Result.Digits.clear();
+      ++Result.Current;
+    }
+  }
+  return Result;
+}
+
+// The text that the picker shows for typed fields: a finished field as the
+// format writes it, the field being typed as its digits so far.
+QString TextOf(const TDateLayout& Layout, const TTypedDate& Date) {
+  QString Text;
+  for (int I = 0; I < 3; ++I) {
+    Text += Layout.Texts[I];
+    if (I == Date.Current && !Date.Digits.isEmpty())
+      Text += Date.Digits;
+    else
+      Text += QStringLiteral("%1").arg(Date.Values[I], Layout.Fields[I].Width, 10, QLatin1Char('0'));
+  }
+  return Text + Layout.Texts[3];
+}
 }  // namespace
 
 QDate ToQDate(TDateTime Value) {
@@ -70,6 +191,7 @@ TDateTimePicker::TDateTimePicker(QWidget* Parent) : QDateEdit(Parent) {
 }
 
 void TDateTimePicker::SetDateTime(TDateTime Value) {
+  FTyping.Active = false;
   FValue = Value;
   FSetting = true;
   setDate(ToQDate(Value));
@@ -117,7 +239,11 @@ void TDateTimePicker::DropDown() {
 bool TDateTimePicker::event(QEvent* Event) {
   // A field filled before the focus left, or before a click chose another
   // field, has no move left to confirm.
-  if (Event->type() == QEvent::FocusIn || Event->type() == QEvent::MouseButtonPress) FMovedByDigit = false;
+  if (Event->type() == QEvent::FocusIn || Event->type() == QEvent::FocusOut ||
+      Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::Wheel) {
+    FMovedByDigit = false;
+    FTyping.Active = false;
+  }
   if (Event->type() == QEvent::FocusOut) TakeTypedDate();
   // Tab leaves the picker instead of walking through its day, month and
   // year fields (the separator keys walk them).
@@ -149,6 +275,13 @@ void TDateTimePicker::keyPressEvent(QKeyEvent* Event) {
   const bool Digit = Text.size() == 1 && Text.at(0).isDigit();
   const bool Separator = Text.size() == 1 && Text.at(0).isPrint() && !Text.at(0).isLetterOrNumber() &&
                          displayFormat().contains(Text);
+  const bool Plain = !(Modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  if (Plain && ((Digit && Text.at(0) >= QLatin1Char('0') && Text.at(0) <= QLatin1Char('9')) || Separator) &&
+      TypeDateKey(Text.at(0), Digit)) {
+    Event->accept();
+    return;
+  }
+  FTyping.Active = false;
   if (Separator && FMovedByDigit) {
     // The field was full and the picker has moved on already.
     FMovedByDigit = false;
@@ -159,6 +292,54 @@ void TDateTimePicker::keyPressEvent(QKeyEvent* Event) {
   QDateEdit::keyPressEvent(Event);
   FMovedByDigit = Digit && currentSection() != Before;
   if (FMovedByDigit || (Separator && currentSection() != Before)) ShowFieldsAsTheLocaleWrites();
+}
+
+bool TDateTimePicker::TypeDateKey(QChar Key, bool Digit) {
+  const std::optional<TDateLayout> Layout = LayoutOf(displayFormat());
+  if (!Layout) return false;
+  if (!FTyping.Active) {
+    // The typing replaces the selected field, or types from the first one
+    // where more than one field is selected (Ctrl+A).
+    FTyping = {true, date(), std::max(0, currentSectionIndex()), QString()};
+    if (lineEdit()->selectedText().size() > sectionText(currentSection()).size()) FTyping.Start = 0;
+  }
+  if (!Digit && FTyping.Keys.isEmpty()) {
+    // A separator before any digit moves to the next field, and the typing
+    // begins there.
+    const int Next = std::max(0, currentSectionIndex()) + 1;
+    if (Next < 3) {
+      FTyping = {true, date(), Next, QString()};
+      setSelectedSection(sectionAt(Next));
+    }
+    return true;
+  }
+  QString Keys = FTyping.Keys + Key;
+  TTypedDate Date = Typed(*Layout, FTyping.Before, FTyping.Start, Keys);
+  if (Date.Beyond && !Digit && FTyping.Start != 0) {
+    // A separator past the last field: the keys were a whole date, typed
+    // from the first field.
+    const TTypedDate Whole = Typed(*Layout, FTyping.Before, 0, Keys);
+    if (!Whole.Beyond) {
+      FTyping.Start = 0;
+      Date = Whole;
+    }
+  }
+  if (Date.Beyond) {
+    if (!Digit) return true;  // no field to move on to
+    // A digit after the last field was finished types that field anew.
+    FTyping = {true, date(), 2, QString()};
+    Keys = Key;
+    Date = Typed(*Layout, FTyping.Before, FTyping.Start, Keys);
+  }
+  FTyping.Keys = Keys;
+  // The text as if typed: Qt takes the date from it as soon as it reads.
+  const QString Shown = TextOf(*Layout, Date);
+  lineEdit()->setText(Shown);
+  QString Check = Shown;
+  int Position = static_cast<int>(Shown.size());
+  validate(Check, Position);  // the fields' places in the new text
+  setSelectedSection(sectionAt(std::min(Date.Current, 2)));
+  return true;
 }
 
 void TDateTimePicker::ShowFieldsAsTheLocaleWrites() {

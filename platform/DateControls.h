@@ -21,10 +21,12 @@ QDate ToQDate(TDateTime Value);
 TDateTime FromQDate(QDate Date);
 
 // A date typed into the picker goes field by field in the locale's order:
-// digits fill the field and move on to the next one when it is full, and
-// the locale's separator moves on as well (once: a separator typed right
-// after a full field only confirms the move). A finished field shows as the
-// locale writes it. Alt+Down and F4 drop the calendar down; Tab leaves the
+// digits replace the selected field and move on to the next one when it is
+// full, and the locale's separator moves on as well (once: a separator
+// typed right after a full field only confirms the move). A finished field
+// shows as the locale writes it. A whole date typed with its separators
+// sets every field as typed, whichever field was selected when the typing
+// began (the whole text, after Ctrl+A, types from the first field). Alt+Down and F4 drop the calendar down; Tab leaves the
 // picker; the mouse wheel steps a field only while the picker has the focus.
 // A year typed with one or two digits is placed as the date texts place it
 // (StrToDate) when the picker is left or Enter is pressed. The picker holds
@@ -50,6 +52,18 @@ class TDateTimePicker : public QDateEdit {
   void wheelEvent(QWheelEvent* Event) override;
 
  private:
+  // A date being typed: the date shown before the typing began, the field
+  // that it began in and the digits and separators typed since. Any other
+  // key, a click or the focus moving ends it.
+  struct TTyping {
+    bool Active = false;
+    QDate Before;
+    int Start = 0;
+    QString Keys;
+  };
+  // Takes a digit or separator of a date being typed; false where the
+  // picker's format is not one of day, month and four-digit year.
+  bool TypeDateKey(QChar Key, bool Digit);
   void UserChangedDate(QDate Date);
   // Takes a typed text that Qt cannot read but the date texts can.
   void TakeTypedDate();
@@ -58,6 +72,7 @@ class TDateTimePicker : public QDateEdit {
   bool FSetting = false;
   // The last key filled a field and moved on to the next one.
   bool FMovedByDigit = false;
+  TTyping FTyping;
 };
 
 // One month at a time, one date selected, today circled and shown on a line

@@ -11,19 +11,23 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 #include <vector>
 
 #include "core/portfolio/CsvReports.h"
 #include "core/portfolio/Immunisation.h"
+#include "core/schedules/TableCells.h"
 #include "ui/ParallelCandidates.h"
+#include "ui/StandardOutput.h"
 
 namespace quillet::ui {
 
 namespace {
 
-TCommandLine Finish(int Status, const QString& Output, const QString& Errors = {}) {
-  return {false, Status, Output, Errors, {}};
+TCommandLine Finish(int Status, const QString& Output, const QString& Errors = {},
+                    const QString& OutputName = {}) {
+  return {false, Status, Output, Errors, OutputName, {}, {}};
 }
 
 // "quillet: <what is wrong>" and where to look, for standard error.
@@ -32,9 +36,14 @@ QString UsageFault(const QString& Program, const QString& Fault) {
       .arg(Program, Fault);
 }
 
+// Text for a terminal: UTF-8, the bytes of an argument that are not and
+// the control characters escaped.
+std::string TerminalText(const QString& Text) { return PrintableText(ArgumentBytes(Text)); }
+
+// A message on standard error; where that fails too, nothing can say so.
 void Print(std::FILE* Stream, const QString& Text) {
   if (Text.isEmpty()) return;
-  std::fputs(Text.toLocal8Bit().constData(), Stream);
+  std::fputs(TerminalText(Text).c_str(), Stream);
   std::fflush(Stream);
 }
 
@@ -96,6 +105,41 @@ std::optional<TDateTime> IsoDate(const QString& Text) {
                     std::chrono::day{static_cast<unsigned>(Date.day())});
 }
 
+// How many arguments a toolkit's option takes from Arguments at Index (the
+// option and its value where it has one), or 0 where it is none.
+qsizetype ToolkitOptionWidth(const QStringList& Arguments, qsizetype Index) {
+  // The options of the application object, of its platform plugins (X11's
+  // from -display on) and of the scripting debugger, as they take them: a
+  // word after one or two dashes, a value in the next argument where they
+  // take one.
+  static const QStringList Flags = QStringLiteral(
+      "reverse testability widgetcount qdevel qdebug nograb dograb sync").split(QLatin1Char(' '));
+  static const QStringList WithValue = QStringLiteral(
+      "platform platformpluginpath platformtheme plugin qwindowgeometry qwindowtitle qwindowicon "
+      "session style stylesheet qmljsdebugger geometry title icon display name visual")
+                                           .split(QLatin1Char(' '));
+  static const QStringList WithValueAfterEquals =
+      QStringLiteral("style= stylesheet= qmljsdebugger=").split(QLatin1Char(' '));
+  const QString& Argument = Arguments.at(Index);
+  if (Index == 0 || !Argument.startsWith(QLatin1Char('-'))) return 0;
+  const QString Word = Argument.mid(Argument.startsWith(QStringLiteral("--")) ? 2 : 1);
+  if (WithValue.contains(Word)) return std::min<qsizetype>(2, Arguments.size() - Index);
+  if (Flags.contains(Word) || std::any_of(WithValueAfterEquals.begin(), WithValueAfterEquals.end(),
+                                          [&](const QString& Prefix) { return Word.startsWith(Prefix); }))
+    return 1;
+  return 0;
+}
+
+// The first of the toolkit's options before "--", without its dashes.
+std::optional<QString> FirstToolkitOption(const QStringList& Arguments) {
+  for (qsizetype I = 1; I < Arguments.size() && Arguments.at(I) != QLatin1String("--"); ++I) {
+    if (ToolkitOptionWidth(Arguments, I) == 0) continue;
+    const QString& Option = Arguments.at(I);
+    return Option.mid(Option.startsWith(QStringLiteral("--")) ? 2 : 1).section(QLatin1Char('='), 0, 0);
+  }
+  return std::nullopt;
+}
+
 // --results or --immunise: the tables, or a usage fault.
 TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions& Options, const QString& Program) {
   auto Usage = [&Program](const QString& Fault) { return Finish(UsageExitStatus, {}, UsageFault(Program, Fault)); };
@@ -115,6 +159,11 @@ TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions&
     *Target = IsoDate(Text);
     if (!*Target)
       return Usage(QStringLiteral("--%1 needs a date as YYYY-MM-DD, not '%2'.").arg(Option->names().first(), Text));
+    // The dates that a file's stand date and horizon can take.
+    if (!IsPickerDate(**Target))
+      return Usage(QStringLiteral("--%1 '%2' is outside the dates that it can take, %3 to %4.")
+                       .arg(Option->names().first(), Text, QString::fromStdString(IsoDateText(FirstPickerDay)),
+                            QString::fromStdString(IsoDateText(LastPickerDay))));
   }
   if (Parser.isSet(Options.Year)) {
     const QString Text = Parser.value(Options.Year);
@@ -128,14 +177,19 @@ TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions&
     const QString Text = Parser.value(Options.Liability);
     bool Ok = false;
     Liability = Text.trimmed().toDouble(&Ok);  // a point as the decimal mark, whatever the locale
-    if (!Ok || !std::isfinite(Liability) || !(Liability > 0.0)) {
+    // A subnormal number holds too few digits to compute with.
+    if (!Ok || !std::isfinite(Liability) || !(Liability >= std::numeric_limits<double>::min())) {
       // A positive number written in full that no double holds: say so,
       // not that it is no number.
       static const QRegularExpression Positive(QStringLiteral("^\\+?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
       const QRegularExpressionMatch Match = Positive.match(Text.trimmed());
       if (Match.hasMatch() && Match.captured(1).contains(QRegularExpression(QStringLiteral("[1-9]"))))
         return Usage(QStringLiteral("The liability '%1' lies beyond the range of numbers that Quillet computes with "
-                                    "(about 4.9e-324 to 1.8e308).")
+                                    "(about 2.2e-308 to 1.8e308).")
+                         .arg(Text));
+      if (Text.contains(QLatin1Char(',')))
+        return Usage(QStringLiteral("The liability must be a positive number with a point as the decimal mark, "
+                                    "whatever the language, and no grouping, not '%1'.")
                          .arg(Text));
       return Usage(QStringLiteral("The liability must be a positive number, not '%1'.").arg(Text));
     }
@@ -147,20 +201,19 @@ TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions&
 
   std::vector<TNamedFile> Files;
   Files.reserve(static_cast<std::size_t>(Names.size()));
-  for (const QString& Name : Names) {
-    TNamedFile File = ReadNamedFile(QFile::encodeName(Name).toStdString());
-    File.Name = Name.toStdString();
-    Files.push_back(std::move(File));
-  }
+  // Each file by the bytes that name it; the tables write the name as a
+  // text cell.
+  for (const QString& Name : Names) Files.push_back(ReadNamedFile(ArgumentBytes(Name)));
+  const QString Table = QStringLiteral("the table");
   if (Results) {
     const std::vector<TCandidateFigures> Figures = ComputeCandidatesInParallel(ResultsCandidates(Files, Batch));
-    return Finish(ResultsExitStatus(Figures), QString::fromStdString(ResultsCsv(Figures)));
+    return Finish(ResultsExitStatus(Figures), QString::fromStdString(ResultsCsv(Figures)), {}, Table);
   }
   const TImmunisationCandidates Run = ImmunisationCandidates(Files, Batch);
   const std::vector<TCandidateFigures> Figures = ComputeCandidatesInParallel(Run.Candidates);
   const THolding Holding = quillet::Immunise(Figures, HorizonYears(Run.Valuation), Liability);
   return Finish(ImmunisationExitStatus(Figures, Holding),
-                QString::fromStdString(ImmunisationCsv(Figures, Holding, Run.Valuation, Liability)));
+                QString::fromStdString(ImmunisationCsv(Figures, Holding, Run.Valuation, Liability)), {}, Table);
 }
 
 }  // namespace
@@ -181,95 +234,178 @@ void TDisplayStart::End() {
   }
 }
 
-TCommandLine ParseCommandLine(const QStringList& Arguments) {
+namespace {
+
+// The program's options in a parser of its own; the parser reads one
+// command line.
+struct TOptionsParser {
   QCommandLineParser Parser;
-  Parser.setApplicationDescription(QStringLiteral(
-      "Solves a bond's yield to maturity, Macaulay duration and Square-M from its cash flows."));
   // Qt's built-in help option adds --help-all, which only process() can
   // answer, and process() ends the program itself; so --help is ours.
-  const QCommandLineOption Help({QStringLiteral("h"), QStringLiteral("help")},
-                                QStringLiteral("Displays help on commandline options."));
-  Parser.addOption(Help);
-  const QCommandLineOption Version = Parser.addVersionOption();
-  Parser.addPositionalArgument(
-      QStringLiteral("FILE"),
-      QStringLiteral("A schedule file (CSV) to open; with --results or --immunise, one or more to read."),
-      QStringLiteral("[FILE]"));
+  const QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")},
+                                QStringLiteral("Displays help on commandline options.")};
+  QCommandLineOption Version{QStringLiteral("version")};
   const TTableOptions Tables;
-  Parser.addOptions({Tables.Results, Tables.Immunise, Tables.Liability, Tables.StandDate, Tables.Horizon, Tables.Year});
 
+  TOptionsParser() {
+    Parser.setApplicationDescription(QStringLiteral(
+        "Solves a bond's yield to maturity, Macaulay duration and Square-M from its cash flows.\n"
+        "Exit status: 0 when all is well; 1 when a FILE cannot be computed or no holding is found;\n"
+        "2 for a wrong command line; 3 when standard output cannot be written (a full disk,\n"
+        "a closed output, a broken pipe)."));
+    Parser.addOption(Help);
+    Version = Parser.addVersionOption();
+    Parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("A schedule file (CSV) to open; with --results or --immunise, one or more to read. "
+                       "After --, every argument is a FILE."),
+        QStringLiteral("[FILE]"));
+    Parser.addOptions({Tables.Results, Tables.Immunise, Tables.Liability, Tables.StandDate, Tables.Horizon,
+                       Tables.Year});
+  }
+
+  // The first option that the command line gives more than once, by its
+  // long name.
+  std::optional<QString> Repeated() const {
+    const QStringList Given = Parser.optionNames();
+    for (const QCommandLineOption* Option : {&Help, &Version, &Tables.Results, &Tables.Immunise, &Tables.Liability,
+                                             &Tables.StandDate, &Tables.Horizon, &Tables.Year}) {
+      const QStringList Names = Option->names();
+      if (std::count_if(Given.begin(), Given.end(), [&](const QString& Name) { return Names.contains(Name); }) > 1)
+        return Names.last();
+    }
+    return std::nullopt;
+  }
+};
+
+}  // namespace
+
+TCommandLine ParseCommandLine(const QStringList& Arguments) {
   const QString Program =
       Arguments.isEmpty() ? QStringLiteral("quillet") : QFileInfo(Arguments.first()).fileName();
-  if (!Parser.parse(Arguments))
-    return Finish(UsageExitStatus, {}, UsageFault(Program, Parser.errorText()));
-  if (Parser.isSet(Help)) {
-    // The parser names the program from the application object; before one
-    // exists it writes a placeholder instead.
-    QString Text = Parser.helpText();
-    if (!QCoreApplication::instance() && !Arguments.isEmpty())
-      Text.replace(QStringLiteral("<executable_name>"), Arguments.first());
-    return Finish(0, Text);
-  }
-  if (Parser.isSet(Version))
-    return Finish(0, QCoreApplication::applicationName() + QLatin1Char(' ') +
-                         QCoreApplication::applicationVersion() + QLatin1Char('\n'));
-  if (Parser.isSet(Tables.Results) || Parser.isSet(Tables.Immunise) || Parser.isSet(Tables.Liability))
-    return AnswerTables(Parser, Tables, Program);
-  for (const QCommandLineOption* Option : {&Tables.StandDate, &Tables.Horizon, &Tables.Year})
-    if (Parser.isSet(*Option))
-      return Finish(UsageExitStatus, {},
-                    UsageFault(Program, QStringLiteral("--%1 is given with --results or --immunise only.")
-                                            .arg(Option->names().first())));
-  const QStringList Files = Parser.positionalArguments();
-  if (Files.size() > 1)
-    return Finish(UsageExitStatus, {},
-                  UsageFault(Program, QStringLiteral("Unexpected argument '%1'.").arg(Files.at(1))));
+  auto Usage = [&Program](const QString& Fault) {
+    TCommandLine Out = Finish(UsageExitStatus, {}, UsageFault(Program, Fault));
+    Out.Program = Program;
+    return Out;
+  };
+  auto Answer = [&](TOptionsParser& Options) {
+    QCommandLineParser& Parser = Options.Parser;
+    if (const std::optional<QString> Name = Options.Repeated())
+      return Usage(QStringLiteral("--%1 is given more than once.").arg(*Name));
+    if (Parser.isSet(Options.Help)) {
+      // The parser names the program from the application object; before
+      // one exists it writes a placeholder instead.
+      QString Text = Parser.helpText();
+      if (!QCoreApplication::instance() && !Arguments.isEmpty())
+        Text.replace(QStringLiteral("<executable_name>"), Arguments.first());
+      return Finish(0, Text, {}, QStringLiteral("the help"));
+    }
+    if (Parser.isSet(Options.Version))
+      return Finish(0, QCoreApplication::applicationName() + QLatin1Char(' ') +
+                           QCoreApplication::applicationVersion() + QLatin1Char('\n'),
+                    {}, QStringLiteral("the version"));
+    const TTableOptions& Tables = Options.Tables;
+    if (Parser.isSet(Tables.Results) || Parser.isSet(Tables.Immunise) || Parser.isSet(Tables.Liability))
+      return AnswerTables(Parser, Tables, Program);
+    for (const QCommandLineOption* Option : {&Tables.StandDate, &Tables.Horizon, &Tables.Year})
+      if (Parser.isSet(*Option))
+        return Usage(QStringLiteral("--%1 is given with --results or --immunise only.").arg(Option->names().first()));
+    const QStringList Files = Parser.positionalArguments();
+    if (Files.size() > 1) return Usage(QStringLiteral("Unexpected argument '%1'.").arg(Files.at(1)));
+    TCommandLine CommandLine;
+    if (!Files.isEmpty()) CommandLine.File = Files.first();
+    return CommandLine;
+  };
+
+  // The toolkit takes its options wherever they stand, also after "--".
+  const QStringList Own = WithoutToolkitOptions(Arguments);
+  TOptionsParser Options;
+  if (!Options.Parser.parse(Own)) return Usage(Options.Parser.errorText());
+  const TTableOptions& Tables = Options.Tables;
+  const bool TableMode = !Options.Parser.isSet(Options.Help) && !Options.Parser.isSet(Options.Version) &&
+                         (Options.Parser.isSet(Tables.Results) || Options.Parser.isSet(Tables.Immunise) ||
+                          Options.Parser.isSet(Tables.Liability));
   TCommandLine CommandLine;
-  if (!Files.isEmpty()) CommandLine.File = Files.first();
+  if (TableMode && Own.size() != Arguments.size()) {
+    // No window starts: the toolkit's options are none of ours, and every
+    // argument after "--" is a file, as it is given.
+    if (const std::optional<QString> Toolkit = FirstToolkitOption(Arguments))
+      return Usage(QStringLiteral("Unknown option '%1'.").arg(*Toolkit));
+    TOptionsParser AsGiven;
+    if (!AsGiven.Parser.parse(Arguments)) return Usage(AsGiven.Parser.errorText());
+    CommandLine = Answer(AsGiven);
+  } else {
+    CommandLine = Answer(Options);
+  }
+  CommandLine.Program = Program;
   return CommandLine;
 }
 
 int FinishCommandLine(const TCommandLine& CommandLine) {
-  Print(stdout, CommandLine.Output);
+  if (!CommandLine.Output.isEmpty()) {
+    TCheckedOutput Output(stdout);
+    Output.Write(TerminalText(CommandLine.Output));
+    if (!Output.Close()) {
+      Print(stderr, QStringLiteral("%1: cannot write %2: %3.\n")
+                        .arg(CommandLine.Program.isEmpty() ? QStringLiteral("quillet") : CommandLine.Program,
+                             CommandLine.OutputName.isEmpty() ? QStringLiteral("the output") : CommandLine.OutputName,
+                             QString::fromStdString(Output.Fault())));
+      return OutputFaultExitStatus;
+    }
+  }
   Print(stderr, CommandLine.Errors);
   return CommandLine.ExitStatus;
 }
 
 QStringList WithoutToolkitOptions(const QStringList& Arguments) {
-  // The options of the application object, of its platform plugins (X11's
-  // from -display on) and of the scripting debugger, as they take them: a
-  // word after one or two dashes, a value in the next argument where they
-  // take one.
-  static const QStringList Flags = QStringLiteral(
-      "reverse testability widgetcount qdevel qdebug nograb dograb sync").split(QLatin1Char(' '));
-  static const QStringList WithValue = QStringLiteral(
-      "platform platformpluginpath platformtheme plugin qwindowgeometry qwindowtitle qwindowicon "
-      "session style stylesheet qmljsdebugger geometry title icon display name visual")
-                                           .split(QLatin1Char(' '));
-  static const QStringList WithValueAfterEquals =
-      QStringLiteral("style= stylesheet= qmljsdebugger=").split(QLatin1Char(' '));
   QStringList Left;
-  for (qsizetype I = 0; I < Arguments.size(); ++I) {
-    const QString& Argument = Arguments.at(I);
-    if (I == 0 || !Argument.startsWith(QLatin1Char('-'))) {
-      Left << Argument;
-      continue;
-    }
-    const QString Word = Argument.mid(Argument.startsWith(QStringLiteral("--")) ? 2 : 1);
-    if (WithValue.contains(Word))
-      ++I;
-    else if (!Flags.contains(Word) &&
-             std::none_of(WithValueAfterEquals.begin(), WithValueAfterEquals.end(),
-                          [&](const QString& Prefix) { return Word.startsWith(Prefix); }))
-      Left << Argument;
+  for (qsizetype I = 0; I < Arguments.size();) {
+    const qsizetype Width = ToolkitOptionWidth(Arguments, I);
+    if (Width == 0) Left << Arguments.at(I);
+    I += std::max<qsizetype>(Width, 1);
   }
   return Left;
 }
 
+QString ArgumentText(const char* Argument) {
+  QString Text;
+  std::string_view Bytes(Argument ? Argument : "");
+  while (!Bytes.empty()) {
+    const std::size_t Length = Utf8CharLength(Bytes);
+    if (Length == 0) {
+      Text += QChar(static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(Bytes.front())));
+      Bytes.remove_prefix(1);
+    } else {
+      Text += QString::fromUtf8(Bytes.data(), static_cast<qsizetype>(Length));
+      Bytes.remove_prefix(Length);
+    }
+  }
+  return Text;
+}
+
+std::string ArgumentBytes(const QString& Text) {
+  std::string Bytes;
+  qsizetype Start = 0;  // of the run of characters not yet written
+  auto WriteRun = [&](qsizetype End) {
+    Bytes += QStringView(Text).sliced(Start, End - Start).toUtf8().toStdString();
+  };
+  for (qsizetype I = 0; I < Text.size(); ++I) {
+    const char16_t C = Text.at(I).unicode();
+    const bool AfterHigh = I > 0 && QChar::isHighSurrogate(Text.at(I - 1).unicode());
+    if (C >= 0xDC80 && C <= 0xDCFF && !AfterHigh) {
+      WriteRun(I);
+      Bytes += static_cast<char>(C - 0xDC00);
+      Start = I + 1;
+    }
+  }
+  WriteRun(Text.size());
+  return Bytes;
+}
+
 std::optional<int> AnswerBeforeApplication(int Argc, const char* const* Argv) {
   QStringList Arguments;
-  for (int I = 0; I < Argc; ++I) Arguments << QString::fromLocal8Bit(Argv[I]);
-  const TCommandLine CommandLine = ParseCommandLine(WithoutToolkitOptions(Arguments));
+  for (int I = 0; I < Argc; ++I) Arguments << ArgumentText(Argv[I]);
+  const TCommandLine CommandLine = ParseCommandLine(Arguments);
   if (CommandLine.StartWindow) return std::nullopt;
   return FinishCommandLine(CommandLine);
 }

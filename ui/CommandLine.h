@@ -1,14 +1,18 @@
 #pragma once
 // The program's command line, in Qt's convention (QCommandLineParser):
 // --help and --version print and end the program; an option or argument
-// that it does not know ends it with a message and status 2. The toolkit's
-// own options (-platform, -style, ...) are taken by the application object
-// before the command line is read. One argument may follow the options:
-// a schedule file to open once the window shows.
+// that it does not know, or an option given twice, ends it with a message
+// and status 2. The toolkit's own options (-platform, -style, ...) are
+// taken by the application object before the command line is read, where
+// the window starts. One argument may follow the options: a schedule file
+// to open once the window shows. --results and --immunise write their
+// tables on standard output, of many files named by their bytes; there the
+// toolkit's options are unknown and every argument after "--" is a file.
 
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
 
 namespace quillet::ui {
 
@@ -17,6 +21,9 @@ inline constexpr int UsageExitStatus = 2;
 // The exit status when the window cannot open: no display, or no window
 // system that the toolkit can start.
 inline constexpr int NoDisplayExitStatus = 1;
+// The exit status when standard output cannot take what the command line
+// writes (a full disk, a closed standard output, a broken pipe).
+inline constexpr int OutputFaultExitStatus = 3;
 
 // What the command line asks for.
 struct TCommandLine {
@@ -27,18 +34,34 @@ struct TCommandLine {
   int ExitStatus = 0;
   QString Output;
   QString Errors;
+  // What Output is ("the table"), and the program's name, for the message
+  // when it cannot be written.
+  QString OutputName;
+  QString Program;
   // The schedule file to open, or the empty text.
   QString File;
 };
 
-// Reads Arguments, the program's name first (QCoreApplication::arguments).
-// The help text and the version use the application's name and version
-// (SetDesktopIdentity).
+// Reads Arguments, the program's name first (QCoreApplication::arguments,
+// or the program's own, ArgumentText). The toolkit's own options are left
+// to it (WithoutToolkitOptions) where the window is to start; with
+// --results or --immunise, where no window starts, they are unknown
+// options, and every argument after "--" is a file. An option given twice
+// is a wrong command line. The help text and the version use the
+// application's name and version (SetDesktopIdentity).
 TCommandLine ParseCommandLine(const QStringList& Arguments);
 
 // Prints what a command line that does not start the window has to say,
-// and returns its exit status.
+// every write checked, and returns its exit status: OutputFaultExitStatus,
+// with the system's reason on standard error, where standard output fails.
 int FinishCommandLine(const TCommandLine& CommandLine);
+
+// One argument of the program as its bytes are given, whatever the locale:
+// UTF-8 where they are, each other byte as a lone surrogate (U+DC80 to
+// U+DCFF), so that ArgumentBytes gives back the very bytes (a file name
+// that is not UTF-8 names its file).
+QString ArgumentText(const char* Argument);
+std::string ArgumentBytes(const QString& Text);
 
 // Arguments without the toolkit's own options (-platform NAME, -style NAME,
 // -reverse, X11's -display NAME, ... also with two dashes), and their values,

@@ -11,12 +11,14 @@
 #include "core/schedules/ScheduleFile.h"
 #include "core/schedules/ScheduleText.h"
 #include "core/schedules/ShortestText.h"
+#include "core/schedules/TableCells.h"
 
 namespace quillet {
 
 namespace {
 
-std::string Cell(std::string_view Text) { return QuoteCell(Text, ','); }
+// A text cell (a file name, an outcome): printable, never a formula.
+std::string Cell(std::string_view Text) { return TextCell(Text, ','); }
 
 std::string Number(double Value) { return std::isfinite(Value) ? ShortestDecimalText(Value) : std::string(); }
 
@@ -240,10 +242,11 @@ std::string ImmunisationCsv(std::span<const TCandidateFigures> Figures, const TH
     Text += WorstCells(F) + "\n";
   }
   Text += "\n";
-  auto Line = [&Text](const char* Label, const std::string& Value) { Text += std::string(Label) + "," + Cell(Value) + "\n"; };
+  // Dates and numbers as they are; texts as text cells.
+  auto Line = [&Text](const char* Label, const std::string& Value) { Text += std::string(Label) + "," + Value + "\n"; };
   Line("Stand date", IsoDateText(Valuation.StandDate));
   Line("Horizon", IsoDateText(Valuation.HorizonDate));
-  Line("Year", ConventionTexts[Valuation.Convention == 1 ? 1 : 0]);
+  Line("Year", Cell(ConventionTexts[Valuation.Convention == 1 ? 1 : 0]));
   Line("H", Number(HorizonYears(Valuation)));
   Line("Liability", Number(Liability));
   if (Holding.Kind == THoldingKind::Exact) {
@@ -252,7 +255,7 @@ std::string ImmunisationCsv(std::span<const TCandidateFigures> Figures, const TH
     Line("Square-M", Number(Holding.SquareM));
     Line("Sum to invest", Number(Holding.SumToInvest));
   } else {
-    Line("Portfolio", Holding.Reason);
+    Line("Portfolio", Cell(Holding.Reason));
   }
   return Text;
 }

@@ -3,7 +3,11 @@
 // as a CSV table, and the holding that immunises a liability with those
 // files as its candidates. UTF-8, a point as the decimal mark, ISO 8601
 // dates, every number the shortest text that reads back as the same double,
-// each line ended by a line feed.
+// each line ended by a line feed. The texts (file names as named, in their
+// bytes; outcomes, which may quote a file's cells) are text cells
+// (TextCell): UTF-8 with the other bytes and the control characters
+// escaped, and a leading ' where a spreadsheet would take them for a
+// formula.
 //
 // The files are read as schedule files are (ReadScheduleFile), by the
 // file format's own forms: ISO dates and a point as the decimal mark.

@@ -2,6 +2,7 @@
 
 #include "core/schedules/ScheduleText.h"
 #include "core/schedules/ShortestText.h"
+#include "core/schedules/TableCells.h"
 
 namespace quillet {
 
@@ -12,7 +13,7 @@ std::string WriteResultsTable(const TResultsTable& Table, char DecimalSeparator)
   auto Number = [DecimalSeparator](double Value) { return ShortestDecimalText(Value, DecimalSeparator); };
   Item("Stand date", IsoDateText(Table.StandDate));
   Item("Horizon", IsoDateText(Table.HorizonDate));
-  Item("Price", Table.Price ? Number(*Table.Price) : Table.PriceText);
+  Item("Price", Table.Price ? Number(*Table.Price) : TextCell(Table.PriceText, '\t'));
   Item("Year", Table.Convention);
   switch (Table.Shown) {
     case TResultsShown::rsNone:

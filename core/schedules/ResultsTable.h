@@ -76,7 +76,8 @@ struct TResultsTable {
 
 // The table's text, each line ended by a line feed. Without results the
 // inputs and H are given and a line "Results" says that there are none;
-// a failed solve gives "Error" as the yield.
+// a failed solve gives "Error" as the yield. The price field's text, where
+// it is shown, is a text cell (TextCell): printable, never a formula.
 std::string WriteResultsTable(const TResultsTable& Table, char DecimalSeparator);
 
 }  // namespace quillet

@@ -14,6 +14,7 @@ namespace {
 const char* const StandKey = "Stand date";
 const char* const HorizonKey = "Horizon";
 const char* const PriceKey = "Price";
+const char* const SpotPriceKey = "Spot Price";  // the window's label for it
 const char* const YearKey = "Year";
 const char* const SquareMKey = "M2";
 const char* const MaturityKey = "Maturity";
@@ -29,6 +30,11 @@ const char* const PutKey = "Put";
 const char* const CallableFromKey = "Callable from";
 const char* const TermKeys[] = {MaturityKey, RateKey,        PerYearKey, FaceKey,
                                 EndOfMonthKey, FirstCouponKey, IssueKey,  AccrualKey};
+
+// The inputs' names in the order that the file writes their lines.
+const char* const InputKeys[] = {StandKey,   HorizonKey,    PriceKey,       YearKey,  SquareMKey,
+                                 MaturityKey, RateKey,      PerYearKey,     FaceKey,  EndOfMonthKey,
+                                 FirstCouponKey, IssueKey,  AccrualKey};
 
 bool SameWord(std::string_view A, std::string_view B) {
   return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](char X, char Y) {
@@ -123,9 +129,59 @@ std::size_t HeaderLine(const std::vector<std::string_view>& Lines, const TSchedu
   return 0;
 }
 
-std::string Line(std::string_view Key, std::string_view Value) {
-  return std::string(Key) + "," + QuoteCell(Value, ',') + "\n";
+// A cell that the file kept, written so that it reads back as the same
+// cell: quoted where it holds a separator that a line of the file may be
+// split at (a comma, a semicolon, a tab), a quote or a line break, or
+// begins or ends with a blank that reading would trim.
+std::string KeptCell(std::string_view Cell) {
+  auto Blank = [](std::string_view Edge) {
+    return Edge.starts_with(" ") || Edge.starts_with("\xC2\xA0") || Edge.starts_with("\xE2\x80\xAF");
+  };
+  auto BlankEnd = [](std::string_view Edge) {
+    return Edge.ends_with(" ") || Edge.ends_with("\xC2\xA0") || Edge.ends_with("\xE2\x80\xAF");
+  };
+  if (Cell.find_first_of(",;\t\"\r\n") == std::string_view::npos && !Blank(Cell) && !BlankEnd(Cell))
+    return std::string(Cell);
+  std::string Quoted = "\"";
+  for (char C : Cell) {
+    if (C == '"') Quoted += '"';
+    Quoted += C;
+  }
+  return Quoted + "\"";
 }
+
+// Kept cells after those of a line, each after a comma.
+std::string KeptCells(const std::vector<std::string>& Cells) {
+  std::string Text;
+  for (const std::string& Cell : Cells) Text += "," + KeptCell(Cell);
+  return Text;
+}
+
+// Whether Inputs writes the line of the input named Key.
+bool WritesLine(const TScheduleFile& Inputs, std::string_view Key) {
+  if (Key == StandKey) return Inputs.StandDate.has_value();
+  if (Key == HorizonKey) return Inputs.HorizonDate.has_value();
+  if (Key == PriceKey) return Inputs.Price.has_value();
+  if (Key == YearKey) return Inputs.Convention.has_value();
+  if (Key == SquareMKey) return Inputs.SquareM.has_value();
+  if (!Inputs.Terms) return false;
+  if (Key == FirstCouponKey) return Inputs.Terms->FirstCoupon.has_value();
+  if (Key == IssueKey) return Inputs.Terms->IssueDate.has_value();
+  return true;
+}
+
+// A line of the file: the input's name, its value and the cells kept after
+// it in Extras.
+struct TLineWriter {
+  const TScheduleExtras* Extras = nullptr;
+  std::string operator()(std::string_view Key, std::string_view Value) const {
+    std::string Text = std::string(Key) + "," + QuoteCell(Value, ',');
+    if (Extras)
+      for (const auto& [Name, Cells] : Extras->InputCells)
+        if (Name == Key) Text += KeptCells(Cells);
+    return Text + "\n";
+  }
+};
 
 // An amount of the window (a payment cell, the price) for the file: read
 // as Calculate reads it, and written with the digits as typed and a point,
@@ -148,7 +204,7 @@ std::string AmountForFile(const std::string& Text, const TFormatSettings& Settin
 }
 
 // The lines of a bond's coupon terms.
-std::string TermLines(const TBondTerms& Terms) {
+std::string TermLines(const TBondTerms& Terms, const TLineWriter& Line) {
   std::string Text = Line(MaturityKey, IsoDateText(Terms.Maturity));
   Text += Line(RateKey, ShortestDecimalText(Terms.CouponRate));
   Text += Line(PerYearKey, std::to_string(Terms.PerYear));
@@ -287,18 +343,63 @@ void CheckRedemptions(const TTermLines& Lines) {
   if (Terms.CallableFrom) Check(*Terms.CallableFrom, Lines.CallableFromLine, "call");
 }
 
+// The index in InputKeys of the input that a line's first cell names
+// (any case; "Spot Price" is the price), or the count of them for none.
+std::size_t InputNamed(std::string_view Key) {
+  if (SameWord(Key, SpotPriceKey)) Key = PriceKey;
+  for (std::size_t I = 0; I < std::size(InputKeys); ++I)
+    if (SameWord(Key, InputKeys[I])) return I;
+  return std::size(InputKeys);
+}
+
+// Whether a cell holds a number or a date, as an input's value does.
+bool IsValueCell(const std::string& Cell, const TScheduleReading& Reading, bool Comma) {
+  return ReadScheduleAmount(Cell, Reading.Settings, '.', Comma) ||
+         ReadScheduleDate(Cell, Reading.Settings, Reading.Today, /*IsoFirst=*/true);
+}
+
+// Whether a cell is a word, holding a letter (any byte beyond ASCII counts
+// as one), rather than a date or an amount mistyped.
+bool IsWord(std::string_view Cell) {
+  return std::any_of(Cell.begin(), Cell.end(), [](char C) {
+    const auto Byte = static_cast<unsigned char>(C);
+    return Byte >= 0x80 || ((Byte | 0x20) >= 'a' && (Byte | 0x20) <= 'z');
+  });
+}
+
+// The fault of a line that names no input but holds a value.
+EScheduleTextError NoInput(const std::string& Key, int LineNumber) {
+  std::vector<std::string> Keys;
+  for (const char* Input : InputKeys)
+    Keys.push_back(Input == std::string_view(PriceKey) ? std::string(PriceKey) + " (or " + SpotPriceKey + ")" : Input);
+  for (const char* Redemption : {CallKey, PutKey, CallableFromKey}) Keys.push_back(Redemption);
+  std::string Names;
+  for (std::size_t I = 0; I < Keys.size(); ++I) Names += (I == 0 ? "" : I + 1 == Keys.size() ? " or " : ", ") + Keys[I];
+  return EScheduleTextError(LineNumber, 1,
+                            (Key.empty() ? std::string("The line") : QuotedForMessage(Key)) +
+                                " names no input; an input's line begins with " + Names +
+                                ", and a title line holds no number or date.");
+}
+
 }  // namespace
 
-std::string WriteScheduleFile(const TScheduleFile& Inputs, const TFormatSettings& Settings, TDateTime Today) {
+std::string WriteScheduleFile(const TScheduleFile& Inputs, const TFormatSettings& Settings, TDateTime Today,
+                              const TScheduleExtras* Extras) {
+  const TLineWriter Line{Extras};
   std::string Text;
+  if (Extras)
+    for (const std::vector<std::string>& Title : Extras->Titles) {
+      for (std::size_t I = 0; I < Title.size(); ++I) Text += (I > 0 ? "," : "") + KeptCell(Title[I]);
+      Text += "\n";
+    }
   if (Inputs.StandDate) Text += Line(StandKey, IsoDateText(*Inputs.StandDate));
   if (Inputs.HorizonDate) Text += Line(HorizonKey, IsoDateText(*Inputs.HorizonDate));
   if (Inputs.Price)
     Text += Line(PriceKey, Inputs.Price->empty() ? std::string() : AmountForFile(*Inputs.Price, Settings, "The price"));
   if (Inputs.Convention) Text += Line(YearKey, ConventionTexts[*Inputs.Convention == 0 ? 0 : 1]);
   if (Inputs.SquareM) Text += Line(SquareMKey, *Inputs.SquareM ? "yes" : "no");
-  if (Inputs.Terms) Text += TermLines(*Inputs.Terms);
-  Text += "Date,Payment\n";
+  if (Inputs.Terms) Text += TermLines(*Inputs.Terms, Line);
+  Text += "Date,Payment" + (Extras ? KeptCells(Extras->Columns) : std::string()) + "\n";
   for (std::size_t I = 0; I < Inputs.Rows.size(); ++I) {
     const std::string Row = "Row " + std::to_string(I + 1) + ": the ";
     const std::string DateText = Inputs.Rows[I].Date.value_or("");
@@ -308,12 +409,15 @@ std::string WriteScheduleFile(const TScheduleFile& Inputs, const TFormatSettings
     } catch (const EConvertError&) {
       throw EConvertError(Row + "date " + QuotedForMessage(DateText) + " cannot be read as a date.");
     }
-    Text += IsoDateText(Date) + "," + AmountForFile(Inputs.Rows[I].Payment.value_or(""), Settings, Row + "payment") + "\n";
+    Text += IsoDateText(Date) + "," + AmountForFile(Inputs.Rows[I].Payment.value_or(""), Settings, Row + "payment");
+    if (Extras && I < Extras->Cells.size()) Text += KeptCells(Extras->Cells[I]);
+    Text += "\n";
   }
   return Text;
 }
 
-TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Settings, TDateTime Today) {
+TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Settings, TDateTime Today,
+                               TScheduleExtras* Extras) {
   if (Bytes.size() > MaxScheduleFileBytes)
     throw EScheduleTextError(0, 0, "The file is too large to be a schedule (more than 1 MiB).");
   if (Bytes.substr(0, 2) == "\xFF\xFE" || Bytes.substr(0, 2) == "\xFE\xFF")
@@ -331,6 +435,7 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
 
   TScheduleReading Reading{Settings, Today, std::nullopt, 1, 1, true};
   TScheduleFile File;
+  TScheduleExtras Kept;
   TTermLines Terms;
   const std::vector<std::string_view> Lines = SplitLines(Bytes);
   const std::size_t Header = HeaderLine(Lines, Reading);
@@ -341,21 +446,33 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
     const std::vector<std::string> Cells = SplitScheduleLine(Lines[First], Reading, LineNumber, &Separator);
     const bool Comma = Separator == ',';
     const std::string& Key = Cells.front();
-    std::size_t TermKey = std::size(TermKeys);
-    for (std::size_t I = 0; I < std::size(TermKeys); ++I)
-      if (SameWord(Key, TermKeys[I])) TermKey = I;
-    const bool Redemption = SameWord(Key, CallKey) || SameWord(Key, PutKey) || SameWord(Key, CallableFromKey);
-    if (Redemption) {
+    if (SameWord(Key, CallKey) || SameWord(Key, PutKey) || SameWord(Key, CallableFromKey)) {
       ReadRedemptionLine(Key, Cells, LineNumber, Settings, Today, Terms);
       continue;
     }
-    const bool Known = SameWord(Key, StandKey) || SameWord(Key, HorizonKey) || SameWord(Key, PriceKey) ||
-                       SameWord(Key, YearKey) || SameWord(Key, SquareMKey) || TermKey < std::size(TermKeys);
-    if (!Known) {
-      if (First < Header) continue;  // a title above the header
+    const std::size_t Input = InputNamed(Key);
+    if (Input == std::size(InputKeys)) {
+      if (First < Header) {
+        // A title, or an input misspelt.
+        if (Cells.size() > 1 &&
+            std::any_of(Cells.begin() + 1, Cells.end(), [&](const std::string& Cell) {
+              return IsValueCell(Cell, Reading, Comma);
+            }))
+          throw NoInput(Key, LineNumber);
+        Kept.Titles.push_back(Cells);
+        continue;
+      }
+      // Without the header: a word with a value, no row and no header.
+      if (Cells.size() > 1 && IsWord(Key) && !ReadScheduleDate(Key, Settings, Today, /*IsoFirst=*/true) &&
+          IsValueCell(Cells[1], Reading, Comma))
+        throw NoInput(Key, LineNumber);
       break;
     }
     if (Cells.size() < 2) throw EScheduleTextError(LineNumber, 0, QuotedForMessage(Key) + " needs a value.");
+    if (Cells.size() > 2) Kept.InputCells.emplace_back(InputKeys[Input], std::vector<std::string>(Cells.begin() + 2, Cells.end()));
+    std::size_t TermKey = std::size(TermKeys);
+    for (std::size_t I = 0; I < std::size(TermKeys); ++I)
+      if (InputKeys[Input] == std::string_view(TermKeys[I])) TermKey = I;
     const std::string& Value = Cells[1];
     if (TermKey < std::size(TermKeys)) {
       ReadTermLine(TermKey, Value, LineNumber, Settings, Today, Terms);
@@ -374,7 +491,7 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
         throw Fault(QuotedForMessage(Value) + " is outside the dates that the " +
                     (SameWord(Key, StandKey) ? "stand date" : "horizon") + " can take, " +
                     IsoDateText(FirstPickerDay) + " to " + IsoDateText(LastPickerDay) + ".");
-    } else if (SameWord(Key, PriceKey)) {
+    } else if (InputKeys[Input] == std::string_view(PriceKey)) {
       Once(File.Price.has_value());
       File.Price = Value.empty() ? std::optional<std::string>("")
                                  : ReadScheduleAmount(Value, Settings, Settings.DecimalSeparator, Comma);
@@ -405,10 +522,96 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
 
   if (First < Lines.size()) {
     Reading.FirstLine = static_cast<int>(First) + 1;
-    File.Rows = ReadScheduleText(Bytes.substr(static_cast<std::size_t>(Lines[First].data() - Bytes.data())), Reading);
+    TCellsBeyond Beyond;
+    File.Rows = ReadScheduleText(Bytes.substr(static_cast<std::size_t>(Lines[First].data() - Bytes.data())), Reading,
+                                 &Beyond);
+    Kept.Columns = std::move(Beyond.Header);
+    Kept.Cells = std::move(Beyond.Rows);
   }
   if (File.Rows.empty()) throw EScheduleTextError(0, 0, "The file holds no cash flows.");
+  if (Extras) {
+    // The inputs' cells in the order that their lines are written.
+    std::stable_sort(Kept.InputCells.begin(), Kept.InputCells.end(),
+                     [](const auto& A, const auto& B) { return InputNamed(A.first) < InputNamed(B.first); });
+    *Extras = std::move(Kept);
+  }
   return File;
+}
+
+TScheduleExtras ExtrasForSaving(const TScheduleExtras& Extras, const std::vector<TScheduleCells>& Was,
+                                const TScheduleFile& Now, TExtrasDropped& Dropped) {
+  Dropped = {};
+  TScheduleExtras Out = Extras;
+  Out.InputCells.clear();
+  auto Something = [](const std::vector<std::string>& Cells) {
+    return std::any_of(Cells.begin(), Cells.end(), [](const std::string& Cell) { return !Cell.empty(); });
+  };
+  for (const auto& Input : Extras.InputCells) {
+    if (WritesLine(Now, Input.first))
+      Out.InputCells.push_back(Input);
+    else if (Something(Input.second))
+      Dropped.Inputs.push_back(Input.first);
+  }
+
+  // Where each row of Was went: first the longest run of rows that stand
+  // unchanged in the same order (a longest common subsequence); between
+  // two of them as many rows as before are the same rows edited; a row
+  // with cells to keep that is left may have moved unchanged.
+  const std::vector<TScheduleCells>& Rows = Now.Rows;
+  const std::size_t N = Was.size(), M = Rows.size();
+  std::vector<std::vector<int>> Longest(N + 1, std::vector<int>(M + 1, 0));
+  for (std::size_t I = N; I-- > 0;)
+    for (std::size_t J = M; J-- > 0;)
+      Longest[I][J] = Was[I] == Rows[J] ? Longest[I + 1][J + 1] + 1 : std::max(Longest[I + 1][J], Longest[I][J + 1]);
+  constexpr std::size_t None = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> To(N, None);
+  std::size_t GapWas = 0, GapNow = 0;
+  auto CloseGap = [&](std::size_t I, std::size_t J) {
+    if (I - GapWas == J - GapNow)
+      for (std::size_t K = 0; GapWas + K < I; ++K) To[GapWas + K] = GapNow + K;
+  };
+  for (std::size_t I = 0, J = 0; I < N && J < M;) {
+    if (Was[I] == Rows[J]) {
+      CloseGap(I, J);
+      To[I++] = J++;
+      GapWas = I;
+      GapNow = J;
+    } else if (Longest[I + 1][J] >= Longest[I][J + 1]) {
+      ++I;
+    } else {
+      ++J;
+    }
+  }
+  CloseGap(N, M);
+  auto Cells = [&](std::size_t I) { return I < Extras.Cells.size() ? Extras.Cells[I] : std::vector<std::string>(); };
+  std::vector<bool> Taken(M, false);
+  for (std::size_t I = 0; I < N; ++I)
+    if (To[I] != None) Taken[To[I]] = true;
+  for (std::size_t I = 0; I < N; ++I)
+    if (To[I] == None && Something(Cells(I)))
+      for (std::size_t J = 0; J < M; ++J)
+        if (!Taken[J] && Rows[J] == Was[I]) {
+          To[I] = J;
+          Taken[J] = true;
+          break;
+        }
+
+  Out.Cells.assign(M, {});
+  for (std::size_t I = 0; I < N; ++I) {
+    const std::vector<std::string> Kept = Cells(I);
+    if (To[I] != None) {
+      Out.Cells[To[I]] = Kept;
+    } else if (Something(Kept)) {
+      Dropped.Rows.push_back(static_cast<int>(I) + 1);
+      for (std::size_t Column = 0; Column < Kept.size(); ++Column)
+        if (!Kept[Column].empty() &&
+            std::find(Dropped.Columns.begin(), Dropped.Columns.end(), Column) == Dropped.Columns.end())
+          Dropped.Columns.push_back(Column);
+    }
+  }
+  std::sort(Dropped.Columns.begin(), Dropped.Columns.end());
+  while (!Out.Cells.empty() && Out.Cells.back().empty()) Out.Cells.pop_back();
+  return Out;
 }
 
 }  // namespace quillet

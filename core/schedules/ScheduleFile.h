@@ -14,8 +14,9 @@
 //   ...
 //
 // Lines before the header "Date,Payment" whose first cell names an input
-// ("Stand date", "Horizon", "Price", "Year" with "12 months" or "365 days",
-// "M2" with "yes" or "no"; any case) give that input (a stand date or a
+// ("Stand date", "Horizon", "Price" or "Spot Price", "Year" with
+// "12 months" or "365 days", "M2" with "yes" or "no"; any case) give that
+// input (a stand date or a
 // horizon from 0100-01-01 to 9999-12-31, the dates that the window's
 // pickers hold; an earlier or later one is refused); every one of them
 // may be left out, and an input left out stays as the window has it.
@@ -43,17 +44,28 @@
 // Actual/Actual (ICMA). The maturity must lie after the file's stand date.
 // A file without them is a bond without terms.
 //
-// The other lines above the header, such as a title "Bond,Anleihe für
-// Kunde", are skipped. Without that header, the inputs end at the first
-// line that names none. From there on the file is a schedule text as
-// ScheduleText.h reads it (header, tabs or semicolons, the locale's dates
-// and amounts), except that a comma always separates cells and every line
-// needs a date and a payment.
+// The other lines above the header are titles, such as "Bond,Anleihe für
+// Kunde": a line of one cell, or of cells that are all text (no number, no
+// date). A line there that names no input but holds a number or a date
+// ("Prise,99") is refused, with the inputs it could be: it is an input
+// misspelt more likely than a title. Without that header, the inputs end
+// at the first line that names none; one whose first cell is a word and
+// whose second a number or a date is refused too. From there on the file
+// is a schedule text as ScheduleText.h reads it (header, tabs or
+// semicolons, the locale's dates and amounts), except that a comma always
+// separates cells and every line needs a date and a payment.
+//
+// What Quillet reads past (the titles, the cells after an input's value,
+// the columns after the payment) it keeps as the file's extras, to write
+// them back when the bond is saved again: titles first, then the inputs
+// with their further cells, the header with the further columns' names
+// and the rows with theirs.
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/DateTime.h"
@@ -81,11 +93,26 @@ struct TScheduleFile {
   bool operator==(const TScheduleFile&) const = default;
 };
 
+// What a file holds that Quillet reads past but does not use. The texts
+// are UTF-8, as the cells were read.
+struct TScheduleExtras {
+  std::vector<std::vector<std::string>> Titles;  // each title line's cells
+  // The cells after the value of an input's line, by the input's name as
+  // Quillet writes it ("Price" also for a line "Spot Price").
+  std::vector<std::pair<std::string, std::vector<std::string>>> InputCells;
+  std::vector<std::string> Columns;              // the header's cells after "Payment"
+  std::vector<std::vector<std::string>> Cells;   // each row's cells after its payment
+  bool operator==(const TScheduleExtras&) const = default;
+};
+
 // The file's text for Inputs, every input that is set written before the
-// rows. A cell or a price that Calculate cannot read by Settings throws
-// EConvertError with a sentence that names the row and the cell, or the
-// price. Amounts keep their digits as typed.
-std::string WriteScheduleFile(const TScheduleFile& Inputs, const TFormatSettings& Settings, TDateTime Today);
+// rows, and the Extras where given (the row cells for the rows of Inputs,
+// by their place; an input's cells where its line is written). A cell or a
+// price that Calculate cannot read by Settings throws EConvertError with a
+// sentence that names the row and the cell, or the price. Amounts keep
+// their digits as typed.
+std::string WriteScheduleFile(const TScheduleFile& Inputs, const TFormatSettings& Settings, TDateTime Today,
+                              const TScheduleExtras* Extras = nullptr);
 
 // Reads a file's bytes: a file longer than MaxScheduleFileBytes, one that
 // is no text, one without cash flows, or a line that cannot be read throws
@@ -97,6 +124,27 @@ std::string WriteScheduleFile(const TScheduleFile& Inputs, const TFormatSettings
 // LF and none of the code page's five undefined bytes. UTF-16 (by its
 // byte-order mark), a NUL, other control bytes and a file that begins with
 // a UTF-8 byte-order mark but is no UTF-8 are no text.
-TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Settings, TDateTime Today);
+// Extras, when given, receives what the file holds beyond the inputs.
+TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Settings, TDateTime Today,
+                               TScheduleExtras* Extras = nullptr);
+
+// The extras of a file for the bond once its rows changed from Was (the
+// rows that Extras.Cells belong to) to the rows of Now. A row keeps its
+// cells where it stands unchanged, where it was edited in place (one of as
+// many rows between the same unchanged ones as before) and where it moved
+// unchanged; the cells of a row that became none of Now's are dropped, and
+// so are an input's cells where Now writes no line for it (the coupon
+// terms gone). What is dropped and not empty is told: the rows of Was
+// (from 1), the indexes in Extras.Columns of the columns that held those
+// cells, and the inputs' names.
+struct TExtrasDropped {
+  std::vector<int> Rows;
+  std::vector<std::size_t> Columns;
+  std::vector<std::string> Inputs;
+  bool Empty() const { return Rows.empty() && Inputs.empty(); }
+  bool operator==(const TExtrasDropped&) const = default;
+};
+TScheduleExtras ExtrasForSaving(const TScheduleExtras& Extras, const std::vector<TScheduleCells>& Was,
+                                const TScheduleFile& Now, TExtrasDropped& Dropped);
 
 }  // namespace quillet

@@ -353,7 +353,8 @@ std::vector<std::string> SplitScheduleLine(std::string_view Line, const TSchedul
   return SplitCells(Line, Used, LineNumber);
 }
 
-std::vector<TScheduleCells> ReadScheduleText(std::string_view Text, const TScheduleReading& Reading) {
+std::vector<TScheduleCells> ReadScheduleText(std::string_view Text, const TScheduleReading& Reading,
+                                             TCellsBeyond* Beyond) {
   std::vector<std::string_view> Lines = SplitLines(Text);
   // Blank lines at the end (a text of blank lines alone, too) are no rows:
   // what is copied or saved often ends with one or two.
@@ -361,13 +362,20 @@ std::vector<TScheduleCells> ReadScheduleText(std::string_view Text, const TSched
   while (!Lines.empty() && IsBlank(Lines.back())) Lines.pop_back();
 
   std::vector<TScheduleCells> Rows;
+  TCellsBeyond Left;
+  auto After = [](const std::vector<std::string>& Cells) {
+    return Cells.size() > 2 ? std::vector<std::string>(Cells.begin() + 2, Cells.end()) : std::vector<std::string>();
+  };
   for (std::size_t I = 0; I < Lines.size(); ++I) {
     const int Line = Reading.FirstLine + static_cast<int>(I);
     char Separator = 0;
     const std::vector<std::string> Cells = SplitScheduleLine(Lines[I], Reading, Line, &Separator);
     // Amounts in comma-separated cells have a point as the decimal mark.
     const bool PointFirst = Separator == ',';
-    if (I == 0 && IsHeader(Cells, Reading)) continue;
+    if (I == 0 && IsHeader(Cells, Reading)) {
+      Left.Header = After(Cells);
+      continue;
+    }
     if (Reading.FirstRow + static_cast<int>(Rows.size()) > MaxScheduleRows)
       throw EScheduleTextError(Line, 0,
                                "The schedule would have more than " + std::to_string(MaxScheduleRows) + " rows.");
@@ -383,7 +391,9 @@ std::vector<TScheduleCells> ReadScheduleText(std::string_view Text, const TSched
       Row.Payment = ReadPaymentCell(Cells[0], Reading, PointFirst, Line, 1);
     }
     Rows.push_back(std::move(Row));
+    Left.Rows.push_back(After(Cells));
   }
+  if (Beyond) *Beyond = std::move(Left);
   return Rows;
 }
 

@@ -90,10 +90,21 @@ struct TScheduleReading {
   bool Csv = false;
 };
 
+// The cells of a text's lines beyond a row's date and payment, which the
+// rows leave out: the skipped header's, and each row's (none for a row of
+// two cells or one).
+struct TCellsBeyond {
+  std::vector<std::string> Header;
+  std::vector<std::vector<std::string>> Rows;  // one for each row read
+  bool operator==(const TCellsBeyond&) const = default;
+};
+
 // Reads the rows of Text as a whole: either every row, or an
 // EScheduleTextError for the first line that cannot be read or would go
 // beyond the last row. An empty text (or one of blank lines) gives no rows.
-std::vector<TScheduleCells> ReadScheduleText(std::string_view Text, const TScheduleReading& Reading);
+// Beyond, when given, receives the cells that the rows leave out.
+std::vector<TScheduleCells> ReadScheduleText(std::string_view Text, const TScheduleReading& Reading,
+                                             TCellsBeyond* Beyond = nullptr);
 
 // A date cell's text read as a whole day, by the locale or as ISO 8601;
 // nullopt when it is neither. IsoFirst (a file, whose dates are ISO 8601)

@@ -66,8 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   }
 
   TScheduleFile File;
+  TScheduleExtras Extras;
   try {
-    File = ReadScheduleFile(Text, Settings, kToday);
+    File = ReadScheduleFile(Text, Settings, kToday, &Extras);
   } catch (const EScheduleTextError&) {
     return 0;
   } catch (const std::exception& Error) {
@@ -88,17 +89,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   }
   std::string Written;
   try {
-    Written = WriteScheduleFile(File, Settings, kToday);
+    Written = WriteScheduleFile(File, Settings, kToday, &Extras);
   } catch (const std::exception& Error) {
     Finding("inputs read from a file cannot be written", Error.what());
   }
   TScheduleFile Again;
+  TScheduleExtras ExtrasAgain;
   try {
-    Again = ReadScheduleFile(Written, Settings, kToday);
+    Again = ReadScheduleFile(Written, Settings, kToday, &ExtrasAgain);
   } catch (const std::exception& Error) {
     Finding("a written file cannot be read", Quoted(Written) + ": " + Error.what());
   }
   if (!(Again == File)) Finding("a written file reads as other inputs", Quoted(Written));
+  if (!(ExtrasAgain == Extras)) Finding("a written file reads with other titles or further cells", Quoted(Written));
   CheckFloatStatusClean("reading and writing a schedule file");
   return 0;
 }

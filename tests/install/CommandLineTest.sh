@@ -7,6 +7,9 @@
 # start the window, not a message), no-display (without a display, one
 # line says so, status 1); results, immunise and tables-usage: the CSV
 # tables of many schedule files (the files in tables/), without a display;
+# output-faults: a full, closed or broken standard output (status 3);
+# file-names: names as a shell passes them, formulas to a spreadsheet, not
+# UTF-8, after "--";
 # worked-example: the guide's worked example of immunisation
 # (docs/immunisation.md) prints what the page shows.
 set -euo pipefail
@@ -155,10 +158,11 @@ table_tables_usage() {
 --immunise zero-2y.csv|--immunise needs --liability AMOUNT.
 --immunise --liability -5 zero-2y.csv|The liability must be a positive number, not '-5'.
 --immunise --liability 0 zero-2y.csv|The liability must be a positive number, not '0'.
---immunise --liability 1,5 zero-2y.csv|The liability must be a positive number, not '1,5'.
+--immunise --liability 1,5 zero-2y.csv|The liability must be a positive number with a point as the decimal mark, whatever the language, and no grouping, not '1,5'.
 --immunise --liability inf zero-2y.csv|The liability must be a positive number, not 'inf'.
---immunise --liability 1e400 zero-2y.csv|The liability '1e400' lies beyond the range of numbers that Quillet computes with (about 4.9e-324 to 1.8e308).
---immunise --liability 1e-400 zero-2y.csv|The liability '1e-400' lies beyond the range of numbers that Quillet computes with (about 4.9e-324 to 1.8e308).
+--immunise --liability 1e400 zero-2y.csv|The liability '1e400' lies beyond the range of numbers that Quillet computes with (about 2.2e-308 to 1.8e308).
+--immunise --liability 1e-400 zero-2y.csv|The liability '1e-400' lies beyond the range of numbers that Quillet computes with (about 2.2e-308 to 1.8e308).
+--immunise --liability 4.9e-324 zero-2y.csv|The liability '4.9e-324' lies beyond the range of numbers that Quillet computes with (about 2.2e-308 to 1.8e308).
 --immunise --liability abc zero-2y.csv|The liability must be a positive number, not 'abc'.
 --immunise --liability 0e5 zero-2y.csv|The liability must be a positive number, not '0e5'.
 --results --liability 5 zero-2y.csv|--liability is given with --immunise only.
@@ -168,7 +172,82 @@ table_tables_usage() {
 --results --year "360 days" zero-2y.csv|--year takes "12 months" or "365 days", not '360 days'.
 --results|--results needs at least one schedule file.
 --horizon 2020-01-01 zero-2y.csv|--horizon is given with --results or --immunise only.
+--results --stand-date 0001-01-01 zero-2y.csv|--stand-date '0001-01-01' is outside the dates that it can take, 0100-01-01 to 9999-12-31.
+--immunise --liability 5 --liability 6 zero-2y.csv|--liability is given more than once.
+--results zero-2y.csv -display :99 zero-9y.csv|Unknown option 'display'.
+--results -reverse zero-2y.csv|Unknown option 'reverse'.
 LINES
+}
+
+# Standard output that cannot take what is written: a full disk, closed,
+# a pipe whose reader has gone (SIGPIPE ignored). The system's reason on
+# standard error, status 3, whatever the command line writes.
+table_output_faults() {
+  # A pipe that no one reads any more.
+  mkfifo "$work/pipe"
+  exec {reader}<>"$work/pipe" {writer}>"$work/pipe"
+  exec {reader}<&-
+  while IFS='|' read -r arguments what; do
+    read -ra words <<<"$arguments"
+    for sink in full closed pipe; do
+      status=0
+      case $sink in
+        full)
+          reason="No space left on device"
+          "$program" "${words[@]}" >/dev/full 2>"$work/err" || status=$?
+          ;;
+        closed)
+          reason="Bad file descriptor"
+          "$program" "${words[@]}" >&- 2>"$work/err" || status=$?
+          ;;
+        pipe)
+          reason="Broken pipe"
+          (trap '' PIPE && exec "$program" "${words[@]}" >&"$writer" 2>"$work/err") || status=$?
+          ;;
+      esac
+      [ "$status" -eq 3 ] || fail "$arguments into a $sink output ended with status $status: $(cat "$work/err")"
+      [ "$(cat "$work/err")" = "quillet: cannot write $what: $reason." ] ||
+        fail "$arguments into a $sink output wrote '$(cat "$work/err")'"
+    done
+  done <<'LINES'
+--results zero-2y.csv zero-9y.csv missing.csv|the table
+--immunise --liability 1000 zero-2y.csv zero-9y.csv|the table
+--help|the help
+--version|the version
+LINES
+  exec {writer}>&-
+  # A file that can grow no further than 1 KiB: the table is cut in the
+  # middle of a line, which is a failure too.
+  status=0
+  (ulimit -f 1 && trap '' XFSZ && exec "$program" --results $(printf 'zero-2y.csv %.0s' {1..40})) \
+    >"$work/cut.csv" 2>"$work/err" || status=$?
+  [ "$status" -eq 3 ] || fail "a table cut at 1 KiB ended with status $status: $(cat "$work/err")"
+  [ "$(cat "$work/err")" = "quillet: cannot write the table: File too large." ] || fail "a cut table: $(cat "$work/err")"
+  # A wrong command line writes nothing there: its status stays 2.
+  status=0
+  "$program" --results >/dev/full 2>/dev/null || status=$?
+  [ "$status" -eq 2 ] || fail "a wrong command line into a full output ended with status $status"
+}
+
+# Names that a spreadsheet would take for formulas, a name that is not
+# UTF-8, names that look like options after "--", a file's cell with an
+# ESC byte: each file read by the bytes that name it, each name and outcome
+# written as text, printable.
+table_file_names() {
+  cd "$work"
+  for name in '=1+2.csv' '@SUM(1).csv' '+SUM(1,2).csv' $'lat\xe9.csv' -reverse; do
+    cp "$OLDPWD/zero-2y.csv" "./$name"
+  done
+  printf 'Price,90\nDate,Payment\n2030-01-01,ab\033[31m\n' >escape.csv
+  run_program "$program" --results -- '=1+2.csv' '@SUM(1).csv' '+SUM(1,2).csv' $'lat\xe9.csv' -reverse escape.csv
+  [ "$status" -eq 1 ] || fail "--results of odd names ended with status $status: $err"
+  for name in "'=1+2.csv" "'@SUM(1).csv" "\"'+SUM(1,2).csv\"" 'lat\xE9.csv' "'-reverse"; do
+    grep -qF -- "$name,ok,0.05,2,9,5," <<<"$out" || fail "--results has no line for $name:"$'\n'"$out"
+  done
+  has_line 'escape.csv,"Cannot be read: Line 3, column 2: ""ab\x1B[31m"" is not a number.",,,,,,,,,' ||
+    fail "the ESC byte reached the table:"$'\n'"$out"
+  ! grep -q $'\033' <<<"$out" || fail "a control character reached standard output"
+  cd "$OLDPWD"
 }
 
 case $3 in
@@ -250,7 +329,7 @@ EOF
     done < <(grep '^\$ quillet ' <<<"$block")
     [ "$commands" -gt 0 ] || fail "no command line in the worked example of $page"
     ;;
-  results | immunise | tables-usage)
+  results | immunise | tables-usage | output-faults | file-names)
     # No display at all; the files are read, never written.
     unset QT_QPA_PLATFORM
     cd "$(dirname "$0")/tables"

@@ -42,10 +42,10 @@ case $step in
     # The libraries that dpkg-shlibdeps finds in the program, with the least
     # versions it needs; none of the test suite's.
     depends=$(field Depends)
-    for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+    for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libquantlib0v5; do
       grep -qE "(^|, )${library//+/\\+} \(>= [^)]+\)(,|$)" <<<"$depends" || fail "Depends lacks $library: $depends"
     done
-    ! grep -qiE 'gtest|gmock|quantlib|benchmark|-dev' <<<"$depends" || fail "Depends names test libraries: $depends"
+    ! grep -qiE 'gtest|gmock|benchmark|-dev' <<<"$depends" || fail "Depends names test libraries: $depends"
     ;;
   lintian)
     status=0

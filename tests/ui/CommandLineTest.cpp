@@ -3,6 +3,9 @@
 // the watch over the display's opening.
 // The program's own run of these cases is in tests/install/.
 
+#include <QTemporaryDir>
+#include <cstdio>
+
 #include "tests/ui/UiTestSupport.h"
 #include "ui/CommandLine.h"
 #include "ui/DesktopIdentity.h"
@@ -87,6 +90,38 @@ class CommandLineTest : public QObject {
     QTest::newRow("an option after a file after --")
         << QStringList{QStringLiteral("--"), QStringLiteral("bond.csv"), QStringLiteral("--version")}
         << QStringLiteral("Unexpected argument '--version'.");
+    // An option given twice takes neither value.
+    QTest::newRow("a repeated option")
+        << QString("--results --year=12_months --year 365_days a.csv").replace('_', ' ').split(' ')
+        << QStringLiteral("--year is given more than once.");
+    QTest::newRow("a repeated option by both its names") << QString("-v --version").split(' ')
+                                                         << QStringLiteral("--version is given more than once.");
+    QTest::newRow("a repeated flag") << QString("--results --results a.csv").split(' ')
+                                     << QStringLiteral("--results is given more than once.");
+    // No window starts: the toolkit's options are unknown options.
+    QTest::newRow("a toolkit's option with a value in a table")
+        << QString("--results a.csv -display :99 b.csv").split(' ') << QStringLiteral("Unknown option 'display'.");
+    QTest::newRow("a toolkit's flag in a table") << QString("--immunise --liability 5 --reverse a.csv").split(' ')
+                                                 << QStringLiteral("Unknown option 'reverse'.");
+    QTest::newRow("a toolkit's option after =") << QString("-style=fusion --results a.csv").split(' ')
+                                                << QStringLiteral("Unknown option 'style'.");
+    // The dates that a file's stand date and horizon can take.
+    QTest::newRow("a stand date before the year 100")
+        << QString("--results --stand-date 0099-12-31 a.csv").split(' ')
+        << QStringLiteral("--stand-date '0099-12-31' is outside the dates that it can take, 0100-01-01 to 9999-12-31.");
+    QTest::newRow("a horizon in the year 1") << QString("--results --horizon 0001-01-01 a.csv").split(' ')
+                                             << QStringLiteral(
+                                                    "--horizon '0001-01-01' is outside the dates that it can take, "
+                                                    "0100-01-01 to 9999-12-31.");
+    QTest::newRow("a decimal comma") << QString("--immunise --liability 1,5 a.csv").split(' ')
+                                     << QStringLiteral(
+                                            "The liability must be a positive number with a point as the decimal "
+                                            "mark, whatever the language, and no grouping, not '1,5'.");
+    for (const char* Subnormal : {"4.9e-324", "2.2e-308"})
+      QTest::newRow(Subnormal) << QString("--immunise --liability %1 a.csv").arg(Subnormal).split(' ')
+                               << QStringLiteral("The liability '%1' lies beyond the range of numbers that Quillet "
+                                                 "computes with (about 2.2e-308 to 1.8e308).")
+                                      .arg(Subnormal);
   }
   void wrongCommandLines() {
     QFETCH(QStringList, Arguments);
@@ -98,6 +133,45 @@ class CommandLineTest : public QObject {
     QVERIFY(CommandLine.Output.isEmpty());
     QCOMPARE(CommandLine.Errors, QStringLiteral("quillet: ") + Fault +
                                      QStringLiteral("\nTry 'quillet --help' for the options it accepts.\n"));
+  }
+
+  // In the tables, every argument after "--" is a file, as it is given;
+  // the smallest normal double is a liability.
+  void afterTwoDashesEveryArgumentIsAFile() {
+    const TCommandLine CommandLine = ParseCommandLine(
+        QString("quillet --immunise --liability 2.3e-308 -- -reverse -style fusion --help").split(' '));
+    QVERIFY(!CommandLine.StartWindow);
+    QCOMPARE(CommandLine.ExitStatus, 1);
+    QCOMPARE(CommandLine.Errors, QString());
+    for (const char* Name : {"'-reverse", "'-style", "fusion", "'--help"})
+      QVERIFY2(CommandLine.Output.contains(QStringLiteral("\n%1,Cannot be read: The file does not exist.,")
+                                               .arg(QLatin1String(Name))),
+               qPrintable(CommandLine.Output));
+  }
+
+  // The program's arguments keep their bytes, UTF-8 or not; a file named
+  // by bytes that are not UTF-8 is read, and its name written with them
+  // escaped.
+  void anArgumentKeepsItsBytes() {
+    // U+10080 is written by a pair of surrogates whose second is one of
+    // those that stand for a byte.
+    for (const QByteArray& Bytes : {QByteArray("Caf\xC3\xA9.csv"), QByteArray("lat\xE9.csv"),
+                                    QByteArray("\xF0\x90\x82\x80"), QByteArray("\xED\xA0\x80\xC3"),
+                                    QByteArray("\xF0\x90\x82\x80\x80")})
+      QCOMPARE(quillet::ui::ArgumentBytes(quillet::ui::ArgumentText(Bytes.constData())), Bytes.toStdString());
+    QCOMPARE(quillet::ui::ArgumentText("Caf\xC3\xA9"), QStringLiteral("Caf\u00E9"));
+
+    QTemporaryDir Folder;
+    const std::string Path = QFile::encodeName(Folder.path()).toStdString() + "/lat\xE9.csv";
+    std::FILE* File = std::fopen(Path.c_str(), "wb");
+    QVERIFY(File);
+    std::fputs("Stand date,2020-01-01\nPrice,90\nDate,Payment\n2021-01-01,100\n", File);
+    QCOMPARE(std::fclose(File), 0);
+    const TCommandLine CommandLine = ParseCommandLine(
+        {QStringLiteral("quillet"), QStringLiteral("--results"), quillet::ui::ArgumentText(Path.c_str())});
+    std::remove(Path.c_str());  // a name that the folder's own removal cannot spell
+    QVERIFY2(CommandLine.Output.contains(QStringLiteral("/lat\\xE9.csv,ok,")), qPrintable(CommandLine.Output));
+    QCOMPARE(CommandLine.ExitStatus, 0);
   }
 
   // What the application object may take (Qt 6.4, on X11 and elsewhere),

@@ -40,12 +40,14 @@
 #include "ui/schedules/KeptTerms.h"
 #include "core/schedules/ScheduleText.h"
 #include "core/schedules/ShortestText.h"
+#include "core/schedules/TableCells.h"
 #include "platform/Application.h"
 #include "platform/Locale.h"
 #include "ui/FileWriting.h"
 #include "ui/Shortcuts.h"
 #include "ui/ToolWindow.h"
 #include "ui/immunisation/ImmunisationChart.h"
+#include "ui/schedules/ScheduleDocument.h"
 
 namespace quillet::ui {
 
@@ -149,6 +151,13 @@ TImmunisationWindow::TImmunisationWindow(TForm8& Form) : QWidget(&Form, Qt::Wind
   connect(Form.StringGrid1, &QTableWidget::itemChanged, this, Later);
   connect(Form.StringGrid1, &platform::TStringGrid::OnSetEditText, this, Later);
   connect(&Form, &TForm8::ResultsChanged, this, Later);
+  // A file opened or saved may be one of the candidates, and its figures
+  // then those of the file as it is now.
+  if (TScheduleDocument* Document = ScheduleDocumentOf(Form))
+    connect(Document, &TScheduleDocument::FileSet, this, [this, Document, Later] {
+      if (FFiles.contains(Document->FilePath())) FComputedFor.reset();
+      Later();
+    });
   ShareMainCommands(*this, Form);
   Refresh();
 }
@@ -174,7 +183,9 @@ void TImmunisationWindow::CreateControls() {
   FAdd->setToolTip(QStringLiteral("Add schedule files as candidates (or drop them on the window)"));
   FCopy->setToolTip(QStringLiteral("Copy the table as tab-separated lines"));
 
-  FLiability = new QLineEdit(QLocale().toString(100), this);
+  // Latin digits and the locale's decimal mark, as every number field of
+  // Quillet's reads and writes them, whatever digits the locale has.
+  FLiability = new QLineEdit(FigureText(100), this);
   FLiability->setObjectName(QStringLiteral("LiabilityEdit"));
   FLiability->setAccessibleName(QStringLiteral("Liability"));
   FLiability->setToolTip(QStringLiteral("The sum owed at the horizon"));
@@ -214,7 +225,7 @@ void TImmunisationWindow::CreateControls() {
   connect(FTable, &QTableWidget::itemSelectionChanged, this, [this] {
     bool AnyFile = false;
     for (const QModelIndex& Row : FTable->selectionModel()->selectedRows())
-      AnyFile = AnyFile || Row.row() >= (FOwn ? 1 : 0);
+      AnyFile = AnyFile || Row.row() >= (FOwnListed ? 1 : 0);
     FRemove->setEnabled(AnyFile);
   });
   FRemove->setEnabled(false);
@@ -325,7 +336,8 @@ void TImmunisationWindow::Refresh() {
     FOwn = std::move(Figures);
   } else {
     FOwn.reset();
-    if (Typed(Own.Input.DateTexts) || Typed(Own.Input.PaymentTexts) || Typed({Own.Input.PriceText}))
+    if ((Typed(Own.Input.DateTexts) || Typed(Own.Input.PaymentTexts) || Typed({Own.Input.PriceText})) &&
+        !OwnIsAFile())
       OwnReason = OutcomeText(Figures).replace(QLatin1Char('\r'), QLatin1Char(' '));
   }
 
@@ -394,9 +406,16 @@ void TImmunisationWindow::FilesComputed() {
 
 bool TImmunisationWindow::Computing() const { return FWatcher != nullptr; }
 
+bool TImmunisationWindow::OwnIsAFile() const {
+  const TScheduleDocument* Document = ScheduleDocumentOf(FForm);
+  const QString File = Document ? Document->UnchangedFile() : QString();
+  return !File.isEmpty() && FFiles.contains(File);
+}
+
 void TImmunisationWindow::ShowAll() {
   FShown.clear();
-  if (FOwn) FShown.push_back(*FOwn);
+  FOwnListed = FOwn && !OwnIsAFile();
+  if (FOwnListed) FShown.push_back(*FOwn);
   const bool FilesReady = !Computing() && FFileFigures.size() == static_cast<std::size_t>(FFiles.size());
   if (FilesReady) FShown.insert(FShown.end(), FFileFigures.begin(), FFileFigures.end());
 
@@ -417,7 +436,7 @@ void TImmunisationWindow::ShowAll() {
   // The table: the shown figures, then the files still computing.
   const int Rows = static_cast<int>(FShown.size()) + (FilesReady ? 0 : static_cast<int>(FFiles.size()));
   FTable->setRowCount(Rows);
-  const int FirstFile = FOwn ? 1 : 0;
+  const int FirstFile = FOwnListed ? 1 : 0;
   for (int Row = 0; Row < Rows; ++Row) {
     QString Texts[ColumnCount];
     QString FullName;
@@ -502,7 +521,7 @@ void TImmunisationWindow::AddFiles(const QStringList& Paths) {
 }
 
 void TImmunisationWindow::Remove() {
-  const int FirstFile = FOwn ? 1 : 0;
+  const int FirstFile = FOwnListed ? 1 : 0;
   QList<int> Rows;
   for (const QModelIndex& Index : FTable->selectionModel()->selectedRows())
     if (Index.row() >= FirstFile && Index.row() - FirstFile < FFiles.size()) Rows << Index.row() - FirstFile;
@@ -530,7 +549,9 @@ QString TImmunisationWindow::TableText() const {
     for (int Col = 0; Col < ColumnCount; ++Col) {
       const QTableWidgetItem* Item = FTable->item(Row, Col);
       const QString Cell = !Item ? QString() : Col == ColFile ? Item->data(Qt::UserRole).toString() : Item->text();
-      Cells << QString::fromStdString(QuoteCell(platform::ToStd(Cell), '\t'));
+      const std::string Text = platform::ToStd(Cell);
+      Cells << QString::fromStdString(Col == ColFile || Col == ColOutcome ? TextCell(Text, '\t')
+                                                                          : QuoteCell(Text, '\t'));
     }
     Text += Cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
   }
@@ -548,7 +569,8 @@ bool TImmunisationWindow::SaveList(const QString& Path, QString& Error) const {
   }
   const QDir Folder = QFileInfo(Path).absoluteDir();
   std::string Text = platform::ToStd(ListHeader) + "," + ShortestDecimalText(Liability) + "\n";
-  for (const QString& File : FFiles) Text += QuoteCell(platform::ToStd(Folder.relativeFilePath(File)), ',') + "\n";
+  for (const QString& File : FFiles)
+    Text += ReversibleTextCell(platform::ToStd(Folder.relativeFilePath(File)), ',') + "\n";
   return WriteFileWhole(Path, QByteArray::fromStdString(Text), Error);
 }
 
@@ -593,7 +615,7 @@ bool TImmunisationWindow::ReadList(const QString& Path, QString& LiabilityText, 
       SeenLiability = true;
       continue;
     }
-    Files << Folder.absoluteFilePath(QString::fromStdString(Cells.front()));
+    Files << Folder.absoluteFilePath(QString::fromStdString(ReadBackTextCell(Cells.front())));
   }
   if (!SeenLiability) {
     Error = QStringLiteral("The file is empty: a list of candidates begins with its liability, such as \"Liability,100\".");
@@ -604,13 +626,11 @@ bool TImmunisationWindow::ReadList(const QString& Path, QString& LiabilityText, 
 
 void TImmunisationWindow::TakeListLiability(const QString& LiabilityText) {
   // The liability as the file writes it (a point as the decimal mark), in
-  // the field as the locale writes it; a text that is no number stays as it
+  // the field as the field reads it; a text that is no number stays as it
   // is, with its reason beside the field.
   bool Number = false;
   const double Value = QLocale::c().toDouble(LiabilityText, &Number);
-  QLocale Locale;
-  Locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  FLiability->setText(Number ? Locale.toString(Value, 'f', QLocale::FloatingPointShortest) : LiabilityText);
+  FLiability->setText(Number && std::isfinite(Value) ? FigureText(Value) : LiabilityText);
 }
 
 bool TImmunisationWindow::OpenList(const QString& Path, QString& Error) {

@@ -78,6 +78,9 @@ class TImmunisationWindow : public QWidget {
   // the files' figures where the valuation changed.
   void Refresh();
   void ComputeFiles();
+  // Whether the main window's bond is one of the files: the file that it
+  // opened or saved, unchanged. It is then listed once, as that file.
+  bool OwnIsAFile() const;
   void FilesComputed();
   // The holding for the figures and the liability, and everything shown.
   void ShowAll();
@@ -100,7 +103,8 @@ class TImmunisationWindow : public QWidget {
   std::vector<TCandidateFigures> FFileFigures;   // theirs, for FComputedFor
   std::optional<TValuation> FComputedFor;
   std::optional<TCandidateFigures> FOwn;         // the main window's bond, when it calculates
-  std::vector<TCandidateFigures> FShown;         // FOwn, then the files'
+  bool FOwnListed = false;                       // FOwn heads the table: it is none of the files
+  std::vector<TCandidateFigures> FShown;         // FOwn where listed, then the files'
   std::optional<THolding> FHolding;
   QFutureWatcher<TCandidateFigures>* FWatcher = nullptr;
   QTimer* FRefresh = nullptr;

@@ -123,10 +123,22 @@ TScheduleDocument::TScheduleDocument(TForm8& Form, TMainMenu& Menu)
 
 bool TScheduleDocument::Modified() const { return FSaved && *FSaved != WindowInputs(FForm); }
 
-void TScheduleDocument::SetFile(const QString& Path) {
+void TScheduleDocument::SetFile(const QString& Path, TScheduleExtras Extras) {
   FPath = Path;
   FSaved = WindowInputs(FForm);
+  FExtras = std::move(Extras);
+  const QFileInfo Info(Path);
+  FSize = Info.size();
+  FChanged = Info.fileTime(QFileDevice::FileModificationTime);
   ShowTitle();
+  emit FileSet();
+}
+
+QString TScheduleDocument::UnchangedFile() const {
+  if (FPath.isEmpty() || Modified()) return {};
+  const QFileInfo Info(FPath);
+  const bool Same = Info.isFile() && Info.size() == FSize && Info.fileTime(QFileDevice::FileModificationTime) == FChanged;
+  return Same ? FPath : QString();
 }
 
 void TScheduleDocument::ShowTitle() {
@@ -174,19 +186,26 @@ bool TScheduleDocument::OpenFile(const QString& Path) {
   if (File.error() != QFileDevice::NoError) return Refuse(File.errorString() + QLatin1Char('.'));
 
   TScheduleFile Inputs;
+  TScheduleExtras Extras;
   try {
     Inputs = ReadScheduleFile(std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())),
-                              platform::FormatSettings(), Today());
+                              platform::FormatSettings(), Today(), &Extras);
   } catch (const EScheduleTextError& Error) {
     return Refuse(FromStd(DescribeScheduleTextError(Error)));
   }
   FForm.ApplyUserChange(InputChangeFor(Inputs));
   KeepTerms(FForm, Inputs.Terms);  // a file without terms drops them
-  SetFile(QFileInfo(Path).absoluteFilePath());
+  SetFile(QFileInfo(Path).absoluteFilePath(), std::move(Extras));
   return true;
 }
 
-bool TScheduleDocument::Save() { return FPath.isEmpty() ? SaveAs() : SaveTo(FPath); }
+bool TScheduleDocument::Save() {
+  if (FPath.isEmpty()) return SaveAs();
+  // Nothing changed: the file stays as it is, to its last byte and its
+  // time of change.
+  if (!Modified() && QFileInfo::exists(FPath)) return true;
+  return SaveTo(FPath);
+}
 
 bool TScheduleDocument::SaveAs() {
   const QString Path = AskForPath(true);
@@ -200,16 +219,81 @@ bool TScheduleDocument::SaveTo(const QString& Path) {
                           QStringLiteral("; the inputs stay as they are.") + QLatin1Char('\r') + Why);
     return false;
   };
+  const TScheduleFile Inputs = WindowInputs(FForm);
+  TExtrasDropped Dropped;
+  TScheduleExtras Extras = ExtrasForSaving(FExtras, FSaved ? FSaved->Rows : std::vector<TScheduleCells>(), Inputs, Dropped);
   std::string Text;
   try {
-    Text = WriteScheduleFile(WindowInputs(FForm), platform::FormatSettings(), Today());
+    Text = WriteScheduleFile(Inputs, platform::FormatSettings(), Today(), &Extras);
   } catch (const EConvertError& Error) {
     return Refuse(FromStd(Error.what()));
   }
+  // Over the file that holds them, cells that no longer belong anywhere
+  // are dropped only when the user says so; another file takes what can
+  // be placed, and the old one keeps them all.
+  if (!Dropped.Empty() && QFileInfo(Path).absoluteFilePath() == FPath) {
+    bool Saved = false;
+    if (!MayDrop(Path, FExtras, Dropped, Saved)) return Saved;
+  }
   QString Why;
   if (!WriteFileWhole(Path, QByteArray::fromStdString(Text), Why)) return Refuse(Why + QLatin1Char('.'));
-  SetFile(QFileInfo(Path).absoluteFilePath());
+  SetFile(QFileInfo(Path).absoluteFilePath(), std::move(Extras));
   return true;
+}
+
+namespace {
+
+// "A", "A and B", "A, B and C".
+QString Listed(const QStringList& Items) {
+  if (Items.size() <= 1) return Items.join(QString());
+  return QStringList(Items.mid(0, Items.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+         Items.back();
+}
+
+// A further column by its name in the header, or by its letter as a
+// spreadsheet shows it (the third column is C) where it has none.
+QString ColumnName(const TScheduleExtras& Extras, std::size_t Column) {
+  if (Column < Extras.Columns.size() && !Extras.Columns[Column].empty()) return FromStd(Extras.Columns[Column]);
+  QString Letters;
+  for (std::size_t Number = Column + 3; Number > 0; Number = (Number - 1) / 26)
+    Letters.prepend(QChar(static_cast<char16_t>(u'A' + (Number - 1) % 26)));
+  return Letters;
+}
+
+}  // namespace
+
+bool TScheduleDocument::MayDrop(const QString& Path, const TScheduleExtras& Extras, const TExtrasDropped& Dropped,
+                                bool& Saved) {
+  QStringList What, Columns, Lines, Rows;
+  for (const std::size_t Column : Dropped.Columns) Columns << ColumnName(Extras, Column);
+  for (const std::string& Input : Dropped.Inputs) Lines << FromStd(Input);
+  for (const int Row : Dropped.Rows) Rows << QString::number(Row);
+  if (!Columns.isEmpty())
+    What << (Columns.size() == 1 ? QStringLiteral("the column ") : QStringLiteral("the columns ")) + Listed(Columns);
+  if (!Lines.isEmpty())
+    What << QStringLiteral("further cells in the line%1 ").arg(Lines.size() == 1 ? "" : "s") + Listed(Lines);
+  QStringList Why;
+  if (!Rows.isEmpty())
+    Why << (Rows.size() == 1 ? QStringLiteral("Row %1 of the file has cells there but is no longer a row of the schedule.")
+                             : QStringLiteral("Rows %1 of the file have cells there but are no longer rows of the schedule."))
+               .arg(Listed(Rows));
+  if (!Lines.isEmpty())
+    Why << (Lines.size() == 1 ? QStringLiteral("The bond no longer has that line.")
+                              : QStringLiteral("The bond no longer has those lines."));
+  QMessageBox Box(QMessageBox::Warning, FBaseTitle,
+                  QStringLiteral("%1 has %2, which Quillet does not keep:").arg(FileName(Path), Listed(What)),
+                  QMessageBox::NoButton, &FForm);
+  Box.setObjectName(QStringLiteral("DropCellsBox"));
+  Box.setInformativeText(Why.join(QLatin1Char(' ')));
+  QPushButton* Elsewhere = Box.addButton(QStringLiteral("Save &As…"), QMessageBox::AcceptRole);
+  QPushButton* Drop = Box.addButton(QStringLiteral("Save and &drop them"), QMessageBox::DestructiveRole);
+  Box.addButton(QMessageBox::Cancel);
+  Box.setDefaultButton(Elsewhere);
+  Box.setEscapeButton(QMessageBox::Cancel);
+  Box.exec();
+  if (Box.clickedButton() == Drop) return true;
+  Saved = Box.clickedButton() == Elsewhere && SaveAs();
+  return false;
 }
 
 bool TScheduleDocument::MayDiscardChanges() {

@@ -5,7 +5,14 @@
 // differ from it, and closing the window or opening another file with
 // such changes asks whether to save them first. A file dropped on the
 // window opens too.
+//
+// A file's titles and further columns, which the window does not show, are
+// written back when the bond is saved: a row's cells stay with the row
+// while it stands, is edited or moves. Where some of them no longer belong
+// to a row, saving over the file asks first. Save Schedule with nothing
+// changed writes nothing.
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -54,19 +61,37 @@ class TScheduleDocument : public QObject {
   // failed save.
   bool MayDiscardChanges();
 
+  // The file whose bond the window shows as the file holds it: the file
+  // last opened or saved, where the inputs are unchanged since and the
+  // file was neither written nor replaced since (its size and time of
+  // change); empty where there is none.
+  QString UnchangedFile() const;
+
+ signals:
+  // A file was opened or saved: FilePath() and Modified() may have changed.
+  void FileSet();
+
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
-  void SetFile(const QString& Path);
+  void SetFile(const QString& Path, TScheduleExtras Extras);
   void ShowTitle();
   QString AskForPath(bool ForSaving);
+  // Whether the extras that cannot be placed may be dropped: false when the
+  // user cancels, or saves elsewhere instead (Saved then tells how that went).
+  bool MayDrop(const QString& Path, const TScheduleExtras& Extras, const TExtrasDropped& Dropped, bool& Saved);
 
   TForm8& FForm;
   QString FBaseTitle;
   QString FPath;
   // The inputs as the file holds them, since it was opened or saved.
   std::optional<TScheduleFile> FSaved;
+  // What the file holds beyond the inputs, for FSaved's rows.
+  TScheduleExtras FExtras;
+  // The file's size and time of change when it was opened or saved.
+  qint64 FSize = -1;
+  QDateTime FChanged;
   QAction* FOpen;
   QAction* FSave;
   QAction* FSaveAs;

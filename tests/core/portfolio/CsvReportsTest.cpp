@@ -100,6 +100,35 @@ TEST(CsvReports, ResultsTakeEachFilesOwnInputsUnderTheOptions) {
   EXPECT_EQ(ResultsExitStatus(Figures), 0);
 }
 
+// The tables' text cells (names as given, in their bytes, and outcomes
+// that quote a file's cells) are printable and never a spreadsheet formula;
+// their figures, negative ones too, stay numbers.
+TEST(CsvReports, TextCellsAreNeverFormulasAndFiguresStayNumbers) {
+  const std::vector<TNamedFile> Files = {
+      // A price above the payments: a negative yield.
+      {"=1+2.csv", "Stand date,2020-01-01\nPrice,120\nDate,Payment\n2022-01-01,100\n", {}},
+      {"@SUM(1).csv", "Stand date,2020-01-01\nPrice,90\nDate,Payment\n2022-01-01,ab\x1B[31m\n", {}},
+      {"lat\xE9.csv", std::nullopt, "The file does not exist."},
+  };
+  const TBatchOptions Options{std::nullopt, std::nullopt, std::nullopt, Day(2019, 6, 1)};
+  const std::string Results = ResultsCsv(ComputeCandidates(ResultsCandidates(Files, Options)));
+  const std::size_t Second = Results.find('\n') + 1;
+  EXPECT_EQ(Results.substr(Second, 18), "'=1+2.csv,\"Error: ") << Results;
+  EXPECT_NE(Results.find(".\",-0."), std::string::npos) << Results;  // the negative yield, as a number
+  EXPECT_NE(Results.find("\n'@SUM(1).csv,\"Cannot be read: Line 4, column 2: \"\"ab\\x1B[31m\"\" is not a number.\","),
+            std::string::npos)
+      << Results;
+  EXPECT_NE(Results.find("\nlat\\xE9.csv,Cannot be read: The file does not exist.,"), std::string::npos) << Results;
+
+  const TImmunisationCandidates Run = ImmunisationCandidates(Files, Options);
+  const std::vector<TCandidateFigures> Figures = ComputeCandidates(Run.Candidates);
+  const std::string Holding = ImmunisationCsv(Figures, Immunise(Figures, HorizonYears(Run.Valuation), 100),
+                                              Run.Valuation, 100);
+  EXPECT_NE(Holding.find("\n'=1+2.csv,\"For M2 "), std::string::npos) << Holding;
+  EXPECT_NE(Holding.find("\nlat\\xE9.csv,"), std::string::npos) << Holding;
+  EXPECT_NE(Holding.find("\nStand date,2020-01-01\n"), std::string::npos) << Holding;
+}
+
 }  // namespace
 }  // namespace quillet
 

@@ -47,6 +47,17 @@ TEST(WriteResultsTable, SaysWhenThereAreNoResults) {
             "Stand date\t2000-10-21\nHorizon\t2003-10-21\nPrice\t98,37\nYear\t12 months\nYTM\tError\nH\t3\n");
 }
 
+// The price field's text is the user's: a spreadsheet reads it as text.
+// The figures, negative ones too, stay numbers.
+TEST(WriteResultsTable, ThePriceTextIsNeverAFormula) {
+  TResultsTable Table = Example();
+  Table.PriceText = "=HYPERLINK(\"x\")";
+  Table.Horizon = -1.5;
+  EXPECT_EQ(quillet::WriteResultsTable(Table, '.'),
+            "Stand date\t2000-10-21\nHorizon\t2003-10-21\nPrice\t\"'=HYPERLINK(\"\"x\"\")\"\nYear\t12 months\n"
+            "Results\tnone: not calculated\nH\t-1.5\n");
+}
+
 // The Details window's figures after H, one label and one value a line;
 // the market's only where they are known.
 TEST(WriteResultsTable, AddsTheDetailsFigures) {

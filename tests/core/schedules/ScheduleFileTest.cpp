@@ -21,6 +21,7 @@ using quillet::ReadScheduleFile;
 using quillet::TDateTime;
 using quillet::TFormatSettings;
 using quillet::TScheduleCells;
+using quillet::TScheduleExtras;
 using quillet::TScheduleFile;
 using quillet::WriteScheduleFile;
 using quillet::testing_support::Day;
@@ -365,6 +366,150 @@ TEST(ScheduleFile, RefusesWrongCouponTermsNamingTheLine) {
     SCOPED_TRACE(Case.Name);
     EXPECT_EQ(FaultOf(Case.Bytes), Case.Message);
   }
+}
+
+// "Spot Price", the window's own label, is the price's line; a line that
+// names no input but holds a number or a date is refused with the inputs
+// it could be, above the header and without one; a title holds text alone.
+TEST(ScheduleFile, ReadsSpotPriceAndRefusesALineThatNamesNoInput) {
+  EXPECT_EQ(ReadScheduleFile("Spot Price,99\nDate,Payment\n2001-03-15,106\n", kAmerican, kToday).Price, "99");
+  EXPECT_EQ(ReadScheduleFile("spot price;99,5\n15.03.2001;106\n", kGerman, kToday).Price, "99,5");
+  const std::string Inputs =
+      " names no input; an input's line begins with Stand date, Horizon, Price (or Spot Price), Year, M2, Maturity, "
+      "Coupon rate, Coupons a year, Face, End of month, First coupon, Issue date, Accrual, Call, Put or Callable from, "
+      "and a title line holds no number or date.";
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    std::string Message;
+  } Cases[] = {
+      {"a misspelt price above the header", "Bond,X\nPrise,99\nDate,Payment\n2001-03-15,106\n",
+       "Line 2, column 1: \"Prise\"" + Inputs},
+      {"a misspelt price without a header", "Prise,99\n2001-03-15,106\n", "Line 1, column 1: \"Prise\"" + Inputs},
+      {"a word with a date", "Settlement,2000-10-21\nDate,Payment\n2001-03-15,106\n",
+       "Line 1, column 1: \"Settlement\"" + Inputs},
+      {"a number in a later cell", "Bond,issued,2000\nDate,Payment\n2001-03-15,106\n",
+       "Line 1, column 1: \"Bond\"" + Inputs},
+      {"an empty name with a number", ",99\nDate,Payment\n2001-03-15,106\n", "Line 1, column 1: The line" + Inputs},
+      {"the price twice, by both names", "Price,98\nSpot Price,99\n2001-03-15,106\n",
+       "Line 2, column 1: \"Spot Price\" is given twice."},
+      {"a mistyped first row is still a row", "2001-02-30,6\n2002-03-15,106\n",
+       "Line 1, column 1: \"2001-02-30\" is not a date."},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_EQ(FaultOf(Case.Bytes), Case.Message);
+  }
+  // Titles of text alone, empty cells and words with digits included.
+  TScheduleExtras Extras;
+  const TScheduleFile File = ReadScheduleFile(
+      "Bond,ACME 5% 2030\nNote,,\nIssuer\n42\nDate,Payment\n2001-03-15,106\n", kAmerican, kToday, &Extras);
+  EXPECT_EQ(Extras.Titles, (std::vector<std::vector<std::string>>{
+                               {"Bond", "ACME 5% 2030"}, {"Note", "", ""}, {"Issuer"}, {"42"}}));
+  EXPECT_EQ(File.Rows.size(), 1u);
+}
+
+// What a file holds beyond the inputs is kept and written back: the
+// titles first, the cells after an input's value, the columns after the
+// payment; the file written reads back as the same inputs and extras.
+TEST(ScheduleFile, WritesBackTitlesAndFurtherColumns) {
+  const struct {
+    const char* Name;
+    const TFormatSettings* Settings;
+    std::string Bytes;
+    std::string Written;  // the same bytes where empty
+  } Cases[] = {
+      {"titles and a comment column",
+       &kAmerican,
+       "Bond,Anleihe f\xC3\xBCr Kunde Meier\nNote,bought through broker X\nDate,Payment,Comment\n"
+       "2001-03-15,6,coupon 1\n2002-03-15,106,\"coupon 2, last\"\n",
+       ""},
+      {"a German spreadsheet's file, titles among the inputs",
+       &kGerman,
+       "Anleihe;Meier\r\nPrice;98,37;clean\r\nNotiz;\"a;b\"\r\nDate;Payment;Kommentar;Rang\r\n15.03.2001;6;Kupon;1\r\n"
+       "15.03.2002;106;\r\n",
+       "Anleihe,Meier\nNotiz,\"a;b\"\nPrice,98.37,clean\nDate,Payment,Kommentar,Rang\n2001-03-15,6,Kupon,1\n"
+       "2002-03-15,106,\n"},
+      {"tabs, and cells that need quotes",
+       &kAmerican,
+       "Bond\t\" x \"\nDate\tPayment\tNote\n3/15/2001\t6\t\"say \"\"hi\"\"\"\n3/15/2002\t106\t\"a,b\"\n",
+       "Bond,\" x \"\nDate,Payment,Note\n2001-03-15,6,\"say \"\"hi\"\"\"\n2002-03-15,106,\"a,b\"\n"},
+      {"a header of other words, without titles",
+       &kAmerican,
+       "Datum,Zahlung,Notiz\n2001-03-15,6,erste\n",
+       "Date,Payment,Notiz\n2001-03-15,6,erste\n"},
+      {"no header, a third column", &kAmerican, "2001-03-15,6,first\n2002-03-15,106\n",
+       "Date,Payment\n2001-03-15,6,first\n2002-03-15,106\n"},
+      {"the inputs' further cells in the order their lines are written",
+       &kAmerican,
+       "M2,no,x\nStand date,2000-10-21,as of\nMaturity,2002-03-15,final\nCoupon rate,6\nDate,Payment\n"
+       "2001-03-15,6\n2002-03-15,106\n",
+       "Stand date,2000-10-21,as of\nM2,no,x\nMaturity,2002-03-15,final\nCoupon rate,6\nCoupons a year,1\nFace,100\n"
+       "End of month,no\nAccrual,Actual/Actual (ICMA)\nDate,Payment\n2001-03-15,6\n2002-03-15,106\n"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TScheduleExtras Extras;
+    const TScheduleFile File = ReadScheduleFile(Case.Bytes, *Case.Settings, kToday, &Extras);
+    const std::string Written = WriteScheduleFile(File, *Case.Settings, kToday, &Extras);
+    EXPECT_EQ(Written, Case.Written.empty() ? Case.Bytes : Case.Written);
+    TScheduleExtras Again;
+    EXPECT_EQ(ReadScheduleFile(Written, *Case.Settings, kToday, &Again), File);
+    EXPECT_EQ(Again, Extras);
+  }
+}
+
+// Where the extras go when the rows changed: with a row that stays, is
+// edited in place or moves unchanged; told where a row's cells would be
+// lost with it or the row they belong to is no longer known.
+TEST(ScheduleFile, KeepsARowsCellsWithTheRow) {
+  const std::vector<TScheduleCells> Was{{"A", "1"}, {"B", "2"}, {"C", "3"}, {"D", "4"}};
+  TScheduleExtras Extras;
+  Extras.Columns = {"Note", "Rank"};
+  Extras.Cells = {{"a"}, {"b", "2"}, {}, {"", "4"}};
+  using TCells = std::vector<std::vector<std::string>>;
+  const struct {
+    const char* Name;
+    std::vector<TScheduleCells> Now;
+    TCells Cells;
+    std::vector<int> DroppedRows;
+    std::vector<std::size_t> DroppedColumns;
+  } Cases[] = {
+      {"unchanged", Was, Extras.Cells, {}, {}},
+      {"a payment edited", {{"A", "1"}, {"B", "2.5"}, {"C", "3"}, {"D", "4"}}, Extras.Cells, {}, {}},
+      {"every row edited", {{"E", "1"}, {"F", "2"}, {"G", "3"}, {"H", "4"}}, Extras.Cells, {}, {}},
+      {"a row added at the end", {{"A", "1"}, {"B", "2"}, {"C", "3"}, {"D", "4"}, {"", ""}}, Extras.Cells, {}, {}},
+      {"a row inserted first", {{"Z", "0"}, {"A", "1"}, {"B", "2"}, {"C", "3"}, {"D", "4"}},
+       {{}, {"a"}, {"b", "2"}, {}, {"", "4"}}, {}, {}},
+      {"two rows swapped", {{"B", "2"}, {"A", "1"}, {"C", "3"}, {"D", "4"}}, {{"b", "2"}, {"a"}, {}, {"", "4"}}, {}, {}},
+      {"the last row gone", {{"A", "1"}, {"B", "2"}, {"C", "3"}}, {{"a"}, {"b", "2"}}, {4}, {1}},
+      {"a row inserted beside an edited one", {{"A", "1"}, {"Z", "0"}, {"B", "2.5"}, {"C", "3"}, {"D", "4"}},
+       {{"a"}, {}, {}, {}, {"", "4"}}, {2}, {0, 1}},
+      {"a row without cells gone", {{"A", "1"}, {"B", "2"}, {"D", "4"}}, {{"a"}, {"b", "2"}, {"", "4"}}, {}, {}},
+      {"no rows", {}, {}, {1, 2, 4}, {0, 1}},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TScheduleFile Now;
+    Now.Rows = Case.Now;
+    quillet::TExtrasDropped Dropped;
+    const TScheduleExtras Kept = quillet::ExtrasForSaving(Extras, Was, Now, Dropped);
+    EXPECT_EQ(Kept.Cells, Case.Cells);
+    EXPECT_EQ(Kept.Columns, Extras.Columns);
+    EXPECT_EQ(Dropped.Rows, Case.DroppedRows);
+    EXPECT_EQ(Dropped.Columns, Case.DroppedColumns);
+    EXPECT_TRUE(Dropped.Inputs.empty());
+  }
+  // An input's cells go with its line: the price's stays, the maturity's
+  // goes with the coupon terms.
+  Extras.InputCells = {{"Price", {"clean"}}, {"Maturity", {"final"}}, {"Face", {""}}};
+  TScheduleFile Now;
+  Now.Rows = Was;
+  Now.Price = "98";
+  quillet::TExtrasDropped Dropped;
+  const TScheduleExtras Kept = quillet::ExtrasForSaving(Extras, Was, Now, Dropped);
+  EXPECT_EQ(Kept.InputCells, (decltype(Extras.InputCells){{"Price", {"clean"}}}));
+  EXPECT_EQ(Dropped.Inputs, std::vector<std::string>{"Maturity"});
 }
 
 // Calls and puts: a line each after the terms, read back as written; a

@@ -14,8 +14,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "tests/window/BondEntry.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/ui/schedules/ScheduleTestSupport.h"
 #include "ui/immunisation/ImmunisationChart.h"
 #include "ui/immunisation/ImmunisationWindow.h"
 
@@ -298,6 +297,45 @@ class ImmunisationWindowTest : public QObject {
     QVERIFY2(Valuation.contains(QStringLiteral("This window's bond takes no part: For M2")), qPrintable(Valuation));
   }
 
+  // The file that the main window opened, added too, is one candidate, by
+  // its name; changed in the main window, the bond is a candidate of its
+  // own again, until it is saved to that file.
+  void theMainWindowsFileIsOneCandidate() {
+    WriteFile(Path("own.csv"), ScheduleFile({{5, 100}}, 0.05));
+    QCOMPARE(AnswerFileDialog(Form, Path("own.csv"), [&] { Key(Qt::Key_O, Qt::ControlModifier); }),
+             QStringLiteral("Open Schedule"));
+    QTRY_COMPARE(Form->Edit4->text().isEmpty(), false);
+    OpenWindow();
+    QTRY_COMPARE(Table()->rowCount(), 1);
+    QCOMPARE(Cell(0, 0), QStringLiteral("This window's bond"));
+
+    AddThroughDialog({QStringLiteral("zero-2028.csv"), QStringLiteral("own.csv")});
+    WaitUntilShown();
+    QCOMPARE(Table()->rowCount(), 2);
+    QCOMPARE(Cell(0, 0), QStringLiteral("zero-2028.csv"));
+    QCOMPARE(Cell(1, 0), QStringLiteral("own.csv"));
+    // D = H = 5: the bond alone is held, as its file.
+    QVERIFY(std::abs(Number(Cell(1, 6)) - 1) < 1e-12);
+    QCOMPARE(Cell(0, 6), QString());  // not held
+    QCOMPARE(Window()->Figures().size(), std::size_t(2));
+
+    // Another price in the main window: another bond, listed first.
+    Form->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form.data()));
+    TypePrice(Form, QStringLiteral("80"));
+    QTRY_COMPARE(Table()->rowCount(), 3);
+    QCOMPARE(Cell(0, 0), QStringLiteral("This window's bond"));
+    QCOMPARE(Cell(0, 2), QStringLiteral("80"));
+    QVERIFY(Cell(2, 2) != QStringLiteral("80"));
+
+    // Saved to the file, it is the file again, with the file's new figures.
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE(Cell(1, 2), QStringLiteral("80"));
+    WaitUntilShown();
+    QCOMPARE(Table()->rowCount(), 2);
+    QCOMPARE(Cell(1, 0), QStringLiteral("own.csv"));
+  }
+
   // The list file keeps the liability and the files relative to its
   // folder; opened again it gives the same candidates. A list that does
   // not begin with the liability is refused and changes nothing.
@@ -347,6 +385,40 @@ class ImmunisationWindowTest : public QObject {
       QCOMPARE(Child("LiabilityEdit")->text(), QLatin1String(Shown));
       QVERIFY(!Child<QLabel>("LiabilityReason")->isVisible());
     }
+  }
+
+  // What leaves the window as a table is text where it is text and a
+  // number where it is one: a file's cell with an ESC byte comes out
+  // escaped, a negative yield as a number; Save List writes names that a
+  // spreadsheet would take for formulas as text, and reads them back.
+  void textCellsAndListNames() {
+    WriteFile(Path("=1+2.csv"), ScheduleFile({{3, 100}}, 0.05));
+    WriteFile(Path("-2030.csv"), ScheduleFile({{8, 100}}, 0.05));
+    WriteFile(Path("'quoted.csv"), ScheduleFile({{8, 100}}, -0.01));  // a negative yield
+    WriteFile(Path("escape.csv"), "Stand date,2025-01-15\nPrice,90\nDate,Payment\n2028-01-15,ab\x1B[2J\n");
+    OpenWindow();
+    Drop({Path("=1+2.csv"), Path("-2030.csv"), Path("'quoted.csv"), Path("escape.csv")});
+    WaitUntilShown();
+    QGuiApplication::clipboard()->clear();
+    Click(Child<QPushButton>("CopyButton"));
+    const QStringList Lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(Lines.size(), 5);
+    QVERIFY2(Lines[3].split(QLatin1Char('\t'))[3].startsWith(QStringLiteral("-0.00")), qPrintable(Lines[3]));
+    QVERIFY2(Lines[4].contains(QStringLiteral("ab\\x1B[2J")), qPrintable(Lines[4]));
+    QVERIFY(!QGuiApplication::clipboard()->text().contains(QChar(0x1B)));
+
+    QString Error;
+    QVERIFY2(Window()->SaveList(Path("formula-list.csv"), Error), qPrintable(Error));
+    QFile Saved(Path("formula-list.csv"));
+    QVERIFY(Saved.open(QIODevice::ReadOnly));
+    QCOMPARE(Saved.readAll(), QByteArray("Liability,100\n'=1+2.csv\n'-2030.csv\n''quoted.csv\nescape.csv\n"));
+    Click(Child<QPushButton>("RemoveButton"));  // the current row
+    QVERIFY2(Window()->OpenList(Path("formula-list.csv"), Error), qPrintable(Error));
+    WaitUntilShown();
+    QCOMPARE(Table()->rowCount(), 4);
+    for (int Row = 0; Row < 2; ++Row) QCOMPARE(Cell(Row, 1), QStringLiteral("ok"));
+    QCOMPARE(Cell(0, 0), QStringLiteral("=1+2.csv"));
+    QCOMPARE(Cell(2, 0), QStringLiteral("'quoted.csv"));
   }
 
   // A list of candidates dropped on the window adds its files after those

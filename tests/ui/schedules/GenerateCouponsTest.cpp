@@ -179,6 +179,26 @@ class GenerateCouponsTest : public QObject {
     QCOMPARE(Results(Form), (QStringList{"0.0742184", "3.8470711", QString()}));
   }
 
+  // The maturity typed with the keys as a whole date, into the field that
+  // its access key selects, and again over the whole text (Ctrl+A).
+  void aMaturityTypedAsAWholeDate() {
+    SetPicker(Form, 's', ExampleStand);
+    InDialog([&] { PressCtrlG(); },
+             [&](QDialog* Dialog) {
+               auto* Maturity = Field<QDateEdit>(Dialog, "MaturityDate");
+               PressAlt(Dialog, 'm');
+               QVERIFY(Maturity->hasFocus());
+               Type(QStringLiteral("11/15/2034"));
+               QCOMPARE(Maturity->date(), QDate(2034, 11, 15));
+               Key(Qt::Key_A, Qt::ControlModifier);
+               Type(QStringLiteral("6/17/2025"));
+               Key(Qt::Key_Tab);
+               QCOMPARE(Maturity->date(), QDate(2025, 6, 17));
+               QCOMPARE(Maturity->text(), QStringLiteral("6/17/2025"));
+               QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+             });
+  }
+
   // End of month and an odd first coupon, ticked with their access keys;
   // payments with decimals are written in full.
   void endOfMonthAndAnOddFirstCoupon() {

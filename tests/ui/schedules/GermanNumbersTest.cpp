@@ -48,6 +48,24 @@ class GermanNumbersTest : public QObject {
 
   void theTestRunsInGerman() { QCOMPARE(quillet::platform::FormatSettings().DecimalSeparator, ','); }
 
+  // A maturity typed as a whole date in the locale's order and separators,
+  // with and without leading zeros.
+  void aMaturityTypedInTheLocalesOrder() {
+    SetPicker(Form, 's', ExampleStand);
+    InDialog(Form, [&](QDialog* Dialog) {
+      auto* Maturity = Field<QDateEdit>(Dialog, "MaturityDate");
+      PressAlt(Dialog, 'm');
+      Type(QStringLiteral("15.11.2034"));
+      QCOMPARE(Maturity->date(), QDate(2034, 11, 15));
+      Key(Qt::Key_A, Qt::ControlModifier);
+      Type(QStringLiteral("5.3.2031"));
+      Key(Qt::Key_Tab);
+      QCOMPARE(Maturity->date(), QDate(2031, 3, 5));
+      QCOMPARE(Maturity->text(), QStringLiteral("05.03.2031"));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+  }
+
   // The rate, the face and the quoted price with a point or a comma; the
   // Spot Price written with the locale's comma; examples in the locale's
   // form.

@@ -435,6 +435,104 @@ class ScheduleDocumentTest : public QObject {
     QCOMPARE(Results(Form), (QStringList{"0.0742184", "3.8470711", "2.1097447"}));
   }
 
+  // A file's titles and further column, which the window does not show:
+  // Save Schedule with nothing changed writes nothing; a change writes
+  // them back, a row's cells with the row; where a row holding such cells
+  // is gone, saving over the file asks first.
+  void titlesAndFurtherColumnsAreKept() {
+    const QByteArray Titles = "Bond,Anleihe f\xC3\xBCr Kunde Meier\nNote,bought through broker X\n";
+    const QByteArray Rows = "2001-03-15,6,coupon 1\n2002-03-15,106,coupon 2\n";
+    const QByteArray Mine = Titles + "Date,Payment,Comment\n" + Rows;
+    const QString Path = PathOf(QStringLiteral("mine.csv"));
+    WriteFile(Path, Mine);
+    const QDateTime Old = QDateTime::currentDateTimeUtc().addDays(-3);
+    {
+      QFile File(Path);
+      QVERIFY(File.open(QIODevice::ReadWrite));
+      QVERIFY(File.setFileTime(Old, QFileDevice::FileModificationTime));
+    }
+    auto Changed = [&] { return QFileInfo(Path).fileTime(QFileDevice::FileModificationTime); };
+    QCOMPARE(AnswerFileDialog(Form, Path, [&] { Key(Qt::Key_O, Qt::ControlModifier); }),
+             QStringLiteral("Open Schedule"));
+    QTRY_COMPARE(GridTexts(Form), (QStringList{"3/15/2001|6", "3/15/2002|106"}));
+    ExpectTitle(QStringLiteral("mine.csv"), false);
+
+    TBoxSeen Seen = AnswerBoxes([&] { Key(Qt::Key_S, Qt::ControlModifier); });
+    QVERIFY(!Seen.Shown);
+    QCOMPARE(Contents(Path), Mine);
+    QCOMPARE(Changed(), Old);
+
+    // A changed price: the inputs are written among the file's own lines.
+    const QByteArray Inputs = "Stand date," + Form->DateTimePicker1->date().toString(Qt::ISODate).toLatin1() +
+                              "\nHorizon," + Form->DateTimePicker2->date().toString(Qt::ISODate).toLatin1() +
+                              "\nPrice,97\nYear,12 months\nM2,no\n";
+    TypePrice(Form, QStringLiteral("97"));
+    ExpectTitle(QStringLiteral("mine.csv"), true);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(Contents(Path), Titles + Inputs + "Date,Payment,Comment\n" + Rows);
+    ExpectTitle(QStringLiteral("mine.csv"), false);
+
+    // An edited payment keeps its row's comment; a row added has none.
+    TypeCell(Form, 2, 1, QStringLiteral("6.5"));
+    SetPeriods(Form, 3);
+    TypeCell(Form, 1, 3, QStringLiteral("3/15/2003"));
+    TypeCell(Form, 2, 3, QStringLiteral("1"));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    const QByteArray Three = Titles + Inputs + "Date,Payment,Comment\n2001-03-15,6.5,coupon 1\n"
+                             "2002-03-15,106,coupon 2\n2003-03-15,1\n";
+    QCOMPARE(Contents(Path), Three);
+
+    // The row with "coupon 2" gone: Cancel writes nothing, Save As… keeps
+    // the old file whole, Save and drop them writes without the cell.
+    SetPeriods(Form, 1);
+    const QString Question = QStringLiteral("mine.csv has the column Comment, which Quillet does not keep:\n"
+                                            "Row 2 of the file has cells there but is no longer a row of the schedule.");
+    Seen = AnswerWith(Form, QStringLiteral("Cancel"), [&] { Key(Qt::Key_S, Qt::ControlModifier); });
+    QCOMPARE(Seen.Text, Question);
+    Seen.Buttons.sort();  // in the order of the platform's button layout
+    QCOMPARE(Seen.Buttons, (QStringList{"Cancel", "Save As…", "Save and drop them"}));
+    QCOMPARE(Contents(Path), Three);
+    ExpectTitle(QStringLiteral("mine.csv"), true);
+
+    const QString Other = PathOf(QStringLiteral("other.csv"));
+    QCOMPARE(AnswerFileDialog(Form, Other, [&] {
+               Seen = AnswerWith(Form, QStringLiteral("Save As…"), [&] { Key(Qt::Key_S, Qt::ControlModifier); });
+             }),
+             QStringLiteral("Save Schedule As"));
+    QCOMPARE(Seen.Text, Question);
+    QCOMPARE(Contents(Path), Three);
+    const QByteArray Dropped = Titles + Inputs + "Date,Payment,Comment\n2001-03-15,6.5,coupon 1\n";
+    QCOMPARE(Contents(Other), Dropped);
+    ExpectTitle(QStringLiteral("other.csv"), false);
+
+    // Back in mine.csv, the same change; this time the cell goes.
+    QVERIFY(Document()->OpenFile(Path));
+    SetPeriods(Form, 1);
+    Seen = AnswerWith(Form, QStringLiteral("Save and drop them"), [&] { Key(Qt::Key_S, Qt::ControlModifier); });
+    QCOMPARE(Seen.Text, Question);
+    QCOMPARE(Contents(Path), Dropped);
+    ExpectTitle(QStringLiteral("mine.csv"), false);
+  }
+
+  // A line that names no input but holds a value is refused, naming it;
+  // the window's own label for the price reads as the price.
+  void aLineThatNamesNoInputIsRefused() {
+    const QString Path = PathOf(QStringLiteral("prise.csv"));
+    WriteFile(Path, "Bond,X\nPrise,99\nDate,Payment\n2001-03-15,106\n");
+    EnterAndCalculate();
+    TBoxSeen Seen;
+    QCOMPARE(AnswerFileDialog(Form, Path, [&] { Seen = Answer(Form, [&] { Key(Qt::Key_O, Qt::ControlModifier); }); }),
+             QStringLiteral("Open Schedule"));
+    QVERIFY(Seen.Text.startsWith(QStringLiteral("prise.csv cannot be opened; nothing was changed.\n"
+                                                "Line 2, column 1: \"Prise\" names no input; an input's line begins "
+                                                "with Stand date, Horizon, Price (or Spot Price), ")));
+    QCOMPARE(Form->Edit4->text(), ExamplePrice);
+    WriteFile(Path, "Bond,X\nSpot Price,99\nDate,Payment\n2001-03-15,106\n");
+    QVERIFY(Document()->OpenFile(Path));
+    QCOMPARE(Form->Edit4->text(), QStringLiteral("99"));
+    QCOMPARE(GridTexts(Form), QStringList{"3/15/2001|106"});
+  }
+
   // The coupon terms go with the file: read, written, counted in the
   // title's mark; a change of the grid by hand keeps them, a paste, New
   // and a file without terms drop them.

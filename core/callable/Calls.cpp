@@ -202,8 +202,12 @@ TCallFigures ComputeCallFigures(const TCalcInput& Input, const TBondTerms& Terms
   Rows.push_back(std::move(Maturity));
 
   // In date order, the maturity last: a later date is the worst only where
-  // its yield is lower by more than the tie.
-  for (std::size_t I = 0; I < Rows.size(); ++I) {
+  // its yield is lower by more than the tie. A bond with puts alone has no
+  // worst: its holder's yield is the yield to maturity or better.
+  const bool Callable = std::ranges::any_of(Rows, [](const TRedemptionFigures& Row) {
+    return Row.Kind == TRedemptionKind::Call;
+  });
+  for (std::size_t I = 0; I < Rows.size() && Callable; ++I) {
     const TRedemptionFigures& Row = Rows[I];
     if (Row.Kind == TRedemptionKind::Put || !Row.Future || !Row.Street.Ok) continue;
     if (!Out.Worst || Row.Street.Yield < Rows[*Out.Worst].Street.Yield - WorstYieldTie) Out.Worst = I;

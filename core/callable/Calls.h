@@ -82,7 +82,8 @@ struct TCallFigures {
   // then the maturity (the grid's own cash flows).
   std::vector<TRedemptionFigures> Rows;
   // The row of the yield to worst, among the calls and the maturity whose
-  // street-convention yield is Ok; none without one.
+  // street-convention yield is Ok; none without one, and none for a bond
+  // without calls (puts alone).
   std::optional<std::size_t> Worst;
 
   const TRedemptionFigures* WorstRow() const { return Worst ? &Rows[*Worst] : nullptr; }

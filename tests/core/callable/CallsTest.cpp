@@ -227,6 +227,12 @@ TEST(Calls, TheWorstIsTheLeastYieldOfTheCallsAndTheMaturityNeverAPut) {
     EXPECT_LT(Figures.Rows[0].Street.Yield, Figures.Rows[2].Street.Yield);
     ASSERT_NE(Figures.WorstRow(), nullptr);
     EXPECT_NE(Figures.WorstRow()->Kind, TRedemptionKind::Put);
+    // Puts alone: their yields, and no worst.
+    Bond.Calls.clear();
+    const TCallFigures Puts = ComputeCallFigures(InputOf(Bond, Day(2025, 1, 20), 99), Bond, kIso, Day(2025, 1, 20));
+    ASSERT_EQ(Puts.Rows.size(), 2u);
+    EXPECT_TRUE(Puts.Rows[0].Street.Ok);
+    EXPECT_EQ(Puts.WorstRow(), nullptr);
   }
   // At par on a coupon date, calls at par on coupon dates yield the coupon
   // rate as the maturity does: of equal yields the earliest date is the worst.

@@ -150,7 +150,7 @@ constexpr char ToolWindowProperty[] = "quilletToolWindow";
 
 }  // namespace
 
-void PlaceWindowBeside(QWidget& Window, const QWidget& Main) {
+void PlaceWindowBeside(QWidget& Window, const QWidget& Main, QSize Smallest) {
   QList<QRect> Taken;
   for (const QWidget* Other : Main.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (Other != &Window && Other->isWindow() && Other->isVisible() && Other->property(ToolWindowProperty).toBool())
@@ -160,7 +160,8 @@ void PlaceWindowBeside(QWidget& Window, const QWidget& Main) {
   const QScreen* Screen = Main.screen();
   const QSize Wanted = Window.sizeHint() + Frame;
   const QRect Room = Screen ? Screen->availableGeometry() : QRect(MainFrame.topLeft(), Wanted);
-  const QSize Minimum = Window.minimumSizeHint().expandedTo(Window.minimumSize()) + Frame;
+  const QSize Minimum =
+      (Window.minimumSizeHint().expandedTo(Window.minimumSize()).expandedTo(Smallest) + Frame).boundedTo(Room.size());
   const QRect Place = PlaceBeside(MainFrame, Room, Wanted, Minimum, Taken);
   Window.resize(Place.size() - Frame);
   Window.move(Place.topLeft());
@@ -173,10 +174,10 @@ void ShareMainCommands(QWidget& Tool, const TForm8& Form) {
     if (auto* Action = Form.findChild<QAction*>(QLatin1String(Name))) Tool.addAction(Action);
 }
 
-void ShowToolWindow(QWidget& Tool, const QWidget& Main, bool& Placed) {
+void ShowToolWindow(QWidget& Tool, const QWidget& Main, bool& Placed, QSize Smallest) {
   Tool.setProperty(ToolWindowProperty, true);
   if (!Placed) {
-    PlaceWindowBeside(Tool, Main);
+    PlaceWindowBeside(Tool, Main, Smallest);
     Placed = true;
   }
   Tool.show();

@@ -37,13 +37,17 @@ QRect PlaceBeside(const QRect& Main, const QRect& Screen, QSize Wanted, QSize Mi
 
 // Gives Window, not yet shown, the size and place of PlaceBeside beside
 // Main, on Main's screen, with the frame that Main's has, clear of the
-// other tool windows of Main on show where the screen has room.
-void PlaceWindowBeside(QWidget& Window, const QWidget& Main);
+// other tool windows of Main on show where the screen has room. Smallest
+// is the least size that it opens at, such as the size that shows its
+// figures whole (no smaller than its minimum size, no larger than the
+// screen): where the room beside is narrower, it opens below or over the
+// main window rather than at a size that cuts them.
+void PlaceWindowBeside(QWidget& Window, const QWidget& Main, QSize Smallest = {});
 
-// Shows Tool, placed by PlaceWindowBeside beside Main the first time
-// (Placed remembers it, so that later it opens where the user left it),
-// in front and active.
-void ShowToolWindow(QWidget& Tool, const QWidget& Main, bool& Placed);
+// Shows Tool, placed by PlaceWindowBeside beside Main (at Smallest or
+// larger) the first time (Placed remembers it, so that later it opens
+// where the user left it), in front and active.
+void ShowToolWindow(QWidget& Tool, const QWidget& Main, bool& Placed, QSize Smallest = {});
 
 // Adds to Layout a row of a read-only figure field named Name, wide enough
 // for the seventeen significant digits of a double with its sign, point and

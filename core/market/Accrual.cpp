@@ -129,6 +129,10 @@ TAccrual ComputeAccrual(const TBondTerms& Terms, TDateTime StandDate) {
     Out.Problem = TAccrualProblem::BadTerms;
     return Out;
   }
+  if (!detail::DateHasPeriods(StandDate)) {
+    Out.Problem = TAccrualProblem::BadStandDate;
+    return Out;
+  }
   const TDateTime Stand = DayOf(StandDate), Maturity = DayOf(Terms.Maturity);
   if (Stand >= Maturity) {
     Out.Problem = TAccrualProblem::Matured;
@@ -177,6 +181,8 @@ std::string AccrualProblemText(const TAccrual& Accrual, const TFormatSettings& S
              ", is not after the stand date.";
     case TAccrualProblem::BadTerms:
       return "The coupon terms give no coupon periods: check coupons a year, the first coupon and the issue date.";
+    case TAccrualProblem::BadStandDate:
+      return "The stand date is not a date in the years 1 to 9999.";
   }
   return {};
 }

@@ -34,6 +34,7 @@ enum class TAccrualProblem {
               // 4 or 12, a first coupon after the maturity, an issue date
               // on or after the first coupon or the maturity, a date
               // outside the years 1 to 9999)
+  BadStandDate,  // the stand date is no date in the years 1 to 9999 (or not a number)
 };
 
 // The coupon period that holds a stand date and what has accrued in it.

@@ -65,11 +65,10 @@ TDateRun RegularRun(const TBondTerms& Terms) {
 
 }  // namespace
 
+bool DateHasPeriods(TDateTime Date) { return Date >= -693593.0 && Date < 2958466.0; }
+
 bool TermsHavePeriods(const TBondTerms& Terms) {
-  // Dates within the calendar's years 1 to 9999.
-  const auto Known = [](std::optional<TDateTime> Date) {
-    return !Date || (*Date >= -693593.0 && *Date < 2958466.0);
-  };
+  const auto Known = [](std::optional<TDateTime> Date) { return !Date || DateHasPeriods(*Date); };
   if (!Known(Terms.Maturity) || !Known(Terms.FirstCoupon) || !Known(Terms.IssueDate)) return false;
   if (Terms.PerYear != 1 && Terms.PerYear != 2 && Terms.PerYear != 4 && Terms.PerYear != 12) return false;
   const TDateTime Maturity = DayOf(Terms.Maturity);

@@ -15,6 +15,10 @@ namespace quillet::detail {
 // maturity, an issue date before the first coupon and the maturity.
 bool TermsHavePeriods(const TBondTerms& Terms);
 
+// Whether a date lies in the years 1 to 9999, where the coupon periods are
+// counted (false for a value that is not a number).
+bool DateHasPeriods(TDateTime Date);
+
 // The first coupon date that ends the bond's first period: the terms'
 // FirstCoupon or, with an IssueDate alone, the first cycle date after it;
 // none without either (the cycle then runs back without end). Terms must

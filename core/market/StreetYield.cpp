@@ -75,7 +75,11 @@ TStreetYield SolveStreetYield(const TStreetSchedule& Schedule, double DirtyPrice
     Out.Message = "There are no cash flows after the stand date to discount.";
     return Out;
   }
-  if (!(DirtyPrice > 0) || !std::isfinite(DirtyPrice)) {
+  if (!std::isfinite(DirtyPrice)) {
+    Out.Message = "The price is not a finite number.";
+    return Out;
+  }
+  if (!(DirtyPrice > 0)) {
     Out.Message = "The price must be greater than zero.";
     return Out;
   }
@@ -134,11 +138,18 @@ TStreetYield SolveStreetYield(const TStreetSchedule& Schedule, double DirtyPrice
   }
   // The yield as a double must still give the price, within a billionth
   // of it: one so close to -100 % a period that the doubles near it give
-  // prices far apart solves nothing.
+  // prices far apart solves nothing; nor does one beyond the largest
+  // double (a price very small next to payments due within days).
   const double Yield = static_cast<double>(PerYear * std::expm1(L));
+  if (L > 0 && !std::isfinite(Yield)) {
+    Out.Message = "No yield can be written for this price: it lies beyond the largest number, because the price "
+                  "is very small next to the payments.";
+    return Out;
+  }
   if (!std::isfinite(Yield) || !(Yield > -PerYear) ||
       !(std::fabs(Error(std::log1p(Yield / PerYear))) <= 1e-9L * Price)) {
-    Out.Message = "No yield can be written for this price: it lies too close to -100% a period.";
+    Out.Message = L > 0 ? "No yield can be written for this price: the doubles near it give prices too far apart."
+                        : "No yield can be written for this price: it lies too close to -100% a period.";
     return Out;
   }
   Out.Ok = true;
@@ -153,9 +164,17 @@ TMarketFigures ComputeMarketFigures(const TBondTerms& Terms, TDateTime StandDate
   Out.Accrual = Schedule.Accrual;
   if (Out.Accrual.Ok()) {
     Out.DirtyPrice = DirtyPrice;
-    // As the user subtracts: 98.37 less 3.6 is 94.77, not the double difference.
-    Out.CleanPrice = DirtyPriceOf(DirtyPrice, -Out.Accrual.Accrued);
-    if (Out.CleanPrice > 0) {
+    // As the user subtracts: 98.37 less 3.6 is 94.77, not the double
+    // difference; a price that is not a finite number stays one, as does
+    // a difference beyond the double range.
+    Out.CleanPrice = DirtyPrice - Out.Accrual.Accrued;
+    try {
+      if (std::isfinite(DirtyPrice) && std::isfinite(Out.Accrual.Accrued))
+        Out.CleanPrice = DirtyPriceOf(DirtyPrice, -Out.Accrual.Accrued);
+    } catch (const EMathError&) {
+      ClearFloatFaults();
+    }
+    if (Out.CleanPrice > 0 && std::isfinite(Out.CleanPrice)) {
       Out.CurrentYield =
           static_cast<double>(static_cast<long double>(Terms.Face) * Terms.CouponRate / 100.0L / Out.CleanPrice);
       Out.CurrentYieldShown = true;

@@ -60,10 +60,11 @@ struct TStreetYield {
 
 // The yield whose StreetDirtyPrice is DirtyPrice, to the precision of the
 // doubles. Not Ok, with a message, for a schedule that is not Ok, a price
-// that is not positive, a price that no yield above -PerYear gives
-// (payments that are not all positive may give none), or a yield so close
-// to -PerYear that no double gives back the price within a billionth of
-// it. Throws nothing; the floating-point status is reset on return.
+// that is not a finite number or not positive, a price that no yield above
+// -PerYear gives (payments that are not all positive may give none), a
+// yield beyond the largest double, or a yield so close to -PerYear that no
+// double gives back the price within a billionth of it. Throws nothing;
+// the floating-point status is reset on return.
 TStreetYield SolveStreetYield(const TStreetSchedule& Schedule, double DirtyPrice);
 
 // The market's figures of a bond with terms at a price, as the Details
@@ -79,7 +80,8 @@ struct TMarketFigures {
 };
 
 // Payments and Dates as for MakeStreetSchedule; DirtyPrice is the Spot
-// Price. Throws nothing.
+// Price. A price that is not a finite number gives the same clean price,
+// no current yield and a street yield that says so. Throws nothing.
 TMarketFigures ComputeMarketFigures(const TBondTerms& Terms, TDateTime StandDate, std::span<const double> Payments,
                                     std::span<const TDateTime> Dates, double DirtyPrice);
 

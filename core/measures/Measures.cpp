@@ -47,6 +47,9 @@ const char* const kBeyondMinusOne =
     "The price is so far above the total of the future payments that its negative yield lies too close to "
     "-1 (-100%) to compute; check the price and the payments.";
 
+// The share of the price by which a rate's present value may miss it.
+constexpr double kDeterminedShare = 1e-9;
+
 // The cash flows of Trace weighted at Yield, and the measures from them.
 void Weigh(const TCalcTrace& Trace, const TCalcInput& Input, double Yield, double Duration, double M2,
            TMeasures& Out) {
@@ -147,6 +150,8 @@ TMeasures ComputeMeasures(const TCalcInput& Input, const TFormatSettings& Settin
   if (outcome.Kind == coComputed) {
     out.Kind = TMeasuresKind::Computed;
     Weigh(trace, Input, trace.Yield, trace.Duration, trace.M2, out);
+    out.Determined = FiguresDetermined(out.CashFlows, out.Price, out.Yield);
+    if (!out.Determined) out.Explanation = UndeterminedFiguresText;
     return out;
   }
 
@@ -193,6 +198,20 @@ TMeasures ComputeMeasures(const TCalcInput& Input, const TFormatSettings& Settin
 
 TMeasures ComputeMeasures(const TCalcInput& Input, const TFormatSettings& Settings) {
   return ComputeMeasures(Input, Settings, quillet::Today());
+}
+
+const char* const UndeterminedFiguresText =
+    "The figures are not determined: the price is so small that the yield search's tolerance of 1e-10 on "
+    "the price leaves the yield open; give the price and the payments in larger units, such as per 100 of "
+    "face value.";
+
+bool FiguresDetermined(std::span<const TCashFlowDetail> CashFlows, double Price, double Yield) {
+  if (!(Price > 0.0) || !std::isfinite(Price) || CashFlows.empty()) return false;
+  try {
+    return std::fabs(PriceAtYield(CashFlows, Yield) - Price) <= kDeterminedShare * Price;
+  } catch (const EMathError&) {
+    return false;
+  }
 }
 
 double PriceAtYield(std::span<const TCashFlowDetail> CashFlows, double Yield) {

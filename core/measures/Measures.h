@@ -36,7 +36,9 @@ enum class TMeasuresKind {
   // window shows the warning).
   Warning,
   // The main window shows its results: every figure below is set, the
-  // yield, duration and Square-M equal to the main window's.
+  // yield, duration and Square-M equal to the main window's. Where the
+  // price does not determine them (FiguresDetermined), Determined is false
+  // and Explanation says so.
   Computed,
   // The main window shows "Error" because the price is above the total of
   // the future payments: the yield below is the negative one, on
@@ -56,7 +58,8 @@ enum class TMeasuresKind {
 
 struct TMeasures {
   TMeasuresKind Kind = TMeasuresKind::Warning;
-  std::string Explanation;  // see TMeasuresKind; empty for Warning and Computed
+  std::string Explanation;  // see TMeasuresKind; empty for Warning and for Computed when Determined
+  bool Determined = true;   // Computed: whether the price determines the figures (FiguresDetermined)
   bool SquareMWanted = false;
   double Price = 0.0;             // the price as Calculate read it
   double Yield = 0.0;             // y, annually compounded, a fraction (0.08 = 8 %)
@@ -84,6 +87,23 @@ TMeasures ComputeMeasures(const TCalcInput& Input, const TFormatSettings& Settin
 
 // As above, reading the current date from the local clock.
 TMeasures ComputeMeasures(const TCalcInput& Input, const TFormatSettings& Settings);
+
+// Whether the figures at Yield are determined by Price: whether the cash
+// flows at Yield give back Price within a billionth of it. The yield search
+// stops once the present value lies within 1e-10 of the price, absolutely;
+// against a price of 1e-10 or less that accepts rates far from the yield
+// (five due in a year at a price of 1e-10 stops near 2.7e10 where the
+// yield is 5e10, with a duration of 1.8 where it must be 1), and the
+// weights of the duration then sum to 1 + error / price, not to 1. A bond
+// priced above a tenth passes wherever the search met its tolerance;
+// smaller prices pass where it came close enough. The command line, the
+// Details window and the Immunisation window call no figures ok that do
+// not pass. Throws nothing.
+bool FiguresDetermined(std::span<const TCashFlowDetail> CashFlows, double Price, double Yield);
+
+// Why figures that FiguresDetermined refuses are not shown as ok: one
+// sentence.
+extern const char* const UndeterminedFiguresText;
 
 // The price whose yield is Yield: the sum over the cash flows of
 // Payment (1 + Yield)^-Time, with the arithmetic of the yield search (each

@@ -34,6 +34,7 @@ std::string Outcome(const TCandidateFigures& Figures) {
       return Figures.ToCall ? "ok (to call " + IsoDateText(*Figures.ToCall) + ")" : "ok";
     case TCandidateOutcome::Error:
       return "Error: " + Figures.Reason;
+    case TCandidateOutcome::Undetermined:
     case TCandidateOutcome::Warning:
     case TCandidateOutcome::Refused:
       break;

@@ -60,8 +60,9 @@ struct TBatchOptions {
 std::vector<TCandidate> ResultsCandidates(std::span<const TNamedFile> Files, const TBatchOptions& Options);
 
 // The table of --results: a header line, then one line per file in order:
-// File, Outcome ("ok", the warning text, "Error: " and the reason, or
-// "Cannot be read: " and the reason, such as that the file is a list of
+// File, Outcome ("ok", the warning text, "Error: " and the reason, why
+// figures that the price does not determine are not ok (they are shown),
+// or "Cannot be read: " and the reason, such as that the file is a list of
 // candidates), Yield, D1, Square-M, H (empty where
 // not computed), Modified duration, Convexity, DV01, then for a bond with
 // calls Yield to worst (the least street-convention yield of its calls and

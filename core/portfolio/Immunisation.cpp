@@ -312,7 +312,8 @@ TCandidateFigures ComputeCandidate(const TCandidate& Candidate) {
       Out.Reason = Measures.Explanation;
       break;
     case TMeasuresKind::Computed:
-      Out.Outcome = TCandidateOutcome::Ok;
+      Out.Outcome = Measures.Determined ? TCandidateOutcome::Ok : TCandidateOutcome::Undetermined;
+      Out.Reason = Measures.Explanation;
       break;
   }
   Out.Solved = true;
@@ -618,6 +619,13 @@ THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYear
   for (THoldingBond& Bond : Out.Bonds) {
     Bond.Value = Bond.Weight * Out.SumToInvest;
     Bond.Units = Bond.Value / Figures[Bond.Candidate].Price;
+    if (!std::isfinite(Bond.Units)) {
+      Out.Kind = THoldingKind::Unsolved;
+      Out.Reason = "The units of " + Figures[Bond.Candidate].Name +
+                   " to hold are too large to compute: the liability is too large against its price.";
+      Out.Bonds.clear();
+      return Out;
+    }
   }
   return Out;
 }

@@ -100,7 +100,11 @@ struct TCandidate {
 };
 
 enum class TCandidateOutcome {
-  Ok,       // the main window shows results: every figure is set
+  Ok,       // the main window shows results, determined by the price: every figure is set
+  // The main window shows results that the price does not determine
+  // (FiguresDetermined, Measures.h): every figure is set as there, Reason
+  // says why they are not ok; the candidate takes no part in a holding.
+  Undetermined,
   Warning,  // the main window shows a warning: Reason is its text
   Error,    // the main window shows "Error": Reason says why, in words
   Refused,  // TCandidate::Refusal: nothing was computed
@@ -130,12 +134,13 @@ TCandidate CandidateFromFile(std::string Name, const TScheduleFile& File, const 
 struct TCandidateFigures {
   std::string Name;
   TCandidateOutcome Outcome = TCandidateOutcome::Refused;
-  // Warning: the warning text on one line; Error: the Details window's
-  // explanation; Refused: the refusal. Empty for Ok.
+  // Warning: the warning text on one line; Error and Undetermined: the
+  // Details window's explanation; Refused: the refusal. Empty for Ok.
   std::string Reason;
-  // Set for Ok, and for an Error whose negative yield the Details window
-  // shows (then at that yield): yield, D, modified duration, convexity,
-  // DV01; and with SquareMWanted, SquareM and HorizonYears.
+  // Set for Ok and Undetermined, and for an Error whose negative yield the
+  // Details window shows (then at that yield): yield, D, modified
+  // duration, convexity, DV01; and with SquareMWanted, SquareM and
+  // HorizonYears.
   bool Solved = false;
   bool SquareMWanted = false;
   double Price = 0.0;  // the price as read, where the checks passed
@@ -183,7 +188,8 @@ enum class THoldingKind {
   Exact,       // the holding below, of duration H within the tolerance
   NoHolding,   // every candidate's duration lies above H, or every one below
   NoCandidate, // no candidate has figures (Ok) to take part
-  Unsolved,    // the combined cash flows could not be solved (Reason says why)
+  Unsolved,    // the combined cash flows could not be solved, or the units to
+               // hold lie beyond the double range (Reason says why)
 };
 
 struct THolding {

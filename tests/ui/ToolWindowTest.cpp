@@ -77,6 +77,19 @@ class ToolWindowTest : public QObject {
     QTest::newRow("over, below a wide main window")
         << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 300) << QRect(0, 200, 800, 400);
   }
+  // The Details window on a 1920 x 1080 screen beside a main window in
+  // its middle: 652 pixels on either side are too narrow for its figures
+  // (1331 pixels), and below too low: it opens over the main window where
+  // it covers the least of it, at the width that shows them whole.
+  void placesOverRatherThanCutting() {
+    const QRect Screen(0, 0, 1920, 1080);
+    const QRect Main(660, 315, 600, 450);
+    const QRect Place = PlaceBeside(Main, Screen, QSize(1331, 790), QSize(1331, 370));
+    QCOMPARE(Place.width(), 1331);
+    QVERIFY(Screen.contains(Place));
+    QCOMPARE(Place, QRect(589, 710, 1331, 370));  // below, over the main window's lowest 55 pixels
+  }
+
   void placesBesideTheMainWindow() {
     QFETCH(QRect, Screen);
     QFETCH(QRect, Main);

@@ -50,6 +50,22 @@ inline QStringList UnnamedControls(QWidget* Window) {
   return Unnamed;
 }
 
+// The labels of Window on show whose words a screen reader does not read:
+// each label's accessible name must be its text (a caption's access key
+// left out), as assistive technology offers it. Each entry says what the
+// label shows and what is read instead.
+inline QStringList LabelsReadOtherwise(QWidget* Window) {
+  QStringList Wrong;
+  for (QLabel* Label : Window->findChildren<QLabel*>()) {
+    if (!Label->isVisibleTo(Window) || Label->text().isEmpty()) continue;
+    QAccessibleInterface* Accessible = QAccessible::queryAccessibleInterface(Label);
+    const QString Shown = QString(Label->text()).remove(QLatin1Char('&'));
+    const QString Read = Accessible ? Accessible->text(QAccessible::Name) : QString();
+    if (Read != Shown) Wrong << QStringLiteral("\"%1\" read as \"%2\"").arg(Shown, Read);
+  }
+  return Wrong;
+}
+
 // The access keys (the letters after "&" in labels, buttons and group
 // titles) that more than one control of the window uses, each with the
 // texts that use it.

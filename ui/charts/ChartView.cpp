@@ -60,11 +60,20 @@ void TChartView::paintEvent(QPaintEvent* /*Event*/) {
 void TChartView::contextMenuEvent(QContextMenuEvent* Event) {
   QMenu Menu(this);
   Menu.setObjectName(QStringLiteral("ChartMenu"));
+  if (!FViewActions.isEmpty()) {
+    Menu.addActions(FViewActions);
+    Menu.addSeparator();
+  }
   Menu.addAction(FCopy);
   Menu.addSeparator();
   Menu.addAction(FSavePng);
   Menu.addAction(FSaveSvg);
   Menu.exec(Event->globalPos());
+}
+
+void TChartView::AddViewAction(QAction* Action) {
+  addAction(Action);
+  FViewActions << Action;
 }
 
 void TChartView::CopyImage() { QGuiApplication::clipboard()->setImage(Image()); }

@@ -13,6 +13,7 @@
 // Qt modules that Quillet links.
 
 #include <QImage>
+#include <QList>
 #include <QPalette>
 #include <optional>
 #include <utility>
@@ -55,10 +56,17 @@ class TChartView : public QWidget {
   QAction* SavePngAction() const { return FSavePng; }
   QAction* SaveSvgAction() const { return FSaveSvg; }
 
+  // The smallest picture is large enough for four ticks a side with
+  // their labels whole.
   QSize sizeHint() const override { return {420, 260}; }
-  QSize minimumSizeHint() const override { return {200, 140}; }
+  QSize minimumSizeHint() const override { return {320, 240}; }
 
  protected:
+  // Adds a command that changes what the picture shows (such as a zoom):
+  // it acts by its shortcut while the picture has the focus, and the
+  // context menu offers it above the copy and save commands.
+  void AddViewAction(QAction* Action);
+
   void paintEvent(QPaintEvent* Event) override;
   void contextMenuEvent(QContextMenuEvent* Event) override;
 
@@ -73,6 +81,7 @@ class TChartView : public QWidget {
   QAction* FCopy;
   QAction* FSavePng;
   QAction* FSaveSvg;
+  QList<QAction*> FViewActions;
 };
 
 // A picture view of one kind of picture: what it shows (nothing before a

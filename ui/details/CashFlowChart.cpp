@@ -22,7 +22,31 @@ double BarWidth(const TPlotFrame& Frame, const std::vector<TCashFlowPicture::TBa
   return std::clamp(Gap * 0.7, Line / 4, Line * 4);
 }
 
+QString TimeTitle(const TCashFlowPicture& Picture) { return QStringLiteral("Years from ") + Picture.StandDate; }
+
 }  // namespace
+
+TCashFlowLayout CashFlowLayout(const QFontMetricsF& Metrics, const QRectF& Bounds, const TCashFlowPicture& Picture) {
+  TCashFlowLayout Layout;
+  const auto& Bars = Picture.Bars;
+  if (Bars.empty()) return Layout;
+  double Last = std::max(Bars.back().Time, Picture.Duration);
+  if (Picture.Horizon) Last = std::max(Last, *Picture.Horizon);
+  double Tallest = 0.0;
+  for (const auto& Bar : Bars) Tallest = std::max({Tallest, Bar.Payment, Bar.PresentValue});
+  TScale X{0.0, Last * 1.06};
+  const TScale Y{0.0, Tallest * 1.1};
+  if (!(X.High > 0 && Y.High > 0)) return Layout;
+  Layout.Axes = LayoutAxes(Metrics, Bounds, X, Y, TimeTitle(Picture), Picture.DecimalSeparator);
+  const QRectF& Area = Layout.Axes.Frame.Area;
+  if (!(Area.width() > 0 && Area.height() > 0)) return Layout;
+  // Room on the right for half of the last bar: the time axis widened,
+  // and the axes laid out again for it.
+  Layout.BarWidth = BarWidth(Layout.Axes.Frame, Bars, Metrics.height());
+  X.High += Layout.BarWidth / Area.width() * X.High;
+  Layout.Axes = LayoutAxes(Metrics, Bounds, X, Y, TimeTitle(Picture), Picture.DecimalSeparator);
+  return Layout;
+}
 
 void PaintCashFlows(QPainter& Painter, const QRectF& Bounds, const std::optional<TCashFlowPicture>& Picture,
                     const QPalette& Palette) {
@@ -33,22 +57,12 @@ void PaintCashFlows(QPainter& Painter, const QRectF& Bounds, const std::optional
   }
   const auto& Bars = Picture->Bars;
   const char Separator = Picture->DecimalSeparator;
-  TPlotFrame Frame;
-  Frame.Area = PlotArea(Painter, Bounds);
-  double Last = std::max(Bars.back().Time, Picture->Duration);
-  if (Picture->Horizon) Last = std::max(Last, *Picture->Horizon);
-  double Tallest = 0.0;
-  for (const auto& Bar : Bars) Tallest = std::max({Tallest, Bar.Payment, Bar.PresentValue});
-  Frame.X = {0.0, Last * 1.06};
-  Frame.Y = {0.0, Tallest * 1.1};
-  if (!(Frame.Area.width() > 0 && Frame.Area.height() > 0 && Frame.X.High > 0 && Frame.Y.High > 0)) return;
-  // Room on the right for half of the last bar.
   const QFontMetricsF Metrics(Painter.font(), Painter.device());
-  const double Width = BarWidth(Frame, Bars, Metrics.height());
-  Frame.X.High += Width / Frame.Area.width() * Frame.X.High;
-
-  DrawAxes(Painter, Bounds, Frame, Colours, QStringLiteral("Years from ") + Picture->StandDate,
-           QStringLiteral("Payment"), Separator);
+  const TCashFlowLayout Layout = CashFlowLayout(Metrics, Bounds, *Picture);
+  const TPlotFrame& Frame = Layout.Axes.Frame;
+  const double Width = Layout.BarWidth;
+  DrawAxes(Painter, Bounds, Layout.Axes, Colours, TimeTitle(*Picture), QStringLiteral("Payment"));
+  if (!(Frame.Area.width() > 0 && Frame.Area.height() > 0 && Width > 0)) return;
 
   Painter.save();
   Painter.setClipRect(Frame.Area);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "ui/charts/ChartPainting.h"
 #include "ui/charts/ChartView.h"
 
 namespace quillet::ui {
@@ -23,6 +24,14 @@ struct TCashFlowPicture {
   QString StandDate;              // as the locale writes it
   char DecimalSeparator = '.';
 };
+
+// The picture's axes in Bounds in the font of Metrics (the time axis with
+// room on the right for half of the last bar), and its bars' width.
+struct TCashFlowLayout {
+  TAxesLayout Axes;
+  double BarWidth = 0.0;
+};
+TCashFlowLayout CashFlowLayout(const QFontMetricsF& Metrics, const QRectF& Bounds, const TCashFlowPicture& Picture);
 
 // Draws the picture into Bounds in the palette's colours; without a
 // picture, a note that there is nothing to show.

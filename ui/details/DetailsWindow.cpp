@@ -38,17 +38,14 @@ const QString NoResultsNote = QStringLiteral("No results: calculate in the main 
 
 enum TColumn { ColRow, ColDate, ColTime, ColPayment, ColDiscount, ColPresentValue, ColShare, ColumnCount };
 
-// The scrolled figures: as wide as they are now (a scroll area keeps the
-// width of its contents when first laid out), with the vertical scroll bar
-// beside them where it always shows.
+// The figures' scroll area asks for room for its vertical scroll bar as
+// well, so that the bar, where the window is too low for the figures,
+// takes none of the figures' width.
 class TFiguresArea : public QScrollArea {
  public:
   using QScrollArea::QScrollArea;
   QSize sizeHint() const override {
-    if (!widget()) return QScrollArea::sizeHint();
-    QSize Size = widget()->sizeHint() + QSize(2 * frameWidth(), 2 * frameWidth());
-    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) Size.rwidth() += verticalScrollBar()->sizeHint().width();
-    return Size;
+    return QScrollArea::sizeHint() + QSize(verticalScrollBar()->sizeHint().width(), 0);
   }
 };
 
@@ -60,6 +57,9 @@ TDetailsWindow::TDetailsWindow(TForm8& Form) : QWidget(&Form, Qt::Window), FForm
   setAccessibleName(windowTitle());
   CreateControls();
   connect(&Form, &TForm8::ResultsChanged, this, &TDetailsWindow::Refresh);
+  // New terms (Generate Coupons on another basis, with the grid and the
+  // results as they were) change the market's figures.
+  if (TKeptTerms* Kept = KeptTermsOf(Form)) connect(Kept, &TKeptTerms::Changed, this, &TDetailsWindow::Refresh);
   ShareMainCommands(*this, Form);
   Refresh();
 }
@@ -71,7 +71,7 @@ void TDetailsWindow::CreateControls() {
   FNote->setObjectName(QStringLiteral("NoteLabel"));
   FNote->setWordWrap(true);
   FNote->setTextFormat(Qt::PlainText);
-  FNote->setAccessibleName(QStringLiteral("Note"));
+  FNote->setAccessibleDescription(QStringLiteral("Note"));
 
   auto* Figures = new QGroupBox(QStringLiteral("Figures"), this);
   auto* FigureForm = new QFormLayout(Figures);
@@ -91,7 +91,7 @@ void TDetailsWindow::CreateControls() {
   FMarketNote->setObjectName(QStringLiteral("MarketNote"));
   FMarketNote->setWordWrap(true);
   FMarketNote->setTextFormat(Qt::PlainText);
-  FMarketNote->setAccessibleName(QStringLiteral("Market note"));
+  FMarketNote->setAccessibleDescription(QStringLiteral("Market note"));
   MarketForm->addRow(FMarketNote);
   FAccrued = AddFigureRow(MarketForm, QStringLiteral("Accrued &interest"), "AccruedField", this);
   FClean = AddFigureRow(MarketForm, QStringLiteral("C&lean price"), "CleanPriceField", this);
@@ -125,7 +125,7 @@ void TDetailsWindow::CreateControls() {
   FAtYieldMessage->setObjectName(QStringLiteral("AtYieldMessage"));
   FAtYieldMessage->setWordWrap(true);
   FAtYieldMessage->setTextFormat(Qt::PlainText);
-  FAtYieldMessage->setAccessibleName(QStringLiteral("At yield message"));
+  FAtYieldMessage->setAccessibleDescription(QStringLiteral("At yield message"));
   AtYieldForm->addRow(FAtYieldMessage);
   FPriceAtYield = AddFigureRow(AtYieldForm, QStringLiteral("&Price at yield"), "PriceAtYieldField", this);
   FDirtyAtYield = AddFigureRow(AtYieldForm, QStringLiteral("Dirty price at st&reet yield"), "DirtyAtYieldField", this);
@@ -167,30 +167,12 @@ void TDetailsWindow::CreateControls() {
   FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
   FTable->verticalHeader()->hide();
   FTable->setTabKeyNavigation(false);
-  // A figure in a column narrowed by the window is cut, never broken in two.
+  // A cell's text on one line: cut short where the user narrows its
+  // column, never broken onto a second line half out of its row.
   FTable->setWordWrap(false);
-  // Each column as wide as its title and its widest text: a row number, a
-  // date, or seventeen significant digits with a point and leading zeros.
-  {
-    const QFontMetrics Metrics = FTable->fontMetrics();
-    const int Padding = Metrics.averageCharWidth() * 2;
-    const QString Date = QString::fromStdString(
-        DateToStr(EncodeDate(std::chrono::year{2000} / 12 / 28), platform::FormatSettings()));
-    int Total = 0;
-    for (int Col = 0; Col < ColumnCount; ++Col) {
-      const QString Widest = Col == ColRow ? QStringLiteral("200") : Col == ColDate ? Date
-                                                                                    : QStringLiteral("0.00000000000000000");
-      const int Width = std::max(Metrics.horizontalAdvance(Widest), Metrics.horizontalAdvance(
-                                                                         FTable->horizontalHeaderItem(Col)->text())) +
-                        Padding;
-      FTable->horizontalHeader()->resizeSection(Col, Width);
-      Total += Width;
-    }
-    FTable->horizontalHeader()->setStretchLastSection(true);
-    const int TableWidth = Total + 2 * FTable->frameWidth() + FTable->verticalScrollBar()->sizeHint().width();
-    const int Spacing = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) + 24;  // margins and spacing
-    FHint = QSize(std::max(1140, LeftWidth + TableWidth + Spacing), 760);
-  }
+  FTable->horizontalHeader()->setStretchLastSection(true);
+  FLeftWidth = LeftWidth;
+  SizeColumns(false);
 
   FCurve = new TPriceYieldChart(this);
   FFlows = new TCashFlowChart(this);
@@ -237,7 +219,43 @@ void TDetailsWindow::CreateControls() {
   setTabOrder(FCurve, FFlows);
 }
 
-void TDetailsWindow::ShowBeside() { ShowToolWindow(*this, FForm, FPlaced); }
+void TDetailsWindow::SizeColumns(bool OnlyWiden) {
+  // Each column as wide as its title and its widest text: a row number, a
+  // date, seventeen significant digits with a point and leading zeros, or
+  // a longer figure of the table (a share of a few millionths); the window
+  // then opens wide enough for the figures beside the whole table. Once
+  // it has been laid out, new texts only widen a column, keeping the
+  // width that the user gave it.
+  const QFontMetrics Metrics = FTable->fontMetrics();
+  const int Padding = Metrics.averageCharWidth() * 2;
+  const QString Date = QString::fromStdString(
+      DateToStr(EncodeDate(std::chrono::year{2000} / 12 / 28), platform::FormatSettings()));
+  int Total = 0;
+  for (int Col = 0; Col < ColumnCount; ++Col) {
+    const QString Widest = Col == ColRow ? QStringLiteral("200") : Col == ColDate ? Date
+                                                                                  : QStringLiteral("0.00000000000000000");
+    int Width = std::max(Metrics.horizontalAdvance(Widest),
+                         Metrics.horizontalAdvance(FTable->horizontalHeaderItem(Col)->text()));
+    for (int Row = 0; Row < FTable->rowCount(); ++Row)
+      if (const QTableWidgetItem* Item = FTable->item(Row, Col))
+        Width = std::max(Width, Metrics.horizontalAdvance(Item->text()));
+    Width += Padding;
+    // (The last column stretches to the table's edge: its width is not the
+    // user's.)
+    if (OnlyWiden && Col != ColumnCount - 1) Width = std::max(Width, FTable->horizontalHeader()->sectionSize(Col));
+    FTable->horizontalHeader()->resizeSection(Col, Width);
+    Total += Width;
+  }
+  const int TableWidth = Total + 2 * FTable->frameWidth() + FTable->verticalScrollBar()->sizeHint().width();
+  const int Spacing = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) + 24;  // margins and spacing
+  FOpeningMinimum = QSize(FLeftWidth + TableWidth + Spacing, 0);
+  FHint = QSize(std::max(1140, FOpeningMinimum.width()), 760);
+}
+
+void TDetailsWindow::ShowBeside() {
+  FOpeningMinimum.setHeight(minimumSizeHint().height());
+  ShowToolWindow(*this, FForm, FPlaced, FOpeningMinimum);
+}
 
 void TDetailsWindow::Refresh() {
   const QString Shown = FForm.Edit1->Text();
@@ -309,6 +327,7 @@ void TDetailsWindow::Show(std::optional<TMeasures> Figures, const QString& Note)
       FTable->setItem(K, Col, Item);
     }
   }
+  SizeColumns(true);
 
   if (Solved) {
     const std::vector<TCashFlowDetail>& Cash = Measures->CashFlows;
@@ -373,13 +392,6 @@ void TDetailsWindow::ShowMarket(bool Solved) {
   FCallFigures = Terms && Solved ? ComputeCallFigures(InputOfShownResults(FForm), *Terms, Settings, Today())
                                  : TCallFigures{};
   FCalls->Show(FCallFigures);
-  // The figures to the worst date make the figures higher than the window
-  // at its opening size: the scroll bar then shows from the start, so that
-  // the area is as wide as the figures and the bar beside them.
-  if (auto* Area = findChild<QScrollArea*>(QStringLiteral("FiguresArea"))) {
-    Area->setVerticalScrollBarPolicy(FCallFigures.Rows.empty() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn);
-    Area->updateGeometry();
-  }
 }
 
 void TDetailsWindow::ShowPriceAtYield() {

@@ -53,12 +53,18 @@ class TDetailsWindow : public QWidget {
 
   // Room for every figure and every column of the cash-flow table.
   QSize sizeHint() const override { return FHint; }
+  // The least size that the window opens at: as wide as its figures and
+  // the table's columns need.
+  QSize OpeningMinimum() const { return FOpeningMinimum; }
 
  private:
   void CreateControls();
   void Show(std::optional<TMeasures> Figures, const QString& Note);
   void ShowPriceAtYield();
   void ShowMarket(bool Solved);
+  // The table's columns as wide as their texts (or wider, OnlyWiden, as
+  // they are), and the window's sizes for them.
+  void SizeColumns(bool OnlyWiden);
 
   TForm8& FForm;
   std::optional<TMeasures> FMeasures;
@@ -66,6 +72,8 @@ class TDetailsWindow : public QWidget {
   std::optional<TStreetSchedule> FStreet;
   TCallFigures FCallFigures;
   QSize FHint{1140, 680};
+  QSize FOpeningMinimum;
+  int FLeftWidth = 0;  // the figures' column, with its scroll bar
   bool FPlaced = false;
 
   QLabel* FNote = nullptr;

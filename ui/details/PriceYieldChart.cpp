@@ -39,6 +39,51 @@ TPriceYieldPicture PriceYieldPicture(double Yield, double Price, const std::func
   return Picture;
 }
 
+namespace {
+
+QString YieldLabel(const TPriceYieldPicture& Picture) {
+  return QStringLiteral("y = ") + ShortFigure(Picture.Yield, Picture.DecimalSeparator);
+}
+QString PriceLabel(const TPriceYieldPicture& Picture) {
+  return QStringLiteral("P = ") + ShortFigure(Picture.Price, Picture.DecimalSeparator);
+}
+const QString NegativeYields = QStringLiteral("negative yields");
+
+}  // namespace
+
+TPriceYieldLayout PriceYieldLayout(const QFontMetricsF& Metrics, const QRectF& Bounds,
+                                   const TPriceYieldPicture& Picture) {
+  TPriceYieldLayout Layout;
+  const auto& Curve = Picture.Curve;
+  if (Curve.size() < 2) return Layout;
+  const auto [Lowest, Highest] = std::minmax_element(
+      Curve.begin(), Curve.end(), [](const auto& A, const auto& B) { return A.Price < B.Price; });
+  const double Bottom = std::min(Lowest->Price, Picture.Price);
+  const double Top = std::max(Highest->Price, Picture.Price);
+  const double Margin = std::max((Top - Bottom) * 0.05, std::abs(Top) * 1e-6 + 1e-300);
+  Layout.Axes = LayoutAxes(Metrics, Bounds, {Curve.front().Yield, Curve.back().Yield}, {Bottom - Margin, Top + Margin},
+                           QStringLiteral("Yield"), Picture.DecimalSeparator);
+  const TPlotFrame& Frame = Layout.Axes.Frame;
+  const QRectF& Area = Frame.Area;
+  if (!(Area.width() > 0 && Area.height() > 0)) return Layout;
+  const double Line = Metrics.height();
+  Layout.YieldLabel = MarkLabelBox(Metrics, Frame, Picture.Yield, Metrics.horizontalAdvance(YieldLabel(Picture)));
+  // The price's label above the price line at the right, below it where
+  // the line runs near the top.
+  const double Width = Metrics.horizontalAdvance(PriceLabel(Picture));
+  const double PriceY = Frame.PixelY(Picture.Price);
+  const double LabelTop = PriceY - Line * 1.1 >= Area.top() ? PriceY - Line * 1.1 : PriceY + Line * 0.1;
+  Layout.PriceLabel = QRectF(std::max(Area.left(), Area.right() - Width - Line / 2), LabelTop, Width, Line);
+  // The strip's label along its foot where the strip is wide enough.
+  if (Frame.X.Low < 0) {
+    const double Zero = std::min(Frame.PixelX(0), Area.right());
+    const double TextWidth = Metrics.horizontalAdvance(NegativeYields);
+    if (Zero - Area.left() >= TextWidth + Line / 2)
+      Layout.NegativeLabel = QRectF(Area.left() + Line / 4, Area.bottom() - Line / 4 - Line, TextWidth, Line);
+  }
+  return Layout;
+}
+
 void PaintPriceYield(QPainter& Painter, const QRectF& Bounds, const std::optional<TPriceYieldPicture>& Picture,
                      const QPalette& Palette) {
   const TChartColours Colours(Palette);
@@ -47,31 +92,23 @@ void PaintPriceYield(QPainter& Painter, const QRectF& Bounds, const std::optiona
     return;
   }
   const auto& Curve = Picture->Curve;
-  TPlotFrame Frame;
-  Frame.Area = PlotArea(Painter, Bounds);
-  Frame.X = {Curve.front().Yield, Curve.back().Yield};
-  const auto [Lowest, Highest] = std::minmax_element(
-      Curve.begin(), Curve.end(), [](const auto& A, const auto& B) { return A.Price < B.Price; });
-  double Bottom = std::min(Lowest->Price, Picture->Price);
-  double Top = std::max(Highest->Price, Picture->Price);
-  const double Margin = std::max((Top - Bottom) * 0.05, std::abs(Top) * 1e-6 + 1e-300);
-  Frame.Y = {Bottom - Margin, Top + Margin};
+  const QFontMetricsF Metrics(Painter.font(), Painter.device());
+  const TPriceYieldLayout Layout = PriceYieldLayout(Metrics, Bounds, *Picture);
+  const TPlotFrame& Frame = Layout.Axes.Frame;
+  DrawAxes(Painter, Bounds, Layout.Axes, Colours, QStringLiteral("Yield"), QStringLiteral("Price"));
   if (!(Frame.Area.width() > 0 && Frame.Area.height() > 0)) return;
-
-  const char Separator = Picture->DecimalSeparator;
-  DrawAxes(Painter, Bounds, Frame, Colours, QStringLiteral("Yield"), QStringLiteral("Price"), Separator);
 
   Painter.save();
   Painter.setClipRect(Frame.Area);
-  const QFontMetricsF Metrics(Painter.font(), Painter.device());
   // Negative yields lie left of zero, on a shaded ground.
   if (Frame.X.Low < 0) {
     const double Zero = std::min(Frame.PixelX(0), Frame.Area.right());
-    const QRectF Negative(QPointF(Frame.Area.left(), Frame.Area.top()), QPointF(Zero, Frame.Area.bottom()));
-    Painter.fillRect(Negative, Colours.Shade);
-    Painter.setPen(Colours.Text);
-    Painter.drawText(Negative.adjusted(Metrics.height() / 4, 0, 0, -Metrics.height() / 4),
-                     Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("negative yields"));
+    Painter.fillRect(QRectF(QPointF(Frame.Area.left(), Frame.Area.top()), QPointF(Zero, Frame.Area.bottom())),
+                     Colours.Shade);
+    if (Layout.NegativeLabel) {
+      Painter.setPen(Colours.Text);
+      Painter.drawText(*Layout.NegativeLabel, Qt::AlignLeft | Qt::AlignVCenter, NegativeYields);
+    }
   }
   // The price line.
   QPen PricePen(Colours.Mark, Metrics.height() / 12);
@@ -89,18 +126,13 @@ void PaintPriceYield(QPainter& Painter, const QRectF& Bounds, const std::optiona
 
   // The solution: the yield's mark and the point where the curve meets
   // the price line.
-  DrawVerticalMark(Painter, Frame, Picture->Yield, Colours.Mark,
-                   QStringLiteral("y = ") + ShortFigure(Picture->Yield, Separator), Qt::DashLine);
+  DrawVerticalMark(Painter, Frame, Picture->Yield, Colours.Mark, YieldLabel(*Picture), Qt::DashLine);
   Painter.setPen(QPen(Colours.Text, 0));
   Painter.setBrush(Colours.Mark);
   const double Radius = Metrics.height() / 4;
   Painter.drawEllipse(Frame.Point(Picture->Yield, Picture->Price), Radius, Radius);
   Painter.setPen(Colours.Mark);
-  const QString PriceLabel = QStringLiteral("P = ") + ShortFigure(Picture->Price, Separator);
-  const double LabelWidth = Metrics.horizontalAdvance(PriceLabel);
-  Painter.drawText(QRectF(Frame.Area.right() - LabelWidth - Metrics.height() / 2, PriceY - Metrics.height() * 1.1,
-                          LabelWidth, Metrics.height()),
-                   Qt::AlignRight | Qt::AlignVCenter, PriceLabel);
+  Painter.drawText(Layout.PriceLabel, Qt::AlignRight | Qt::AlignVCenter, PriceLabel(*Picture));
 }
 
 TPriceYieldChart::TPriceYieldChart(QWidget* Parent) : TPictureView(QStringLiteral("price-yield curve"), &PaintPriceYield, Parent) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "ui/charts/ChartPainting.h"
 #include "ui/charts/ChartView.h"
 
 namespace quillet::ui {
@@ -28,6 +29,18 @@ struct TPriceYieldPicture {
 // throws) is left out of the curve.
 TPriceYieldPicture PriceYieldPicture(double Yield, double Price, const std::function<double(double)>& PriceAt,
                                      char DecimalSeparator);
+
+// Where the picture's parts lie in Bounds in the font of Metrics: its
+// axes, the labels of the solved yield and of the price, and the label of
+// the negative yields' strip where the strip holds it whole.
+struct TPriceYieldLayout {
+  TAxesLayout Axes;
+  QRectF YieldLabel;
+  QRectF PriceLabel;
+  std::optional<QRectF> NegativeLabel;
+};
+TPriceYieldLayout PriceYieldLayout(const QFontMetricsF& Metrics, const QRectF& Bounds,
+                                   const TPriceYieldPicture& Picture);
 
 // Draws the picture into Bounds in the palette's colours; without a
 // picture, a note that there is nothing to show.

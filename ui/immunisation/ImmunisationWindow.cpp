@@ -83,6 +83,7 @@ QString OutcomeText(const TCandidateFigures& Figures) {
       return QStringLiteral("ok");
     case TCandidateOutcome::Error:
       return QStringLiteral("Error: ") + QString::fromStdString(Figures.Reason);
+    case TCandidateOutcome::Undetermined:
     case TCandidateOutcome::Warning:
     case TCandidateOutcome::Refused:
       break;
@@ -195,7 +196,7 @@ void TImmunisationWindow::CreateControls() {
   FLiabilityReason = new QLabel(this);
   FLiabilityReason->setObjectName(QStringLiteral("LiabilityReason"));
   FLiabilityReason->setTextFormat(Qt::PlainText);
-  FLiabilityReason->setAccessibleName(QStringLiteral("Liability message"));
+  FLiabilityReason->setAccessibleDescription(QStringLiteral("Liability message"));
   FLiabilityReason->hide();
   connect(FLiability, &QLineEdit::textChanged, this, &TImmunisationWindow::ShowAll);
 
@@ -203,7 +204,7 @@ void TImmunisationWindow::CreateControls() {
   FValuation->setObjectName(QStringLiteral("ValuationLabel"));
   FValuation->setTextFormat(Qt::PlainText);
   FValuation->setWordWrap(true);
-  FValuation->setAccessibleName(QStringLiteral("Valuation"));
+  FValuation->setAccessibleDescription(QStringLiteral("Valuation"));
 
   FProgress = new QProgressBar(this);
   FProgress->setObjectName(QStringLiteral("ComputingProgress"));
@@ -249,7 +250,7 @@ void TImmunisationWindow::CreateControls() {
   FPortfolioNote->setObjectName(QStringLiteral("PortfolioNote"));
   FPortfolioNote->setWordWrap(true);
   FPortfolioNote->setTextFormat(Qt::PlainText);
-  FPortfolioNote->setAccessibleName(QStringLiteral("Portfolio note"));
+  FPortfolioNote->setAccessibleDescription(QStringLiteral("Portfolio note"));
   PortfolioColumn->addWidget(FPortfolioNote);
   PortfolioColumn->addLayout(PortfolioForm);
   FYield = AddFigureRow(PortfolioForm, QStringLiteral("&Yield"), "PortfolioYieldField", this);
@@ -506,7 +507,7 @@ void TImmunisationWindow::ShowAll() {
       for (const THoldingBond& Bond : FHolding->Bonds) Held = Held || Bond.Candidate == K;
     Picture.Points.push_back({F.Duration, F.SquareM, Held});
   }
-  if (Exact) Picture.MixSquareM = FHolding->LinearSquareM;
+  if (Exact) Picture.MixSquareM = FHolding->SquareM;
   if (Picture.Points.empty())
     FChart->SetPicture(std::nullopt);
   else

@@ -16,9 +16,10 @@ TKeptTerms::TKeptTerms(TForm8& Form) : QObject(&Form), FForm(Form) {
 }
 
 void TKeptTerms::Keep(std::optional<TBondTerms> Terms) {
-  const bool Differ = Terms != FTerms;
+  std::vector<TScheduleCells> Rows = Terms ? WindowInputs(FForm).Rows : std::vector<TScheduleCells>{};
+  const bool Differ = Terms != FTerms || Rows != FRows;
   FTerms = std::move(Terms);
-  FRows = FTerms ? WindowInputs(FForm).Rows : std::vector<TScheduleCells>{};
+  FRows = std::move(Rows);
   if (Differ) emit Changed();
 }
 

@@ -29,7 +29,7 @@ class TKeptTerms : public QObject {
   bool GridChanged() const;
 
  signals:
-  // The terms were kept or dropped.
+  // The terms were kept or dropped, or kept again for other rows.
   void Changed();
 
  private:

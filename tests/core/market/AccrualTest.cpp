@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <ql/cashflows/cashflows.hpp>
 #include <ql/pricingengines/bond/bondfunctions.hpp>
 #include <ql/time/daycounters/actualactual.hpp>
@@ -173,6 +176,26 @@ TEST(ComputeAccrual, ThePeriodAfterAnOffCycleFirstCouponIsAPartOfTheCyclesPeriod
   EXPECT_DOUBLE_EQ(ComputeAccrual(T, Day(2025, 4, 1)).Fraction, 17.0 / 360);
 }
 
+// In a first period on the cycle, the period counted is the cycle's own:
+// a quarterly bond maturing 31 August 2053, first coupon 30 November 2015,
+// accrues 45 of the 91 days from 31 August. QuantLib instead steps back
+// three months from the first coupon, to 30 August, and counts 45 of 92
+// days: the one place where the figures knowingly differ from QuantLib's.
+TEST(ComputeAccrual, AFirstPeriodOnTheCycleCountsTheCyclesDaysNotWholeMonthsBack) {
+  const TBondTerms T = Terms(Day(2053, 8, 31), 4, 5, Day(2015, 11, 30));
+  const TDateTime Stand = Day(2015, 10, 15);
+  const TAccrual A = ComputeAccrual(T, Stand);
+  ASSERT_TRUE(A.Ok());
+  EXPECT_TRUE(A.FirstPeriod);
+  EXPECT_EQ(A.Start, Day(2015, 8, 31));
+  EXPECT_EQ(A.End, Day(2015, 11, 30));
+  EXPECT_EQ(A.Fraction, 45.0 / 91 / 4);
+  const QuantLib::FixedRateBond Bond = QuantLibBond(T, Stand);
+  const QuantLib::Date Settle = ToQuantLib(Stand);
+  EXPECT_EQ(QuantLib::CashFlows::accrualStartDate(Bond.cashflows(), false, Settle), ToQuantLib(A.Start));
+  EXPECT_NEAR(QuantLib::CashFlows::accruedPeriod(Bond.cashflows(), false, Settle), 45.0 / 92 / 4, 1e-15);
+}
+
 TEST(ComputeAccrual, SaysWhyWhereNothingCanAccrue) {
   struct TCase {
     TBondTerms Terms;
@@ -193,10 +216,18 @@ TEST(ComputeAccrual, SaysWhyWhereNothingCanAccrue) {
       {Terms(Day(2005, 3, 15), 1, 6, Day(2006, 3, 15)), Day(2001, 1, 1), TAccrualProblem::BadTerms, nullptr},
       {Terms(Day(2005, 3, 15), 1, 6, Day(2002, 3, 15), Day(2002, 3, 15)), Day(2001, 1, 1),
        TAccrualProblem::BadTerms, nullptr},
+      // A stand date that is no date: not a number, or beyond the years
+      // 1 to 9999 either way.
+      {Terms(Day(2005, 3, 15), 1, 6), std::nan(""), TAccrualProblem::BadStandDate,
+       "The stand date is not a date in the years 1 to 9999."},
+      {Terms(Day(2005, 3, 15), 1, 6), -1e9, TAccrualProblem::BadStandDate, nullptr},
+      {Terms(Day(2005, 3, 15), 1, 6), -std::numeric_limits<double>::infinity(), TAccrualProblem::BadStandDate,
+       nullptr},
+      {Terms(Day(2005, 3, 15), 1, 6), 1e9, TAccrualProblem::BadStandDate, nullptr},
   };
   for (const TCase& Case : Cases) {
     const TAccrual A = ComputeAccrual(Case.Terms, Case.Stand);
-    EXPECT_EQ(A.Problem, Case.Problem);
+    EXPECT_EQ(A.Problem, Case.Problem) << Case.Stand;
     if (Case.Text) {
       EXPECT_EQ(AccrualProblemText(A, kAmerican), Case.Text);
     }

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
 #include <ql/math/solvers1d/brent.hpp>
 #include <ql/pricingengines/bond/bondfunctions.hpp>
 
@@ -236,6 +240,41 @@ TEST(StreetYield, SaysWhyWhereThereIsNoYield) {
             "A yield compounded once a year must be above -1 (-100%).");
   EXPECT_FALSE(StreetPriceAtYieldText(Schedule, "abc", kAmerican).Ok);
   EXPECT_THROW(StreetDirtyPrice(Schedule, -1), EInvalidOp);
+}
+
+// At the edges of the doubles each figure says its own reason: a price
+// that is not a finite number is no price to solve, and never a fault; a
+// yield beyond the largest double (the README's note a day before its last
+// payment, priced far below it: the exact yield is about 1e454) lies at
+// the top of the range, not near -100 % a period.
+TEST(StreetYield, EachEdgeOfTheDoublesHasItsOwnReason) {
+  const TBondTerms Note = Terms(Day(2034, 11, 15), 2, 4.25, {}, Day(2024, 11, 15));
+  const double Last[] = {102.125};
+  const TDateTime LastDate[] = {Day(2034, 11, 15)};
+  const TDateTime Stand = Day(2034, 11, 14);
+  for (double Price : {std::nan(""), std::numeric_limits<double>::infinity(),
+                       -std::numeric_limits<double>::infinity()}) {
+    TMarketFigures Figures;
+    EXPECT_NO_THROW(Figures = ComputeMarketFigures(Note, Stand, Last, LastDate, Price)) << Price;
+    EXPECT_TRUE(Figures.Accrual.Ok());
+    EXPECT_FALSE(Figures.CurrentYieldShown) << Price;
+    EXPECT_FALSE(Figures.Street.Ok);
+    EXPECT_EQ(Figures.Street.Message, "The price is not a finite number.") << Price;
+  }
+  for (double Price : {0.35, 0.001, 1e-200}) {
+    const TMarketFigures Figures = ComputeMarketFigures(Note, Stand, Last, LastDate, Price);
+    EXPECT_EQ(Figures.Street.Message,
+              "No yield can be written for this price: it lies beyond the largest number, because the price is "
+              "very small next to the payments.")
+        << Price;
+    EXPECT_EQ(std::fetestexcept(testing_support::kFaultFlags), 0);
+  }
+  // Priced near its last payment, the yield is an ordinary one.
+  const TMarketFigures Near = ComputeMarketFigures(Note, Stand, Last, LastDate, 102.1);
+  ASSERT_TRUE(Near.Street.Ok) << Near.Street.Message;
+  EXPECT_NEAR(StreetDirtyPrice(MakeStreetSchedule(Note, Stand, Last, LastDate), Near.Street.Yield), 102.1, 1e-12);
+  // A stand date that is no date gives no schedule and says why.
+  EXPECT_EQ(MakeStreetSchedule(Note, std::nan(""), Last, LastDate).Accrual.Problem, TAccrualProblem::BadStandDate);
 }
 
 }  // namespace

@@ -404,6 +404,59 @@ TEST(Measures, MeasureBeyondTheDoubleRangeIsTheOverflowFault) {
   EXPECT_EQ(std::fetestexcept(kFaultFlags), 0);
 }
 
+// The search's tolerance of 1e-10 on the price is absolute: against a
+// price of that size it accepts rates far from the yield, and against a
+// price of a twentieth it may still leave the seventh decimal of the
+// duration open. Such figures are
+// shown as the main window shows them but are not determined; a small
+// price that the search meets closely, and every ordinary one, are.
+TEST(Measures, FiguresThatThePriceDoesNotDetermineSaySo) {
+  struct TCase {
+    const char* Name;
+    std::vector<double> Payments;  // yearly from 1 January of First
+    const char* Price;
+    bool Determined;
+    int First = 2021;
+  };
+  const TCase Cases[] = {
+      {"5 a year ahead at 1e-10", {5.0}, "1e-10", false},
+      {"200 of 1e-300 at 1e-300", std::vector<double>(200, 1e-300), "1e-300", false},
+      {"1.05e-10 a year ahead at 1e-10, met at the start rate", {1.05e-10}, "1e-10", true},
+      // Stops with a duration of 29.99999995, where it must be 30.
+      {"100 in 30 years at 0.05", {100.0}, "0.05", false, 2050},
+      {"100 in 30 years at 1", {100.0}, "1", true, 2050},
+      {"6 yearly and 106 at 98.37", {6, 6, 6, 6, 106}, "98.37", true},
+  };
+  for (const TCase& c : Cases) {
+    TCalcInput input;
+    input.Periods = static_cast<int>(c.Payments.size());
+    for (std::size_t i = 0; i < c.Payments.size(); ++i) {
+      input.DateTexts.push_back(DateToStr(EncodeDate(year{c.First + static_cast<int>(i)} / 1 / 1), kIso));
+      input.PaymentTexts.push_back(ShortestDecimalText(c.Payments[i]));
+    }
+    input.StandDate = Day(2020, 1, 1);
+    input.PriceText = c.Price;
+    input.YearFraction = YearsByMonths;
+    ASSERT_EQ(Calculate(input, kIso, kToday).Kind, coComputed) << c.Name;
+    const TMeasures m = ComputeMeasures(input, kIso, kToday);
+    ASSERT_EQ(m.Kind, TMeasuresKind::Computed) << c.Name;
+    EXPECT_EQ(m.Determined, c.Determined) << c.Name << ": yield " << m.Yield << ", D " << m.Duration;
+    EXPECT_EQ(m.Explanation, c.Determined ? "" : UndeterminedFiguresText) << c.Name;
+    EXPECT_EQ(FiguresDetermined(m.CashFlows, m.Price, m.Yield), c.Determined) << c.Name;
+  }
+  // The first case as it was seen: far from the yield of about 5e10, and a
+  // duration that must be 1.
+  TCalcInput one;
+  one.DateTexts = {"2021-01-01"};
+  one.PaymentTexts = {"5"};
+  one.StandDate = Day(2020, 1, 1);
+  one.PriceText = "1e-10";
+  one.YearFraction = YearsByMonths;
+  const TMeasures m = ComputeMeasures(one, kIso, kToday);
+  EXPECT_LT(m.Yield, 4e10);
+  EXPECT_GT(m.Duration, 1.5);
+}
+
 // ---------------------------------------------------------------------------
 // The price at a yield
 

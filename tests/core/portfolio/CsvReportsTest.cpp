@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/measures/Measures.h"
 #include "core/portfolio/CsvReports.h"
 
 #include "core/callable/Calls.h"
@@ -127,6 +128,39 @@ TEST(CsvReports, TextCellsAreNeverFormulasAndFiguresStayNumbers) {
   EXPECT_NE(Holding.find("\n'=1+2.csv,\"For M2 "), std::string::npos) << Holding;
   EXPECT_NE(Holding.find("\nlat\\xE9.csv,"), std::string::npos) << Holding;
   EXPECT_NE(Holding.find("\nStand date,2020-01-01\n"), std::string::npos) << Holding;
+}
+
+// Figures that the yield search's absolute tolerance leaves open at a tiny
+// price are not ok in the tables (the Outcome says why, the figures stay
+// shown) and take no part in a holding.
+TEST(CsvReports, FiguresThatThePriceDoesNotDetermineAreNotOkAndTakeNoPart) {
+  const TBatchOptions Options{std::nullopt, std::nullopt, std::nullopt, Day(2019, 6, 1)};
+  const std::vector<TNamedFile> Files = {
+      {"tiny.csv", "Stand date,2020-01-01\nPrice,1e-10\nDate,Payment\n2021-01-01,5\n", {}},
+      {"fine.csv", "Stand date,2020-01-01\nPrice,90\nDate,Payment\n2021-01-01,100\n", {}}};
+  const std::vector<TCandidateFigures> Figures = ComputeCandidates(ResultsCandidates(Files, Options));
+  EXPECT_EQ(Figures[0].Outcome, TCandidateOutcome::Undetermined);
+  EXPECT_TRUE(Figures[0].Solved);
+  EXPECT_EQ(Figures[1].Outcome, TCandidateOutcome::Ok);
+  const std::string Csv = ResultsCsv(Figures);
+  EXPECT_NE(Csv.find("tiny.csv,\"" + std::string(UndeterminedFiguresText) + "\",2"), std::string::npos) << Csv;
+  EXPECT_NE(Csv.find("\nfine.csv,ok,"), std::string::npos) << Csv;
+  EXPECT_EQ(ResultsExitStatus(Figures), 1);
+
+  // Two such bonds either side of the horizon and a huge liability: no
+  // holding, where their figures once gave one with units beyond range.
+  const std::vector<TNamedFile> Pair = {
+      {"short.csv", "Price,1e-200\nDate,Payment\n2021-01-01,5\n2022-01-01,105\n", {}},
+      {"long.csv", "Price,1e-200\nDate,Payment\n2030-01-01,100\n", {}}};
+  const TImmunisationCandidates Run =
+      ImmunisationCandidates(Pair, {Day(2020, 1, 1), Day(2025, 1, 1), 0, Day(2019, 6, 1)});
+  const std::vector<TCandidateFigures> PairFigures = ComputeCandidates(Run.Candidates);
+  for (const TCandidateFigures& F : PairFigures) EXPECT_EQ(F.Outcome, TCandidateOutcome::Undetermined) << F.Name;
+  const THolding Holding = Immunise(PairFigures, HorizonYears(Run.Valuation), 1e300);
+  EXPECT_EQ(Holding.Kind, THoldingKind::NoCandidate);
+  const std::string Table = ImmunisationCsv(PairFigures, Holding, Run.Valuation, 1e300);
+  EXPECT_NE(Table.find("Portfolio,No candidate has figures to take part."), std::string::npos) << Table;
+  EXPECT_EQ(ImmunisationExitStatus(PairFigures, Holding), 1);
 }
 
 }  // namespace

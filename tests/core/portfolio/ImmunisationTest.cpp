@@ -160,6 +160,22 @@ TEST(Immunisation, CandidatesWithAWarningOrAnErrorTakeNoPart) {
   EXPECT_EQ(Holding.Bonds[1].Candidate, 1u);
 }
 
+// A bond of determined figures at a small price, alone at the horizon,
+// against a liability near the largest double: its units lie beyond the
+// double range, which is no holding to report.
+TEST(Immunisation, UnitsBeyondTheDoubleRangeAreNoHolding) {
+  TCandidate Small = Bond("small", {{365, 1.05e-5}}, 0.05, 365);
+  Small.Input.PriceText = "1e-5";
+  const std::vector<TCandidateFigures> Figures = ComputeCandidates(std::span(&Small, 1));
+  ASSERT_EQ(Figures[0].Outcome, TCandidateOutcome::Ok) << Figures[0].Reason;
+  EXPECT_EQ(Immunise(Figures, 1.0, 100.0).Kind, THoldingKind::Exact);
+  const THolding Holding = Immunise(Figures, 1.0, 1e308);
+  EXPECT_EQ(Holding.Kind, THoldingKind::Unsolved);
+  EXPECT_EQ(Holding.Reason,
+            "The units of small to hold are too large to compute: the liability is too large against its price.");
+  EXPECT_TRUE(Holding.Bonds.empty());
+}
+
 TEST(Immunisation, ZeroCouponBondsOfDifferentYieldsAreMixedToTheExactDuration) {
   // The linear mix misses H here: the combined cash flows have a yield of
   // their own. The exact mix meets H, and its units give back its figures.

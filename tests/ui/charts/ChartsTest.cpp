@@ -227,19 +227,81 @@ class ChartsTest : public QObject {
     QCOMPARE(Written, Texts);
   }
 
+  // At every size from the pictures' smallest to a large one, each axis
+  // has at least four ticks, no two labels of an axis touch, and no label
+  // is cut: the tick labels lie inside the picture, the marks' labels
+  // inside the plot area, the negative yields' label inside its strip.
+  void axesKeepFourTicksAndWholeLabels_data() {
+    QTest::addColumn<std::optional<TPriceYieldPicture>>("Curve");
+    QTest::addColumn<std::optional<TCashFlowPicture>>("Flows");
+    const TBond Example = ExampleBond();
+    QTest::newRow("example") << std::optional(CurveOf(Example, 0.0742184145))
+                             << std::optional(FlowsOf(Example, 0.0742184145, 3.0));
+    QTest::newRow("negative yield") << std::optional(CurveOf(Example, -0.00194308653))
+                                    << std::optional(FlowsOf(Example, -0.00194308653, std::nullopt));
+    QTest::newRow("200 flows") << std::optional(CurveOf(LongBond(), 0.035))
+                               << std::optional(FlowsOf(LongBond(), 0.035, 70.0));
+    QTest::newRow("one flow, 250 %") << std::optional(CurveOf(TBond{{0.5}, {100}}, 2.5))
+                                     << std::optional(FlowsOf(TBond{{0.5}, {100}}, 2.5, std::nullopt));
+    QTest::newRow("a price of a million") << std::optional(CurveOf(TBond{{1, 2}, {50000, 1050000}}, 0.0001))
+                                          << std::optional(FlowsOf(TBond{{1, 2}, {50000, 1050000}}, 0.0001, 1.5));
+  }
+  void axesKeepFourTicksAndWholeLabels() {
+    QFETCH(std::optional<TPriceYieldPicture>, Curve);
+    QFETCH(std::optional<TCashFlowPicture>, Flows);
+    TPriceYieldChart Chart;
+    const QFontMetricsF Metrics(Chart.font(), &Chart);
+    const auto CheckAxes = [](const quillet::ui::TAxesLayout& Axes, const QRectF& Bounds, const QByteArray& Where) {
+      QVERIFY2(Axes.XTicks.Values.size() >= 4, Where + " x ticks " + QByteArray::number(Axes.XTicks.Values.size()));
+      QVERIFY2(Axes.YTicks.Values.size() >= 4, Where + " y ticks " + QByteArray::number(Axes.YTicks.Values.size()));
+      QCOMPARE(Axes.XLabels.size(), Axes.XTicks.Values.size());
+      for (std::size_t K = 0; K < Axes.XLabels.size(); ++K) {
+        QVERIFY2(Bounds.contains(Axes.XLabels[K]), Where + " x label " + Axes.XTexts[K].toUtf8());
+        if (K > 0) QVERIFY2(Axes.XLabels[K - 1].right() < Axes.XLabels[K].left(), Where + " x labels touch");
+      }
+      for (std::size_t K = 0; K < Axes.YLabels.size(); ++K) {
+        QVERIFY2(Bounds.contains(Axes.YLabels[K]), Where + " y label " + Axes.YTexts[K].toUtf8());
+        if (K > 0) QVERIFY2(!Axes.YLabels[K - 1].intersects(Axes.YLabels[K]), Where + " y labels touch");
+      }
+    };
+    for (const QSize Size : {Chart.minimumSizeHint(), Chart.sizeHint(), QSize(700, 240), QSize(1000, 640)}) {
+      const QRectF Bounds(QPointF(0, 0), QSizeF(Size));
+      const QByteArray Where = QByteArray::number(Size.width()) + "x" + QByteArray::number(Size.height());
+      const quillet::ui::TPriceYieldLayout Layout = quillet::ui::PriceYieldLayout(Metrics, Bounds, *Curve);
+      CheckAxes(Layout.Axes, Bounds, "price-yield " + Where);
+      if (QTest::currentTestFailed()) return;
+      const QRectF& Area = Layout.Axes.Frame.Area;
+      QVERIFY2(Area.contains(Layout.YieldLabel), Where);
+      QVERIFY2(Layout.YieldLabel.width() >= Metrics.horizontalAdvance(
+                                               QStringLiteral("y = ") + quillet::ui::ShortFigure(Curve->Yield, '.')),
+               Where);
+      QVERIFY2(Area.contains(Layout.PriceLabel), Where);
+      if (Layout.NegativeLabel) {
+        QVERIFY2(Layout.NegativeLabel->right() <= Layout.Axes.Frame.PixelX(0), Where);
+        QVERIFY2(Layout.NegativeLabel->width() >= Metrics.horizontalAdvance(QStringLiteral("negative yields")), Where);
+      }
+      const quillet::ui::TCashFlowLayout Bars = quillet::ui::CashFlowLayout(Metrics, Bounds, *Flows);
+      CheckAxes(Bars.Axes, Bounds, "cash flows " + Where);
+      if (QTest::currentTestFailed()) return;
+    }
+    // The negative yields' strip is labelled where it is wide.
+    if (Curve->Yield < 0) {
+      const QRectF Wide(0, 0, 1000, 640);
+      QVERIFY(quillet::ui::PriceYieldLayout(Metrics, Wide, *Curve).NegativeLabel.has_value());
+    }
+  }
+
   // In a picture narrower than its axis title the title spreads beyond
   // the plot area, whole, instead of being cut to the area's width.
   void axisTitleWiderThanThePlotAreaShowsWhole() {
     TCashFlowChart Chart;
     Chart.SetPicture(FlowsOf(ExampleBond(), 0.0742184145, std::nullopt));
-    const QSize Size(220, 300);
+    const QSize Size(170, 300);
     const QImage Image = Chart.Image(Size, 1.0);
     QImage Probe(Size, QImage::Format_RGB32);
-    QPainter Painter(&Probe);
-    Painter.setFont(Chart.font());
-    const QRectF Area = quillet::ui::PlotArea(Painter, QRectF(QPointF(0, 0), QSizeF(Size)));
     const QFontMetricsF Metrics(Chart.font(), &Probe);
-    Painter.end();
+    const QRectF Area =
+        quillet::ui::CashFlowLayout(Metrics, QRectF(QPointF(0, 0), QSizeF(Size)), *Chart.Picture()).Axes.Frame.Area;
     QVERIFY(Metrics.horizontalAdvance(QStringLiteral("Years from 10/21/2000")) > Area.width());
     // The title's line, under the tick labels, left of the plot area.
     const QRect LeftOfArea(0, static_cast<int>(Area.bottom() + Metrics.height() * 1.25), static_cast<int>(Area.left()),
@@ -260,17 +322,17 @@ class ChartsTest : public QObject {
     const QSize Size(420, 260);
     const QImage Image = Chart.Image(Size, 1.0).convertToFormat(QImage::Format_RGB32);
     QImage Probe(Size, QImage::Format_RGB32);
-    QPainter Painter(&Probe);
-    Painter.setFont(Chart.font());
-    const QRectF Area = quillet::ui::PlotArea(Painter, QRectF(QPointF(0, 0), QSizeF(Size)));
-    Painter.end();
+    const QFontMetricsF Metrics(Chart.font(), &Probe);
+    const QRectF Area =
+        quillet::ui::CashFlowLayout(Metrics, QRectF(QPointF(0, 0), QSizeF(Size)), *Chart.Picture()).Axes.Frame.Area;
     // The row two pixels above the axis, from left to right: a run of
     // bar colour for each bar, set apart by the background.
     const QColor Background = Chart.palette().color(QPalette::Base);
     const int Row = static_cast<int>(Area.bottom()) - 2;
     int Runs = 0;
     bool InBar = false;
-    for (int X = static_cast<int>(Area.left()) + 1; X < static_cast<int>(Area.right()); ++X) {
+    // (Inside the frame's lines.)
+    for (int X = static_cast<int>(Area.left()) + 2; X < static_cast<int>(Area.right()) - 1; ++X) {
       const bool Bar = Image.pixelColor(X, Row) != Background;
       if (Bar && !InBar) ++Runs;
       InBar = Bar;

@@ -11,11 +11,14 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <cmath>
 
 #include "tests/window/BondEntry.h"
+#include "tests/ui/schedules/CouponsDialogSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "core/schedules/ShortestText.h"
 #include "ui/details/CashFlowChart.h"
@@ -490,6 +493,65 @@ class DetailsWindowTest : public QObject {
     QCOMPARE(MarketNote->text(), QStringLiteral("The grid was changed after the coupon terms were applied; the "
                                                 "figures price the grid as it stands."));
     CompareFigure("AccruedField", 3.6, 0);
+    // A screen reader reads the note's words, as every label's.
+    QCOMPARE(LabelsReadOtherwise(Details()), QStringList());
+  }
+
+  // The value of a line of Copy Results (Ctrl+Shift+C in the main window).
+  QString CopiedFigure(const QString& Label) {
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(Form->Edit4, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    for (const QString& Line : QGuiApplication::clipboard()->text().split(QLatin1Char('\n')))
+      if (Line.startsWith(Label + QLatin1Char('\t'))) return Line.mid(Label.size() + 1);
+    qWarning("no line %s", qPrintable(Label));
+    return {};
+  }
+
+  // Generate Coupons again on another basis with no new quote keeps the
+  // grid, the price and the results, and changes the market's figures: the
+  // window shows the new ones at once, those that Copy Results copies.
+  void followsNewTermsOfTheSameGrid() {
+    SetPicker(Form, 's', ExampleStand);
+    InCouponsDialog(Form, [] { Key(Qt::Key_G, Qt::ControlModifier); }, [](QDialog* Dialog) {
+      TypeTerms(Dialog, QDate(2005, 3, 15), QStringLiteral("6"), QStringLiteral("1 (annual)"));
+      ChooseBasis(Dialog, QStringLiteral("Actual/360"));
+      TypeQuotedPrice(Dialog, QStringLiteral("94.77"));
+      Key(Qt::Key_Return);
+    });
+    Calculate(Form);
+    PressCtrlD();
+    CompareFigure("AccruedField", 6.0 * 220 / 360, 1e-15);  // 15 March to 21 October 2000
+    CompareFigure("CleanPriceField", 94.77, 2e-14);
+    BackToMain();
+    const QString Yield = Form->Edit1->text();
+    InCouponsDialog(Form, [] { Key(Qt::Key_G, Qt::ControlModifier); }, [](QDialog* Dialog) {
+      ChooseBasis(Dialog, QStringLiteral("Actual/Actual (ICMA)"));
+      Key(Qt::Key_Return);
+    });
+    QCOMPARE(Form->Edit1->text(), Yield);  // the results stay
+    CompareFigure("AccruedField", 6.0 * 220 / 365, 1e-15);  // of the 365 days to 15 March 2001
+    QCOMPARE(Field("AccruedField")->text(), CopiedFigure(QStringLiteral("Accrued interest")));
+    QCOMPARE(Field("CleanPriceField")->text(), CopiedFigure(QStringLiteral("Clean price")));
+    QCOMPARE(Field("StreetYieldField")->text(), CopiedFigure(QStringLiteral("Street-convention yield")));
+  }
+
+  // Figures that a tiny price leaves open (five due in a year at 1e-10:
+  // the yield search stops near 2.7e10, with a duration of 1.8) are shown
+  // as the main window shows them, with the note that says why they are
+  // not determined.
+  void saysWhenThePriceDoesNotDetermineTheFigures() {
+    EnterBond(Form, ExampleStand, {{"10/21/2001", "5"}}, QStringLiteral("1e-10"));
+    Calculate(Form);
+    QVERIFY(!Form->Edit1->text().isEmpty());
+    PressCtrlD();
+    QCOMPARE(Note(), QString::fromUtf8(quillet::UndeterminedFiguresText));
+    QVERIFY(Details()->findChild<QLabel*>(QStringLiteral("NoteLabel"))->isVisible());
+    QVERIFY(FigureOf(Field("DurationField")) > 1.5);
+    BackToMain();
+    TypePrice(Form, QStringLiteral("4.5"));
+    Calculate(Form);
+    QTRY_COMPARE(Note(), QString());
+    CompareFigure("DurationField", 1.0, 1e-10);
   }
 
   // A call and a put: the yield to each date in the table, the worst row
@@ -555,6 +617,69 @@ class DetailsWindowTest : public QObject {
       QCOMPARE(Field(Name)->text(), QString());
     QVERIFY(Details()->findChild<QGroupBox*>(QStringLiteral("CallsPanel"))->isHidden());
     CompareFigure("SemiannualField", 0.0728901702991, 5e-14);
+    // The note and a typed yield's message are read as they are shown.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    QTest::keyClicks(Field("AtYieldEdit"), QStringLiteral("x"));
+    QTRY_VERIFY(Details()->findChild<QLabel*>(QStringLiteral("AtYieldMessage"))->isVisible());
+    QCOMPARE(LabelsReadOtherwise(Details()), QStringList());
+  }
+
+  // At the least size that it opens at, every figure shows whole, in a
+  // figure column that needs no scrolling across, and the cash-flow table
+  // shows every column without a scroll bar.
+  void figuresShowWholeAtTheLeastOpeningSize() {
+    EnterExampleBond(Form);
+    quillet::TBondTerms Terms;
+    Terms.Maturity = quillet::platform::FromQDate(QDate(2005, 3, 15));
+    Terms.CouponRate = 6;
+    Terms.Basis = quillet::TAccrualBasis::Thirty360;
+    quillet::ui::KeepTerms(*Form, Terms);
+    Calculate(Form);
+    PressCtrlD();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    QTest::keyClicks(Field("AtYieldEdit"), QStringLiteral("0.0800000000000001"));
+    const QSize Least = Details()->OpeningMinimum();
+    QVERIFY(Least.width() <= Details()->sizeHint().width());
+    QVERIFY(Least.height() >= Details()->minimumSizeHint().height());
+    Details()->resize(Least);
+    QTRY_COMPARE(Details()->size(), Least);
+    int Shown = 0;
+    for (QLineEdit* Figure : Details()->findChildren<QLineEdit*>()) {
+      if (!Figure->isReadOnly() || Figure->text().isEmpty()) continue;
+      ++Shown;
+      const int Needed = Figure->fontMetrics().horizontalAdvance(Figure->text()) + 8;  // the frame and margins
+      QVERIFY2(Figure->width() >= Needed, qPrintable(QStringLiteral("%1: %2 of %3 pixels")
+                                                          .arg(Figure->objectName())
+                                                          .arg(Figure->width())
+                                                          .arg(Needed)));
+    }
+    QVERIFY(Shown >= 15);
+    auto* Figures = Details()->findChild<QScrollArea*>(QStringLiteral("FiguresArea"));
+    QTRY_VERIFY(!Figures->horizontalScrollBar()->isVisible());
+    QVERIFY(!Table()->horizontalScrollBar()->isVisible());
+    QHeaderView* Header = Table()->horizontalHeader();
+    const int Last = Table()->columnCount() - 1;
+    QVERIFY(Header->sectionViewportPosition(Last) + Header->sectionSize(Last) <= Table()->viewport()->width());
+    // Both pictures show four ticks or more on each axis.
+    auto* Curve = Details()->findChild<quillet::ui::TPriceYieldChart*>();
+    auto* Flows = Details()->findChild<quillet::ui::TCashFlowChart*>();
+    const quillet::ui::TAxesLayout CurveAxes =
+        quillet::ui::PriceYieldLayout(QFontMetricsF(Curve->font(), Curve), QRectF(Curve->rect()), *Curve->Picture()).Axes;
+    const quillet::ui::TAxesLayout FlowAxes =
+        quillet::ui::CashFlowLayout(QFontMetricsF(Flows->font(), Flows), QRectF(Flows->rect()), *Flows->Picture()).Axes;
+    for (const auto* Axes : {&CurveAxes, &FlowAxes}) {
+      QVERIFY(Axes->XTicks.Values.size() >= 4);
+      QVERIFY(Axes->YTicks.Values.size() >= 4);
+    }
+    // Every cell's text on one line within its column, with the cell's
+    // margins.
+    QVERIFY(!Table()->wordWrap());
+    const int Margins = 2 * (Table()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Table()) + 1);
+    for (int Col = 0; Col <= Last; ++Col)
+      for (int Row = 0; Row < Table()->rowCount(); ++Row) {
+        const QString Text = Table()->item(Row, Col)->text();
+        QVERIFY2(Table()->fontMetrics().horizontalAdvance(Text) + Margins <= Header->sectionSize(Col), qPrintable(Text));
+      }
   }
 
   // At its opening size the cash-flow table shows every column whole.

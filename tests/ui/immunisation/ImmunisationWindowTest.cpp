@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "core/measures/Measures.h"
 #include "tests/ui/schedules/ScheduleTestSupport.h"
 #include "ui/immunisation/ImmunisationChart.h"
 #include "ui/immunisation/ImmunisationWindow.h"
@@ -134,6 +135,9 @@ class ImmunisationWindowTest : public QObject {
     WriteFile(Path("zero-2026.csv"), ScheduleFile({{1, 100}}, 0.05));
     WriteFile(Path("other-stand.csv"), ScheduleFile({{3, 100}}, 0.05, QStringLiteral("2024-01-15")));
     WriteFile(Path("not-a-schedule.csv"), "Dear reader,\nthis is a letter.\n");
+    WriteFile(Path("tiny.csv"), "Stand date,2025-01-15\nPrice,1e-10\nDate,Payment\n2026-01-15,5\n");
+    WriteFile(Path("zero-2028-at-2.csv"), ScheduleFile({{3, 100}}, 0.02));
+    WriteFile(Path("zero-2033-at-9.csv"), ScheduleFile({{8, 100}}, 0.09));
     QVERIFY(QDir(Dir.path()).mkdir(QStringLiteral("folder.csv")));
   }
   void init() {
@@ -187,6 +191,8 @@ class ImmunisationWindowTest : public QObject {
       QCOMPARE(Child("SumToInvestField")->text(), QString());
       QCOMPARE(Cell(0, 6), QString());
       QVERIFY(std::abs(Number(Cell(0, 4)) - 3) < 1e-12);  // the candidates keep their figures
+      // The reason, the note and the valuation are read as shown.
+      QCOMPARE(LabelsReadOtherwise(Window()), QStringList());
     }
     TypeLiability(QStringLiteral("100"));
     QVERIFY(!Child<QLabel>("LiabilityReason")->isVisible());
@@ -218,6 +224,37 @@ class ImmunisationWindowTest : public QObject {
     QLabel* Note = Child<QLabel>("PortfolioNote");
     QTRY_VERIFY2(Note->height() >= Note->heightForWidth(Note->width()),
                  qPrintable(QStringLiteral("%1 pixels high of %2").arg(Note->height()).arg(Note->heightForWidth(Note->width()))));
+  }
+
+  // A bond whose tiny price leaves its figures open (five due in a year at
+  // 1e-10) shows them with the reason in place of "ok", and takes no part:
+  // the two zero-coupon bonds are held as without it.
+  void figuresThatThePriceDoesNotDetermineTakeNoPart() {
+    OpenWindow();
+    Drop({Path("tiny.csv"), Path("zero-2028.csv"), Path("zero-2033.csv")});
+    WaitUntilShown();
+    QCOMPARE(Table()->rowCount(), 3);
+    QCOMPARE(Cell(0, 1), QString::fromUtf8(quillet::UndeterminedFiguresText));
+    QVERIFY(Number(Cell(0, 4)) > 1.5);  // the duration as the main window shows it
+    for (int Col = 6; Col <= 8; ++Col) QCOMPARE(Cell(0, Col), QString());
+    QVERIFY(std::abs(Number(Cell(1, 6)) - 0.6) < 1e-9);
+    QVERIFY(std::abs(Number(Cell(2, 6)) - 0.4) < 1e-9);
+    QCOMPARE(Window()->findChild<quillet::ui::TImmunisationChart*>()->Picture()->Points.size(), std::size_t(2));
+  }
+
+  // Bonds of different yields: the picture marks the holding with the
+  // Square-M that the Portfolio field shows, every digit, not the linear
+  // programme's estimate.
+  void pictureShowsTheHoldingsOwnSquareM() {
+    OpenWindow();
+    Drop({Path("zero-2028-at-2.csv"), Path("zero-2033-at-9.csv")});
+    WaitUntilShown();
+    const QString Field = Child("PortfolioSquareMField")->text();
+    QVERIFY(!Field.isEmpty());
+    const auto* Chart = Window()->findChild<quillet::ui::TImmunisationChart*>();
+    QVERIFY(Chart->Picture() && Chart->Picture()->MixSquareM);
+    QCOMPARE(*Chart->Picture()->MixSquareM, Number(Field));
+    QVERIFY(Window()->Holding()->LinearSquareM != Number(Field));
   }
 
   // The main window's bond is the first candidate and follows its

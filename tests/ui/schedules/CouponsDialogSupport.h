@@ -1,9 +1,11 @@
 #pragma once
 // What the tests of the Generate Coupons dialog share: its fields by name
-// and their reasons, a line edit retyped as a person does, and the dialog
-// run while it is shown.
+// and their reasons, a line edit retyped as a person does, the terms typed
+// and chosen with the keyboard, and the dialog run while it is shown.
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +13,7 @@
 #include <functional>
 
 #include "tests/ui/UiTestSupport.h"
+#include "tests/window/BondEntry.h"
 #include "ui/schedules/GenerateCouponsDialog.h"
 
 namespace quillet::test {
@@ -34,6 +37,43 @@ inline void Retype(QLineEdit* Edit, const QString& Text) {
   QTest::keyClick(Edit, Qt::Key_Delete);
   if (!Text.isEmpty()) QTest::keyClicks(Edit, Text);
   QCOMPARE(Edit->text(), Text);
+}
+
+// Chooses the frequency from the list with the keyboard.
+inline void ChooseCouponsAYear(QWidget* Dialog, const QString& Item) {
+  auto* List = Field<QComboBox>(Dialog, "CouponsAYear");
+  PressAlt(Dialog, 'y');
+  QVERIFY(List->hasFocus());
+  const int Target = List->findText(Item);
+  QVERIFY(Target >= 0);
+  while (List->currentIndex() != Target)
+    QTest::keyClick(List, List->currentIndex() < Target ? Qt::Key_Down : Qt::Key_Up);
+}
+
+// The terms typed into the dialog: maturity, rate and frequency.
+inline void TypeTerms(QWidget* Dialog, QDate Maturity, const QString& Rate, const QString& PerYear) {
+  PressAlt(Dialog, 'm');
+  StepPicker(Field<QDateEdit>(Dialog, "MaturityDate"), Maturity);
+  PressAlt(Dialog, 'r');
+  Retype(Field<QLineEdit>(Dialog, "CouponRate"), Rate);
+  ChooseCouponsAYear(Dialog, PerYear);
+}
+
+// Chooses the accrual basis from the list with the keyboard.
+inline void ChooseBasis(QWidget* Dialog, const QString& Item) {
+  auto* List = Field<QComboBox>(Dialog, "AccrualBasis");
+  PressAlt(Dialog, 'b');
+  QVERIFY(List->hasFocus());
+  const int Target = List->findText(Item);
+  QVERIFY(Target >= 0);
+  while (List->currentIndex() != Target)
+    QTest::keyClick(List, List->currentIndex() < Target ? Qt::Key_Down : Qt::Key_Up);
+}
+
+// Types the quoted price into its field, reached by its access key.
+inline void TypeQuotedPrice(QWidget* Dialog, const QString& Text) {
+  PressAlt(Dialog, 'q');
+  Retype(Field<QLineEdit>(Dialog, "QuotedPrice"), Text);
 }
 
 // Opens the dialog with Open (a key, or the menu) and runs Steps in it

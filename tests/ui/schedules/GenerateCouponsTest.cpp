@@ -27,43 +27,6 @@ QPushButton* OkButton(QWidget* Dialog) {
 
 QString RowCount(QWidget* Dialog) { return Field<QLabel>(Dialog, "RowCount")->text(); }
 
-// Chooses the frequency from the list with the keyboard.
-void ChooseCouponsAYear(QWidget* Dialog, const QString& Item) {
-  auto* List = Field<QComboBox>(Dialog, "CouponsAYear");
-  PressAlt(Dialog, 'y');
-  QVERIFY(List->hasFocus());
-  const int Target = List->findText(Item);
-  QVERIFY(Target >= 0);
-  while (List->currentIndex() != Target)
-    QTest::keyClick(List, List->currentIndex() < Target ? Qt::Key_Down : Qt::Key_Up);
-}
-
-// The terms typed into the dialog: maturity, rate and frequency.
-void TypeTerms(QWidget* Dialog, QDate Maturity, const QString& Rate, const QString& PerYear) {
-  PressAlt(Dialog, 'm');
-  StepPicker(Field<QDateEdit>(Dialog, "MaturityDate"), Maturity);
-  PressAlt(Dialog, 'r');
-  Retype(Field<QLineEdit>(Dialog, "CouponRate"), Rate);
-  ChooseCouponsAYear(Dialog, PerYear);
-}
-
-// Chooses the accrual basis from the list with the keyboard.
-void ChooseBasis(QWidget* Dialog, const QString& Item) {
-  auto* List = Field<QComboBox>(Dialog, "AccrualBasis");
-  PressAlt(Dialog, 'b');
-  QVERIFY(List->hasFocus());
-  const int Target = List->findText(Item);
-  QVERIFY(Target >= 0);
-  while (List->currentIndex() != Target)
-    QTest::keyClick(List, List->currentIndex() < Target ? Qt::Key_Down : Qt::Key_Up);
-}
-
-// Types the quoted price into its field, reached by its access key.
-void TypeQuotedPrice(QWidget* Dialog, const QString& Text) {
-  PressAlt(Dialog, 'q');
-  Retype(Field<QLineEdit>(Dialog, "QuotedPrice"), Text);
-}
-
 TFlows GridFlows(const TForm8* Form) {
   TFlows Flows;
   for (int Row = 1; Row <= Form->NEdit1->Value(); ++Row)

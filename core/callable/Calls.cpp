@@ -102,6 +102,7 @@ std::vector<TRedemption> ReadRedemptionList(std::string_view Text) {
     const std::size_t Blank = Part.find_first_of(" \t");
     const std::string_view DateText = Part.substr(0, Blank);
     const std::string_view PriceText = Blank == std::string_view::npos ? std::string_view() : Trimmed(Part.substr(Blank));
+    if (Part.empty() && End == Text.size()) break;  // a last semicolon
     if (Part.empty())
       throw EConvertError("A date and a price are missing between two semicolons.");
     const std::optional<TDateTime> Date = ReadScheduleDate(DateText, Iso, 0.0, /*IsoFirst=*/true);
@@ -187,7 +188,12 @@ TCallFigures ComputeCallFigures(const TCalcInput& Input, const TBondTerms& Terms
   for (TRedemptionFigures& Row : Rows) {
     if (!(Row.Date > Stand)) continue;
     Row.Future = true;
-    Row.Payment = RedemptionPayment(Terms, Row.Date, Row.Price);
+    try {
+      Row.Payment = RedemptionPayment(Terms, Row.Date, Row.Price);
+    } catch (const EMathError&) {
+      Row.Street.Message = "The sum paid on this date is too large to compute.";
+      continue;
+    }
     const TCutFlows Flows = CutAt(Trace, Row.Date, Row.Payment);
     Row.Street = SolveStreetYield(MakeStreetSchedule(Terms, Input.StandDate, Flows.Payments, Flows.Dates), Trace.Price);
     Row.Annual = MeasuresOf(InputOf(Flows, Input, Trace), RedemptionInputSettings, Today);

@@ -47,8 +47,8 @@ inline constexpr double WorstYieldTie = 1e-12;
 // mark, each price the shortest text of its double); empty for none.
 std::string RedemptionListText(std::span<const TRedemption> List);
 
-// Reads the list form, blanks around its parts allowed, an empty text (or
-// one of blanks) giving none. Throws EConvertError with a sentence that
+// Reads the list form, blanks around its parts and a last semicolon
+// allowed, an empty text (or one of blanks) giving none. Throws EConvertError with a sentence that
 // names the part that is wrong ("2028-13-01" is not a date) for a part
 // that is not a date and a number.
 std::vector<TRedemption> ReadRedemptionList(std::string_view Text);

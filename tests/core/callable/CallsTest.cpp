@@ -270,6 +270,7 @@ TEST(Calls, TheListFormReadsBackAndNamesWhatIsWrong) {
   EXPECT_EQ(RedemptionListText(List), "2028-03-01 102; 2030-03-01 100.125");
   EXPECT_EQ(ReadRedemptionList(" 2028-03-01 102 ;2030-03-01   100.125 "), List);
   EXPECT_TRUE(ReadRedemptionList("  ").empty());
+  EXPECT_EQ(ReadRedemptionList("2028-03-01 102; 2030-03-01 100.125;"), List);
   const struct {
     const char* Text;
     const char* Message;

@@ -18,6 +18,7 @@
 #include "core/portfolio/CsvReports.h"
 #include "core/portfolio/Immunisation.h"
 #include "core/schedules/TableCells.h"
+#include "ui/CandidateListFile.h"
 #include "ui/ParallelCandidates.h"
 #include "ui/StandardOutput.h"
 
@@ -86,6 +87,15 @@ struct TTableOptions {
   QCommandLineOption Liability{QStringLiteral("liability"),
                                QStringLiteral("The sum due at the horizon, for --immunise."),
                                QStringLiteral("AMOUNT")};
+  QCommandLineOption List{QStringLiteral("list"),
+                          QStringLiteral("Reads the schedule files (after the FILEs named) from a list of candidates, "
+                                         "as the Immunisation window saves it; its liability serves --immunise where "
+                                         "--liability is not given."),
+                          QStringLiteral("FILE")};
+  QCommandLineOption Scenarios{
+      QStringLiteral("scenarios"),
+      QStringLiteral("With --immunise, adds the holding's value at the horizon under parallel shifts and twists of "
+                     "the yield curve.")};
   QCommandLineOption StandDate{QStringLiteral("stand-date"),
                                QStringLiteral("The stand date of every FILE (YYYY-MM-DD)."), QStringLiteral("DATE")};
   QCommandLineOption Horizon{QStringLiteral("horizon"),
@@ -148,7 +158,23 @@ TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions&
   if (Results && Immunise) return Usage(QStringLiteral("--results and --immunise cannot be given together."));
   if (Parser.isSet(Options.Liability) && !Immunise)
     return Usage(QStringLiteral("--liability is given with --immunise only."));
-  if (Immunise && !Parser.isSet(Options.Liability)) return Usage(QStringLiteral("--immunise needs --liability AMOUNT."));
+  if (Parser.isSet(Options.List) && !Results && !Immunise)
+    return Usage(QStringLiteral("--list is given with --results or --immunise only."));
+  // The list's files after those named, its liability where none is given.
+  QStringList Names = Parser.positionalArguments();
+  QString ListLiability;
+  if (Parser.isSet(Options.List)) {
+    const QString ListPath = Parser.value(Options.List);
+    QStringList Listed;
+    QString Fault;
+    if (!ReadCandidateListFile(ListPath, ListLiability, Listed, Fault))
+      return Usage(QStringLiteral("The list '%1' cannot be read: %2").arg(ListPath, Fault));
+    Names += Listed;
+  }
+  if (Immunise && !Parser.isSet(Options.Liability) && !Parser.isSet(Options.List))
+    return Usage(QStringLiteral("--immunise needs --liability AMOUNT."));
+  if (Parser.isSet(Options.Scenarios) && !Immunise)
+    return Usage(QStringLiteral("--scenarios is given with --immunise only: they are the holding's."));
 
   TBatchOptions Batch;
   Batch.Today = quillet::Today();
@@ -174,7 +200,9 @@ TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions&
   }
   double Liability = 0.0;
   if (Immunise) {
-    const QString Text = Parser.value(Options.Liability);
+    const bool Given = Parser.isSet(Options.Liability);
+    const QString Text = Given ? Parser.value(Options.Liability) : ListLiability;
+    const QString Whose = Given ? QStringLiteral("The liability") : QStringLiteral("The list's liability");
     bool Ok = false;
     Liability = Text.trimmed().toDouble(&Ok);  // a point as the decimal mark, whatever the locale
     // A subnormal number holds too few digits to compute with.
@@ -184,17 +212,16 @@ TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions&
       static const QRegularExpression Positive(QStringLiteral("^\\+?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
       const QRegularExpressionMatch Match = Positive.match(Text.trimmed());
       if (Match.hasMatch() && Match.captured(1).contains(QRegularExpression(QStringLiteral("[1-9]"))))
-        return Usage(QStringLiteral("The liability '%1' lies beyond the range of numbers that Quillet computes with "
+        return Usage(QStringLiteral("%1 '%2' lies beyond the range of numbers that Quillet computes with "
                                     "(about 2.2e-308 to 1.8e308).")
-                         .arg(Text));
+                         .arg(Whose, Text));
       if (Text.contains(QLatin1Char(',')))
-        return Usage(QStringLiteral("The liability must be a positive number with a point as the decimal mark, "
-                                    "whatever the language, and no grouping, not '%1'.")
-                         .arg(Text));
-      return Usage(QStringLiteral("The liability must be a positive number, not '%1'.").arg(Text));
+        return Usage(QStringLiteral("%1 must be a positive number with a point as the decimal mark, "
+                                    "whatever the language, and no grouping, not '%2'.")
+                         .arg(Whose, Text));
+      return Usage(QStringLiteral("%1 must be a positive number, not '%2'.").arg(Whose, Text));
     }
   }
-  const QStringList Names = Parser.positionalArguments();
   if (Names.isEmpty())
     return Usage(QStringLiteral("--%1 needs at least one schedule file.")
                      .arg(Results ? QStringLiteral("results") : QStringLiteral("immunise")));
@@ -212,8 +239,9 @@ TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions&
   const TImmunisationCandidates Run = ImmunisationCandidates(Files, Batch);
   const std::vector<TCandidateFigures> Figures = ComputeCandidatesInParallel(Run.Candidates);
   const THolding Holding = quillet::Immunise(Figures, HorizonYears(Run.Valuation), Liability);
-  return Finish(ImmunisationExitStatus(Figures, Holding),
-                QString::fromStdString(ImmunisationCsv(Figures, Holding, Run.Valuation, Liability)), {}, Table);
+  std::string Csv = ImmunisationCsv(Figures, Holding, Run.Valuation, Liability);
+  if (Parser.isSet(Options.Scenarios)) Csv += ScenariosCsv(Figures, Holding, Run.Valuation, Liability);
+  return Finish(ImmunisationExitStatus(Figures, Holding), QString::fromStdString(Csv), {}, Table);
 }
 
 }  // namespace
@@ -260,8 +288,8 @@ struct TOptionsParser {
         QStringLiteral("A schedule file (CSV) to open; with --results or --immunise, one or more to read. "
                        "After --, every argument is a FILE."),
         QStringLiteral("[FILE]"));
-    Parser.addOptions({Tables.Results, Tables.Immunise, Tables.Liability, Tables.StandDate, Tables.Horizon,
-                       Tables.Year});
+    Parser.addOptions({Tables.Results, Tables.Immunise, Tables.Liability, Tables.List, Tables.Scenarios,
+                       Tables.StandDate, Tables.Horizon, Tables.Year});
   }
 
   // The first option that the command line gives more than once, by its
@@ -269,7 +297,8 @@ struct TOptionsParser {
   std::optional<QString> Repeated() const {
     const QStringList Given = Parser.optionNames();
     for (const QCommandLineOption* Option : {&Help, &Version, &Tables.Results, &Tables.Immunise, &Tables.Liability,
-                                             &Tables.StandDate, &Tables.Horizon, &Tables.Year}) {
+                                             &Tables.List, &Tables.Scenarios, &Tables.StandDate, &Tables.Horizon,
+                                             &Tables.Year}) {
       const QStringList Names = Option->names();
       if (std::count_if(Given.begin(), Given.end(), [&](const QString& Name) { return Names.contains(Name); }) > 1)
         return Names.last();
@@ -305,7 +334,8 @@ TCommandLine ParseCommandLine(const QStringList& Arguments) {
                            QCoreApplication::applicationVersion() + QLatin1Char('\n'),
                     {}, QStringLiteral("the version"));
     const TTableOptions& Tables = Options.Tables;
-    if (Parser.isSet(Tables.Results) || Parser.isSet(Tables.Immunise) || Parser.isSet(Tables.Liability))
+    if (Parser.isSet(Tables.Results) || Parser.isSet(Tables.Immunise) || Parser.isSet(Tables.Liability) ||
+        Parser.isSet(Tables.List) || Parser.isSet(Tables.Scenarios))
       return AnswerTables(Parser, Tables, Program);
     for (const QCommandLineOption* Option : {&Tables.StandDate, &Tables.Horizon, &Tables.Year})
       if (Parser.isSet(*Option))
@@ -324,7 +354,8 @@ TCommandLine ParseCommandLine(const QStringList& Arguments) {
   const TTableOptions& Tables = Options.Tables;
   const bool TableMode = !Options.Parser.isSet(Options.Help) && !Options.Parser.isSet(Options.Version) &&
                          (Options.Parser.isSet(Tables.Results) || Options.Parser.isSet(Tables.Immunise) ||
-                          Options.Parser.isSet(Tables.Liability));
+                          Options.Parser.isSet(Tables.Liability) || Options.Parser.isSet(Tables.List) ||
+                          Options.Parser.isSet(Tables.Scenarios));
   TCommandLine CommandLine;
   if (TableMode && Own.size() != Arguments.size()) {
     // No window starts: the toolkit's options are none of ours, and every

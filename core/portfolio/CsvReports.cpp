@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/portfolio/Scenarios.h"
 #include "core/schedules/ScheduleFile.h"
 #include "core/schedules/ScheduleText.h"
 #include "core/schedules/ShortestText.h"
@@ -67,6 +68,14 @@ TReadFile Read(const TNamedFile& Named, TDateTime Today) {
   return Out;
 }
 
+// "Liability" in any case: the first cell of a list of candidates.
+bool IsLiabilityWord(std::string_view Cell) {
+  static constexpr std::string_view Header = "Liability";
+  return Cell.size() == Header.size() && std::equal(Header.begin(), Header.end(), Cell.begin(), [](char A, char B) {
+           return std::tolower(static_cast<unsigned char>(A)) == std::tolower(static_cast<unsigned char>(B));
+         });
+}
+
 TCandidate Refused(const TNamedFile& Named, std::string Refusal) {
   TCandidate Out;
   Out.Name = Named.Name;
@@ -88,16 +97,55 @@ bool IsCandidateList(std::string_view Text) {
     if (Line.find_first_not_of(" \t\f\v") == std::string_view::npos) continue;
     try {
       const std::vector<std::string> Cells = SplitCells(Line, ',', LineNumber);
-      static constexpr std::string_view Header = "Liability";
-      return !Cells.empty() && Cells.front().size() == Header.size() &&
-             std::equal(Header.begin(), Header.end(), Cells.front().begin(), [](char A, char B) {
-               return std::tolower(static_cast<unsigned char>(A)) == std::tolower(static_cast<unsigned char>(B));
-             });
+      return !Cells.empty() && IsLiabilityWord(Cells.front());
     } catch (const EScheduleTextError&) {
       return false;
     }
   }
   return false;
+}
+
+std::optional<TCandidateList> ReadCandidateList(std::string_view Text, std::string& Fault) {
+  if (Text.starts_with("\xEF\xBB\xBF")) Text.remove_prefix(3);
+  static constexpr std::string_view Example = "a list of candidates begins with its liability, such as \"Liability,100\".";
+  static constexpr std::string_view Blank = " \t\n\v\f\r";
+  TCandidateList List;
+  bool SeenLiability = false;
+  int LineNumber = 0;
+  while (!Text.empty()) {
+    // A line ends at a line feed, a carriage return or both.
+    std::size_t End = Text.find_first_of("\r\n");
+    std::string_view Line = Text.substr(0, End);
+    if (End == std::string_view::npos) End = Text.size();
+    else if (Text[End] == '\r' && End + 1 < Text.size() && Text[End + 1] == '\n') ++End;
+    Text.remove_prefix(std::min(End + 1, Text.size()));
+    ++LineNumber;
+    const std::size_t First = Line.find_first_not_of(Blank);
+    if (First == std::string_view::npos) continue;
+    Line = Line.substr(First, Line.find_last_not_of(Blank) - First + 1);
+    std::vector<std::string> Cells;
+    try {
+      Cells = SplitCells(Line, ',', LineNumber);
+    } catch (const EScheduleTextError& Error) {
+      Fault = DescribeScheduleTextError(Error);
+      return std::nullopt;
+    }
+    if (!SeenLiability) {
+      if (Cells.size() != 2 || !IsLiabilityWord(Cells[0])) {
+        Fault = "Line " + std::to_string(LineNumber) + ": " + std::string(Example);
+        return std::nullopt;
+      }
+      List.Liability = Cells[1];
+      SeenLiability = true;
+      continue;
+    }
+    List.Files.push_back(ReadBackTextCell(Cells.front()));
+  }
+  if (!SeenLiability) {
+    Fault = "The file is empty: " + std::string(Example);
+    return std::nullopt;
+  }
+  return List;
 }
 
 TNamedFile ReadNamedFile(const std::string& Path) {
@@ -258,6 +306,15 @@ std::string ImmunisationCsv(std::span<const TCandidateFigures> Figures, const TH
   } else {
     Line("Portfolio", Cell(Holding.Reason));
   }
+  return Text;
+}
+
+std::string ScenariosCsv(std::span<const TCandidateFigures> Figures, const THolding& Holding,
+                         const TValuation& Valuation, double Liability) {
+  if (Holding.Kind != THoldingKind::Exact) return {};
+  std::string Text = "\nParallel shift,Twist,Value at horizon,Surplus\n";
+  for (const TScenario& S : StandardScenarios(HoldingFlows(Figures, Holding, HorizonYears(Valuation)), Liability))
+    Text += Number(S.ShiftBp) + "," + Number(S.TwistBp) + "," + Number(S.Value) + "," + Number(S.Surplus) + "\n";
   return Text;
 }
 

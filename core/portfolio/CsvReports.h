@@ -44,6 +44,24 @@ TNamedFile ReadNamedFile(const std::string& Path);
 // first cell. A schedule file never begins so.
 bool IsCandidateList(std::string_view Text);
 
+// A list of candidates: the liability as written (a point as the decimal
+// mark) and the schedule files, each as its line names it (relative to the
+// list's folder unless absolute).
+struct TCandidateList {
+  std::string Liability;
+  std::vector<std::string> Files;
+};
+
+// The most a list of candidates may hold: a million paths of sixty bytes.
+inline constexpr std::size_t MaxCandidateListBytes = 64 * 1024 * 1024;
+
+// Reads a list of candidates from Bytes (UTF-8, a byte order mark passes):
+// its first line that is not blank is "Liability,AMOUNT" (the word in any
+// case), each further line that is not blank names a schedule file in its
+// first cell (as ReversibleTextCell writes it, read back). Returns nothing where it is no such list, with Fault set to
+// one sentence that says why.
+std::optional<TCandidateList> ReadCandidateList(std::string_view Bytes, std::string& Fault);
+
 // The inputs that the command line sets for every file; Today is what a
 // freshly started window has for the dates left out.
 struct TBatchOptions {
@@ -96,6 +114,15 @@ double HorizonYears(const TValuation& Valuation);
 // there is none.
 std::string ImmunisationCsv(std::span<const TCandidateFigures> Figures, const THolding& Holding,
                             const TValuation& Valuation, double Liability);
+
+// The lines that --scenarios adds to the table of --immunise: an empty
+// line, the header "Parallel shift,Twist,Value at horizon,Surplus", then
+// one line per scenario of StandardScenarios (shifts in basis points,
+// twists in basis points a year; a value beyond the range of doubles is
+// an empty cell). Empty where Holding is not Exact: the table's Portfolio
+// line then says why there is none.
+std::string ScenariosCsv(std::span<const TCandidateFigures> Figures, const THolding& Holding,
+                         const TValuation& Valuation, double Liability);
 
 // 0 when every candidate was computed and the holding is exact, 1 otherwise.
 int ImmunisationExitStatus(std::span<const TCandidateFigures> Figures, const THolding& Holding);

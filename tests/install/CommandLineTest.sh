@@ -81,6 +81,12 @@ missing.csv,Cannot be read: The file does not exist.,,,,,,,,,
 .,"Cannot be read: It is a folder, not a file.",,,,,,,,,
 LINES
 
+  # --list: the list's files, as if named.
+  run_program "$program" --results zero-2y.csv zero-9y.csv
+  direct=$out
+  run_program "$program" --results --list list.csv
+  [ "$status" -eq 0 ] && [ "$out" = "$direct" ] || fail "--results --list (status $status):"$'\n'"$out"
+
   # A list of candidates given as a schedule file: its line says what it is.
   run_program "$program" --results list.csv zero-2y.csv
   [ "$status" -eq 1 ] || fail "--results with a list ended with status $status: $err"
@@ -119,6 +125,47 @@ table_immunise() {
   for line in "Stand date,2020-01-01" "Horizon,2025-01-01" "Year,12 months" "H,5" "Liability,1000"; do
     has_line "$line" || fail "--immunise has no line '$line': $out"
   done
+
+  # The scenarios: after the table, each shift a with no twist, then each
+  # twist b with no shift; the value at the horizon in closed form,
+  # 1000 (4/7 e^(3a + 6b) + 3/7 e^(-4a - 36b)), the flows at 2 and 9 years.
+  run_program "$program" --immunise --liability 1000 --scenarios zero-2y.csv zero-9y.csv
+  [ "$status" -eq 0 ] || fail "--scenarios ended with status $status: $err"
+  scenarios=$(awk 'on { print } /^$/ { gap = 1; next } gap && $0 == "Parallel shift,Twist,Value at horizon,Surplus" { on = 1 }' <<<"$out")
+  [ "$(cut -d, -f1,2 <<<"$scenarios" | tr '\n' ' ')" = \
+    "-300,0 -200,0 -100,0 -50,0 0,0 50,0 100,0 200,0 300,0 0,-100 0,-50 0,-20 0,-10 0,10 0,20 0,50 0,100 " ] ||
+    fail "the scenarios' shifts and twists: $out"
+  awk -F, '{ a = $1 / 10000; b = $2 / 10000; v = 1000 * (4 / 7 * exp(3 * a + 6 * b) + 3 / 7 * exp(-4 * a - 36 * b))
+             d = $3 - v; e = $4 - (v - 1000); if (d < 0) d = -d; if (e < 0) e = -e
+             if (d > 1e-9 || e > 1e-9) { print "scenario " $0 " is not " v; bad = 1 } } END { exit bad }' <<<"$scenarios" ||
+    fail "the scenarios' values: $out"
+  # Without a holding the Portfolio line says why, and no scenario follows.
+  run_program "$program" --immunise --liability 1000 --scenarios --horizon 2021-01-01 zero-9y.csv zero-2y.csv
+  [ "$status" -eq 1 ] || fail "--scenarios without a holding ended with status $status"
+  [ "$(tail -n 1 <<<"$out")" = "Portfolio,No holding has duration 1: every candidate's duration is above it; the nearest is zero-2y.csv (D = 2)." ] ||
+    fail "--scenarios without a holding: $out"
+
+  # A list of candidates with --list: its files after those named, its
+  # liability where --liability is not given, --liability over it; the
+  # files named from the list's folder.
+  run_program "$program" --immunise --liability 1000 zero-2y.csv zero-9y.csv
+  direct=$out
+  run_program "$program" --immunise --list list.csv
+  [ "$status" -eq 0 ] || fail "--immunise --list ended with status $status: $err"
+  [ "$out" = "$direct" ] || fail "--immunise --list is not the files with the list's liability:"$'\n'"$out"
+  run_program "$program" --immunise --liability 2000 --list list.csv
+  has_line "Liability,2000" || fail "--liability does not win over the list's: $out"
+  mkdir -p "$work/lists"
+  cp zero-2y.csv zero-9y.csv "$work/lists/"
+  printf 'Liability,1000\nzero-9y.csv\n' >"$work/lists/candidates.csv"
+  run_program "$program" --immunise --list "$work/lists/candidates.csv" zero-2y.csv
+  [ "$status" -eq 0 ] || fail "--list in another folder ended with status $status: $err"
+  [ "$(sed -n 2,3p <<<"$out" | cut -d, -f1 | tr '\n' ' ')" = "zero-2y.csv $work/lists/zero-9y.csv " ] ||
+    fail "the list's files are not after those named, from its folder: $out"
+  printf 'Liability,abc\nzero-9y.csv\n' >"$work/lists/bad.csv"
+  expect_usage_fault "The list's liability must be a positive number, not 'abc'." --immunise --list "$work/lists/bad.csv"
+  run_program "$program" --immunise --liability 1000 --list "$work/lists/bad.csv"
+  has_line "Liability,1000" || fail "--liability does not stand in for the list's bad one (status $status): $err"
 
   # Another stand date, a warning, a file that cannot be read: listed with
   # their reason, taking no part; status 1.
@@ -172,8 +219,15 @@ table_tables_usage() {
 --results --year "360 days" zero-2y.csv|--year takes "12 months" or "365 days", not '360 days'.
 --results|--results needs at least one schedule file.
 --horizon 2020-01-01 zero-2y.csv|--horizon is given with --results or --immunise only.
+--scenarios zero-2y.csv|--scenarios is given with --immunise only: they are the holding's.
+--list list.csv|--list is given with --results or --immunise only.
+--results --list missing.csv|The list 'missing.csv' cannot be read: The file does not exist.
+--immunise --list zero-2y.csv|The list 'zero-2y.csv' cannot be read: Line 1: a list of candidates begins with its liability, such as "Liability,100".
+--immunise --list .|The list '.' cannot be read: It is a folder, not a file.
+--results --scenarios zero-2y.csv|--scenarios is given with --immunise only: they are the holding's.
 --results --stand-date 0001-01-01 zero-2y.csv|--stand-date '0001-01-01' is outside the dates that it can take, 0100-01-01 to 9999-12-31.
 --immunise --liability 5 --liability 6 zero-2y.csv|--liability is given more than once.
+--results --list list.csv --list list.csv zero-2y.csv|--list is given more than once.
 --results zero-2y.csv -display :99 zero-9y.csv|Unknown option 'display'.
 --results -reverse zero-2y.csv|Unknown option 'reverse'.
 LINES
@@ -308,13 +362,14 @@ EOF
     ;;
   worked-example)
     # The guide's worked example: each "$ quillet ..." line of its console
-    # block, run from the project's root as the page shows it, prints the
-    # lines under it and ends with status 0.
+    # blocks (from the worked example on: its scenarios too), run from the
+    # project's root as the page shows it, prints the lines under it and
+    # ends with status 0.
     unset QT_QPA_PLATFORM
     cd "$(dirname "$0")/../.."
     page=docs/immunisation.md
     block=$(awk '/^## A worked example/ { part = 1 } part && /^```console/ { inside = 1; next }
-                 inside && /^```/ { exit } inside' "$page")
+                 inside && /^```/ { inside = 0; next } inside' "$page")
     [ -n "$block" ] || fail "no console block in the worked example of $page"
     commands=0
     while IFS= read -r command; do

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -21,6 +22,7 @@
 #include "core/schedules/ShortestText.h"
 #include "platform/Application.h"
 #include "platform/Locale.h"
+#include "ui/charts/ScenarioPanel.h"
 #include "ui/details/CallsPanel.h"
 #include "ui/details/CashFlowChart.h"
 #include "ui/details/PriceYieldChart.h"
@@ -180,10 +182,17 @@ void TDetailsWindow::CreateControls() {
   Pictures->addWidget(FCurve);
   Pictures->addWidget(FFlows);
   Pictures->setChildrenCollapsible(false);
+  // The bond's scenarios against its own horizon on a page beside them.
+  FScenarios = new TScenarioPanel(this);
+  FPictures = new QTabWidget(this);
+  FPictures->setObjectName(QStringLiteral("PictureTabs"));
+  FPictures->setAccessibleName(QStringLiteral("Pictures"));
+  FPictures->addTab(Pictures, QStringLiteral("&Curve and cash flows"));
+  FPictures->addTab(FScenarios, QStringLiteral("&Scenarios"));
   auto* Right = new QSplitter(Qt::Vertical, this);
   Right->addWidget(FTable);
   Right->addWidget(FCalls->TableBox());
-  Right->addWidget(Pictures);
+  Right->addWidget(FPictures);
   Right->setStretchFactor(2, 1);
   Right->setChildrenCollapsible(false);
 
@@ -215,7 +224,8 @@ void TDetailsWindow::CreateControls() {
   setTabOrder(FDirtyAtYield, FCleanAtYield);
   setTabOrder(FCleanAtYield, FTable);
   setTabOrder(FTable, FCalls->Table());
-  setTabOrder(FCalls->Table(), FCurve);
+  setTabOrder(FCalls->Table(), FPictures);
+  setTabOrder(FPictures, FCurve);
   setTabOrder(FCurve, FFlows);
 }
 
@@ -345,7 +355,34 @@ void TDetailsWindow::Show(std::optional<TMeasures> Figures, const QString& Note)
     FCurve->SetPicture(std::nullopt);
     FFlows->SetPicture(std::nullopt);
   }
+  ShowScenarios(Solved);
   ShowPriceAtYield();
+}
+
+void TDetailsWindow::ShowScenarios(bool Solved) {
+  // A negative yield, solved here though the main window shows "Error",
+  // values the flows as well as any other.
+  if (!Solved || !FMeasures->SquareMWanted) {
+    FScenarios->ShowNone(Solved
+                             ? QStringLiteral("The scenarios value the bond at its horizon: tick \"M2\" and give the "
+                                              "horizon in the main window.")
+                             : QStringLiteral("No scenarios without a calculated bond."));
+    return;
+  }
+  THorizonFlows Flows;
+  for (const TCashFlowDetail& Flow : FMeasures->CashFlows) {
+    Flows.Times.push_back(Flow.Time);
+    Flows.Payments.push_back(Flow.Payment);
+  }
+  Flows.Yield = FMeasures->Yield;
+  Flows.HorizonYears = FMeasures->HorizonYears;
+  // Against the bond's value at the horizon with the curve unmoved, its
+  // flows at its own yield: P (1 + y)^H to the yield search's last digit.
+  const double Unmoved = ValueAtHorizon(Flows, 0, 0);
+  FScenarios->Show(Flows, Unmoved, FMeasures->SquareM,
+                   QStringLiteral("One unit's value at the horizon if the yield curve moves just after the stand date, "
+                                  "and its surplus over %1, its value there with the curve unmoved.")
+                       .arg(FigureText(Unmoved)));
 }
 
 void TDetailsWindow::ShowMarket(bool Solved) {

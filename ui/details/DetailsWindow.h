@@ -6,8 +6,9 @@
 // yield, the street-convention yield); the cash flows as a table and as a
 // picture, the price-yield curve, the price at a yield that the user types
 // (also clean and dirty at it as a street-convention yield), the negative
-// yield of a price above the total of the payments, and why a calculation
-// shows "Error". It follows the main window: whatever empties the main
+// yield of a price above the total of the payments, why a calculation
+// shows "Error", and with a horizon the bond's value there under shifts
+// and twists of the curve. It follows the main window: whatever empties the main
 // window's results empties it too.
 
 #include <QWidget>
@@ -20,6 +21,7 @@
 class QFormLayout;
 class QLabel;
 class QLineEdit;
+class QTabWidget;
 class QTableWidget;
 class TForm8;
 
@@ -28,6 +30,7 @@ namespace quillet::ui {
 class TPriceYieldChart;
 class TCashFlowChart;
 class TCallsPanel;
+class TScenarioPanel;
 
 class TDetailsWindow : public QWidget {
   Q_OBJECT
@@ -62,6 +65,9 @@ class TDetailsWindow : public QWidget {
   void Show(std::optional<TMeasures> Figures, const QString& Note);
   void ShowPriceAtYield();
   void ShowMarket(bool Solved);
+  // The bond's value at its horizon under shifts and twists of the curve,
+  // where it has a horizon; else why there are none.
+  void ShowScenarios(bool Solved);
   // The table's columns as wide as their texts (or wider, OnlyWiden, as
   // they are), and the window's sizes for them.
   void SizeColumns(bool OnlyWiden);
@@ -101,6 +107,8 @@ class TDetailsWindow : public QWidget {
   TPriceYieldChart* FCurve = nullptr;
   TCashFlowChart* FFlows = nullptr;
   TCallsPanel* FCalls = nullptr;
+  TScenarioPanel* FScenarios = nullptr;
+  QTabWidget* FPictures = nullptr;
 };
 
 // Adds View > Details… (Ctrl+D) to the main window's menu bar; the window

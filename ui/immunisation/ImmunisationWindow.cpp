@@ -23,8 +23,8 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTimer>
@@ -43,9 +43,11 @@
 #include "core/schedules/TableCells.h"
 #include "platform/Application.h"
 #include "platform/Locale.h"
+#include "ui/CandidateListFile.h"
 #include "ui/FileWriting.h"
 #include "ui/Shortcuts.h"
 #include "ui/ToolWindow.h"
+#include "ui/charts/ScenarioPanel.h"
 #include "ui/immunisation/ImmunisationChart.h"
 #include "ui/schedules/ScheduleDocument.h"
 
@@ -260,6 +262,14 @@ void TImmunisationWindow::CreateControls() {
   FSum->setToolTip(QStringLiteral("The liability's present value at the portfolio's yield, L (1 + y)^-H"));
 
   FChart = new TImmunisationChart(this);
+  // The holding's scenarios on a page of their own beside the candidates'
+  // picture.
+  FScenarios = new TScenarioPanel(this);
+  FPictures = new QTabWidget(this);
+  FPictures->setObjectName(QStringLiteral("PictureTabs"));
+  FPictures->setAccessibleName(QStringLiteral("Pictures"));
+  FPictures->addTab(FChart, QStringLiteral("Duration and Square-&M"));
+  FPictures->addTab(FScenarios, QStringLiteral("Sce&narios"));
 
   auto* Buttons = new QHBoxLayout;
   for (QPushButton* Each : {FAdd, FRemove, FOpenList, FSaveList, FCopy}) Buttons->addWidget(Each);
@@ -274,7 +284,7 @@ void TImmunisationWindow::CreateControls() {
   Left->addStretch();
   auto* Lower = new QHBoxLayout;
   Lower->addLayout(Left);
-  Lower->addWidget(FChart, 1);
+  Lower->addWidget(FPictures, 1);
   auto* LowerPart = new QWidget(this);
   LowerPart->setLayout(Lower);
   Lower->setContentsMargins(0, 0, 0, 0);
@@ -306,7 +316,7 @@ void TImmunisationWindow::CreateControls() {
   setTabOrder(FYield, FDuration);
   setTabOrder(FDuration, FSquareM);
   setTabOrder(FSquareM, FSum);
-  setTabOrder(FSum, FChart);
+  setTabOrder(FSum, FPictures);
 }
 
 void TImmunisationWindow::ShowBeside() { ShowToolWindow(*this, FForm, FPlaced); }
@@ -512,7 +522,18 @@ void TImmunisationWindow::ShowAll() {
     FChart->SetPicture(std::nullopt);
   else
     FChart->SetPicture(std::move(Picture));
+  ShowScenarios(Exact, Liability, H, Note);
   if (FilesReady) emit Shown();
+}
+
+void TImmunisationWindow::ShowScenarios(bool Exact, double Liability, double H, const QString& Note) {
+  if (!Exact) {
+    FScenarios->ShowNone(QStringLiteral("No scenarios without a holding. ") + Note);
+    return;
+  }
+  FScenarios->Show(HoldingFlows(FShown, *FHolding, H), Liability, FHolding->SquareM,
+                   QStringLiteral("The holding's value at the horizon if the yield curve moves just after it is "
+                                  "bought, and its surplus over the liability."));
 }
 
 void TImmunisationWindow::AddFiles(const QStringList& Paths) {
@@ -577,51 +598,8 @@ bool TImmunisationWindow::SaveList(const QString& Path, QString& Error) const {
 
 bool TImmunisationWindow::ReadList(const QString& Path, QString& LiabilityText, QStringList& Files,
                                    QString& Error) const {
-  QFile In(Path);
-  if (QFileInfo(Path).isDir()) {
-    Error = QStringLiteral("It is a folder, not a file.");
-    return false;
-  }
-  if (!In.open(QIODevice::ReadOnly)) {
-    Error = In.errorString() + QLatin1Char('.');
-    return false;
-  }
-  const QByteArray Bytes = In.read(MaxScheduleFileBytes + 1);
-  if (Bytes.size() > static_cast<qsizetype>(MaxScheduleFileBytes)) {
-    Error = QStringLiteral("The file is too large to be a list of candidates.");
-    return false;
-  }
-  const QByteArrayView Text = QByteArrayView(Bytes).startsWith("\xEF\xBB\xBF") ? QByteArrayView(Bytes).sliced(3)
-                                                                               : QByteArrayView(Bytes);
-  const QStringList Lines = QString::fromUtf8(Text).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-  const QDir Folder = QFileInfo(Path).absoluteDir();
-  bool SeenLiability = false;
-  for (int K = 0; K < Lines.size(); ++K) {
-    const QString Line = Lines[K].trimmed();
-    if (Line.isEmpty()) continue;
-    std::vector<std::string> Cells;
-    try {
-      Cells = SplitCells(platform::ToStd(Line), ',', K + 1);
-    } catch (const EScheduleTextError& Fault) {
-      Error = QString::fromStdString(DescribeScheduleTextError(Fault));
-      return false;
-    }
-    if (!SeenLiability) {
-      if (Cells.size() != 2 || QString::fromStdString(Cells[0]).compare(ListHeader, Qt::CaseInsensitive) != 0) {
-        Error = QStringLiteral("Line %1: a list of candidates begins with its liability, such as \"Liability,100\".")
-                    .arg(K + 1);
-        return false;
-      }
-      LiabilityText = QString::fromStdString(Cells[1]);
-      SeenLiability = true;
-      continue;
-    }
-    Files << Folder.absoluteFilePath(QString::fromStdString(ReadBackTextCell(Cells.front())));
-  }
-  if (!SeenLiability) {
-    Error = QStringLiteral("The file is empty: a list of candidates begins with its liability, such as \"Liability,100\".");
-    return false;
-  }
+  if (!ReadCandidateListFile(Path, LiabilityText, Files, Error)) return false;
+  for (QString& File : Files) File = QFileInfo(File).absoluteFilePath();
   return true;
 }
 

@@ -18,6 +18,7 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QTabWidget;
 class QPushButton;
 class QTableWidget;
 class QTimer;
@@ -26,6 +27,7 @@ class TForm8;
 namespace quillet::ui {
 
 class TImmunisationChart;
+class TScenarioPanel;
 
 class TImmunisationWindow : public QWidget {
   Q_OBJECT
@@ -84,6 +86,8 @@ class TImmunisationWindow : public QWidget {
   void FilesComputed();
   // The holding for the figures and the liability, and everything shown.
   void ShowAll();
+  // The holding's scenarios, or Note (why there is none) in their place.
+  void ShowScenarios(bool Exact, double Liability, double H, const QString& Note);
   void Remove();
   void AskForFiles();
   void AskToOpenList();
@@ -126,6 +130,8 @@ class TImmunisationWindow : public QWidget {
   QLineEdit* FSquareM = nullptr;
   QLineEdit* FSum = nullptr;
   TImmunisationChart* FChart = nullptr;
+  TScenarioPanel* FScenarios = nullptr;
+  QTabWidget* FPictures = nullptr;
 };
 
 // Adds View > Immunisation… (Ctrl+I) to the main window's menu bar; the

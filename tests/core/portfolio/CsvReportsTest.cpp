@@ -75,6 +75,40 @@ TEST(CsvReports, AListOfCandidatesIsNoScheduleFile) {
             "Cannot be read: It is a list of candidates (a liability, then schedule files), not a schedule file.");
 }
 
+// A list read: the liability as written and the files in order, whatever
+// the line ends and blank lines; a first line that is not the liability,
+// a list with none, or a cell that cannot be split, refused with why.
+TEST(CsvReports, AListOfCandidatesGivesItsLiabilityAndFiles) {
+  const struct {
+    std::string_view Text;
+    std::string Liability;
+    std::vector<std::string> Files;
+    std::string Fault;
+  } Cases[] = {
+      {"Liability,100\nzero.csv\n", "100", {"zero.csv"}, ""},
+      {"\xEF\xBB\xBF\r\n  liability , 1e6 \r\na.csv\r\rsub/b c.csv\r\"d, e.csv\",x\n", "1e6", {"a.csv", "sub/b c.csv", "d, e.csv"}, ""},
+      {"Liability,abc\n", "abc", {}, ""},
+      {"Liability,1\n'=sum.csv\n''quoted.csv\n", "1", {"=sum.csv", "'quoted.csv"}, ""},  // as Save List writes them
+      {"\n\nzero.csv\n", "", {}, "Line 3: a list of candidates begins with its liability, such as \"Liability,100\"."},
+      {"Liability,1,2\n", "", {}, "Line 1: a list of candidates begins with its liability, such as \"Liability,100\"."},
+      {"\"Liability,1\"\n", "", {}, "Line 1: a list of candidates begins with its liability, such as \"Liability,100\"."},
+      {" \n\t\n", "", {}, "The file is empty: a list of candidates begins with its liability, such as \"Liability,100\"."},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(std::string(Case.Text));
+    std::string Fault;
+    const std::optional<TCandidateList> List = ReadCandidateList(Case.Text, Fault);
+    EXPECT_EQ(Fault, Case.Fault);
+    ASSERT_EQ(List.has_value(), Case.Fault.empty());
+    if (!List) continue;
+    EXPECT_EQ(List->Liability, Case.Liability);
+    EXPECT_EQ(List->Files, Case.Files);
+  }
+  std::string Fault;
+  EXPECT_FALSE(ReadCandidateList("Liability,1\n\"open\n", Fault));
+  EXPECT_NE(Fault.find("Line 2"), std::string::npos) << Fault;
+}
+
 TEST(CsvReports, ResultsTakeEachFilesOwnInputsUnderTheOptions) {
   const TDateTime Today = Day(2019, 6, 1);
   const std::vector<TNamedFile> Files = {File("a, b.csv", "Stand date,2020-01-01\nYear,365 days\nM2,yes\n"),

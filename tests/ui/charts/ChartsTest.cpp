@@ -14,6 +14,7 @@
 #include "ui/details/CashFlowChart.h"
 #include "ui/charts/ChartPainting.h"
 #include "ui/details/PriceYieldChart.h"
+#include "ui/charts/ScenarioChart.h"
 
 using namespace quillet::test;
 using quillet::ui::TCashFlowChart;
@@ -166,6 +167,44 @@ class ChartsTest : public QObject {
     // Too small for a plot area: drawn without a fault.
     CurveChart.Image(QSize(20, 10), 1.0);
     FlowChart.Image(QSize(20, 10), 2.0);
+  }
+
+  // The scenarios' picture: its two plots side by side in a wide picture
+  // and one above the other in a tall one, light and dark, and a note in
+  // place of the plots without a holding. A flow three thousand years
+  // away overflows under the steepest twists down: those points are left
+  // out, the others drawn.
+  void scenariosRenderAndLeaveOutWhatOverflows() {
+    quillet::THorizonFlows Flows{{1, 2, 3, 4, 5, 6}, {5, 5, 5, 5, 5, 105}, 0.05, 5.0};
+    const double Unmoved = quillet::ValueAtHorizon(Flows, 0, 0);
+    for (const bool Dark : {false, true}) {
+      quillet::ui::TScenarioChart Chart;
+      if (Dark) Chart.setPalette(DarkPalette());
+      Chart.SetPicture(quillet::ui::ScenarioPicture(Flows, Unmoved, 1.25, '.'));
+      for (const QSize Size : {QSize(800, 300), QSize(380, 600)}) {
+        CheckRendered(Chart, Size, 1.0, true);
+        if (QTest::currentTestFailed()) QFAIL(QByteArray::number(Size.width()) + (Dark ? " dark" : " light"));
+      }
+      Chart.Image(QSize(20, 10), 1.0);
+      quillet::ui::TScenarioPicture None;
+      None.Note = QStringLiteral("No holding.");
+      Chart.SetPicture(None);
+      CheckRendered(Chart, QSize(420, 260), 1.0, false);
+    }
+    const quillet::ui::TScenarioPicture Picture = quillet::ui::ScenarioPicture(Flows, Unmoved, 1.25, '.');
+    QCOMPARE(Picture.ShiftMarks.size(), std::size_t(9));
+    QCOMPARE(Picture.TwistMarks.size(), std::size_t(8));
+    QCOMPARE(Picture.FirstOrderPerBp, -1e-4 * 1.25 * Unmoved);
+
+    quillet::THorizonFlows Far{{1, 3000}, {100, 100}, 0.05, 5.0};
+    const quillet::ui::TScenarioPicture Overflowing = quillet::ui::ScenarioPicture(Far, 100, 1.0, '.');
+    QCOMPARE(Overflowing.ShiftCurve.size(), std::size_t(121));
+    QVERIFY(Overflowing.TwistCurve.size() > 60 && Overflowing.TwistCurve.size() < 121);
+    for (const auto& Point : Overflowing.TwistCurve) QVERIFY(std::isfinite(Point.Surplus));
+    QVERIFY(Overflowing.TwistCurve.front().At > -100);
+    quillet::ui::TScenarioChart Chart;
+    Chart.SetPicture(Overflowing);
+    CheckRendered(Chart, QSize(800, 300), 1.0, true);
   }
 
   // The curve spans the solved yield, stays above -100 %, reaches zero

@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QHeaderView>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <cmath>
 
@@ -21,6 +22,8 @@
 #include "tests/ui/schedules/CouponsDialogSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "core/schedules/ShortestText.h"
+#include "ui/charts/ScenarioChart.h"
+#include "ui/charts/ScenarioPanel.h"
 #include "ui/details/CashFlowChart.h"
 #include "ui/details/DetailsWindow.h"
 #include "ui/details/PriceYieldChart.h"
@@ -289,6 +292,39 @@ class DetailsWindowTest : public QObject {
     QCOMPARE(Field("SquareMField")->text(), QString());
     QCOMPARE(Field("YieldField")->text(), Yield);
     QVERIFY(!Details()->findChild<quillet::ui::TCashFlowChart*>()->Picture()->Horizon);
+  }
+
+  // A zero-coupon bond 8 years ahead against its horizon at 5 years, on
+  // the Scenarios page (Alt+S): its value there with the curve unmoved,
+  // P (1 + y)^5, moves by e^(-3a) under a shift a and by e^(-24b) under a twist b (the
+  // flow 3 years past H, its rate moved by a + 3b over 8 years, less a
+  // over 5). Without "M2" there is no horizon to value it at.
+  void scenariosOfOneBond() {
+    EnterBond(Form, QDate(2025, 1, 15), {{"1/15/2033", "100"}}, QStringLiteral("70"));
+    SetSquareM(Form, true);
+    SetPicker(Form, 'h', QDate(2030, 1, 15));
+    Calculate(Form);
+    PressCtrlD();
+    auto* Scenarios = Details()->findChild<quillet::ui::TScenarioPanel*>();
+    PressAlt(Details(), 's');
+    QTRY_COMPARE(Details()->findChild<QTabWidget*>(QStringLiteral("PictureTabs"))->currentWidget(),
+                 static_cast<QWidget*>(Scenarios));
+    QTableWidget* Lines = Scenarios->Table();
+    QCOMPARE(Lines->rowCount(), 17);
+    const double Reference = 70 * std::pow(100.0 / 70, 5.0 / 8);
+    for (int Row = 0; Row < Lines->rowCount(); ++Row) {
+      const double A = Lines->item(Row, 0)->text().toDouble() / 1e4, B = Lines->item(Row, 1)->text().toDouble() / 1e4;
+      const double Surplus = Reference * std::expm1(-3 * A - 24 * B);
+      QVERIFY2(std::abs(Lines->item(Row, 2)->text().toDouble() - Surplus) < 1e-10,
+               qPrintable(Lines->item(Row, 2)->text() + QStringLiteral(" at row %1").arg(Row)));
+    }
+    QVERIFY(Scenarios->Chart()->Picture()->ShiftCurve.size() > 100);
+
+    BackToMain();
+    SetSquareM(Form, false);
+    QTRY_COMPARE(Lines->rowCount(), 0);
+    QVERIFY2(Scenarios->Chart()->Picture()->Note.contains(QStringLiteral("M2")),
+             qPrintable(Scenarios->Chart()->Picture()->Note));
   }
 
   // Whatever empties the main window's results empties the Details window.

@@ -10,12 +10,15 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <cmath>
 
 #include "core/measures/Measures.h"
 #include "tests/ui/schedules/ScheduleTestSupport.h"
+#include "ui/charts/ScenarioChart.h"
+#include "ui/charts/ScenarioPanel.h"
 #include "ui/immunisation/ImmunisationChart.h"
 #include "ui/immunisation/ImmunisationWindow.h"
 
@@ -37,6 +40,17 @@ QByteArray ScheduleFile(const std::vector<std::pair<int, double>>& Payments, dou
                     QByteArray::number(Price, 'g', 17) + "\nYear,12 months\nM2,yes\nDate,Payment\n";
   for (const auto& [Years, Amount] : Payments)
     Text += QByteArray::number(2025 + Years) + "-01-15," + QByteArray::number(Amount, 'g', 17) + "\n";
+  return Text;
+}
+
+// A bond of the README's worked example: annual coupons from 2026 to its
+// maturity year (none for a strip), at its quoted price.
+QByteArray ExampleBond(double Coupon, int MaturityYear, const char* Price) {
+  QByteArray Text = QByteArray("Stand date,2025-01-15\nHorizon,2030-01-15\nPrice,") + Price +
+                    "\nYear,12 months\nM2,yes\nDate,Payment\n";
+  for (int Year = 2026; Year <= MaturityYear; ++Year)
+    if (Coupon > 0 || Year == MaturityYear)
+      Text += QByteArray::number(Year) + "-01-15," + QByteArray::number(Coupon + (Year == MaturityYear ? 100 : 0)) + "\n";
   return Text;
 }
 
@@ -485,6 +499,70 @@ class ImmunisationWindowTest : public QObject {
     QCOMPARE(Child("LiabilityEdit")->text(), QStringLiteral("300"));
     QVERIFY(std::abs(Number(Child("SumToInvestField")->text()) - 300 * std::pow(1.05, -5)) < 1e-9);
     QVERIFY(std::abs(Number(Cell(0, 6)) - 0.6) < 1e-9);
+  }
+
+  // The worked example's holding under shifts and twists of the curve: the
+  // Scenarios page (Alt+N) shows the command line's lines with the
+  // figures computed independently, copies them with Ctrl+C, and its
+  // picture has the first-order line of Square-M; without a holding it
+  // says why.
+  void scenariosOfTheWorkedExample() {
+    WriteFile(Path("bond-2031.csv"), ExampleBond(4, 2031, "100.85"));
+    WriteFile(Path("bond-2037.csv"), ExampleBond(5, 2037, "103.6"));
+    WriteFile(Path("note-2027.csv"), ExampleBond(3, 2027, "99.42"));
+    WriteFile(Path("strip-2035.csv"), ExampleBond(0, 2035, "66.2"));
+    OpenWindow();
+    Drop({Path("bond-2031.csv"), Path("bond-2037.csv"), Path("note-2027.csv"), Path("strip-2035.csv")});
+    WaitUntilShown();
+    TypeLiability(QStringLiteral("1000000"));
+    QVERIFY(std::abs(Number(Child("PortfolioSquareMField")->text()) - 2.888395841701324) < 1e-12);
+
+    auto* Tabs = Child<QTabWidget>("PictureTabs");
+    auto* Scenarios = Window()->findChild<quillet::ui::TScenarioPanel*>();
+    QVERIFY(Tabs->currentWidget() != Scenarios);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Window()));
+    QVERIFY(QApplication::focusWidget());
+    PressAlt(Window(), 'n');
+    QTRY_COMPARE(Tabs->currentWidget(), static_cast<QWidget*>(Scenarios));
+    QTableWidget* Lines = Scenarios->Table();
+    QCOMPARE(Lines->rowCount(), 17);
+    auto At = [Lines](int Row, int Col) { return Number(Lines->item(Row, Col)->text()); };
+    // Row: shift, twist, surplus to 1e-3 on a liability of 1,000,000.
+    const struct {
+      int Row;
+      double Shift, Twist, Surplus;
+    } Cases[] = {{0, -300, 0, 1272.597}, {2, -100, 0, 143.394}, {6, 100, 0, 145.465},
+                 {8, 300, 0, 1328.550},  {12, 0, -10, 2905.234}, {13, 0, 10, -2871.595}};
+    for (const auto& Case : Cases) {
+      QCOMPARE(At(Case.Row, 0), Case.Shift);
+      QCOMPARE(At(Case.Row, 1), Case.Twist);
+      QVERIFY2(std::abs(At(Case.Row, 2) - Case.Surplus) < 1e-3, qPrintable(Lines->item(Case.Row, 2)->text()));
+      QCOMPARE(At(Case.Row, 3), At(Case.Row, 2) + 1000000);
+    }
+    Lines->setFocus();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(Lines, Qt::Key_C, Qt::ControlModifier);
+    const QStringList Copied = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(Copied.size(), 18);
+    QCOMPARE(Copied[0], QStringLiteral("Shift (bp)\tTwist (bp a year)\tSurplus\tValue at horizon"));
+    QCOMPARE(Copied[3].split(QLatin1Char('\t'))[2], Lines->item(2, 2)->text());
+
+    const auto& Picture = Scenarios->Chart()->Picture();
+    QVERIFY(Picture && Picture->ShiftCurve.size() > 100 && Picture->TwistCurve.size() > 100);
+    QCOMPARE(Picture->ShiftMarks.size(), std::size_t(9));
+    QCOMPARE(Picture->TwistMarks.size(), std::size_t(8));
+    // -b Square-M V_H: -288.8396 a basis point a year.
+    QVERIFY(std::abs(Picture->FirstOrderPerBp * 10 + 2888.396) < 1e-3);
+    QVERIFY(!Scenarios->Chart()->Image().isNull());
+
+    // The note removed, no holding has duration 5: no scenarios, and why.
+    Click(Table()->viewport());
+    QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {}, Table()->visualItemRect(Table()->item(2, 0)).center());
+    Click(Child<QPushButton>("RemoveButton"));
+    QTRY_COMPARE(Lines->rowCount(), 0);
+    QVERIFY(Scenarios->Chart()->Picture()->ShiftCurve.empty());
+    QVERIFY2(Scenarios->Chart()->Picture()->Note.contains(QStringLiteral("No holding has duration 5")),
+             qPrintable(Scenarios->Chart()->Picture()->Note));
   }
 
   // A thousand files of 200 rows: computed off the window's thread with a

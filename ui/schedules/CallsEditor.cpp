@@ -60,8 +60,8 @@ TCallsEditor::TCallsEditor(QWidget* Parent) : QWidget(Parent) {
     Made->setAutoDefault(false);
     return Made;
   };
-  FAddCall = Button(QStringLiteral("&Add call"), "AddCallButton");
-  FAddPut = Button(QStringLiteral("Add &put"), "AddPutButton");
+  FAddCall = Button(QStringLiteral("Ne&w call"), "AddCallButton");
+  FAddPut = Button(QStringLiteral("&New put"), "AddPutButton");
   FAddFrom = Button(QStringLiteral("Callable on eac&h coupon from"), "AddCallableFromButton");
   FAddFrom->setToolTip(QStringLiteral("A call on every coupon date from a first call date, at one price"));
   FRemove = Button(QStringLiteral("Remo&ve"), "RemoveCallButton");

@@ -207,7 +207,7 @@ class GenerateCouponsTest : public QObject {
                TypeTerms(Dialog, QDate(2005, 3, 15), QStringLiteral("6"), QStringLiteral("1 (annual)"));
                auto* Table = Field<QTableWidget>(Dialog, "CallsTable");
                QCOMPARE(Table->rowCount(), 0);
-               PressAlt(Dialog, 'a');
+               PressAlt(Dialog, 'w');
                QTRY_COMPARE(Table->rowCount(), 1);
                QCOMPARE(Table->item(0, 0)->text(), QStringLiteral("Call"));
                QCOMPARE(Table->item(0, 1)->text(), QStringLiteral("3/15/2004"));  // a year before the maturity
@@ -217,7 +217,7 @@ class GenerateCouponsTest : public QObject {
                Key(Qt::Key_Right);
                TypeCell(Table, QStringLiteral("101.5"));
 
-               PressAlt(Dialog, 'p');
+               PressAlt(Dialog, 'n');
                QTRY_COMPARE(Table->rowCount(), 2);
                QCOMPARE(Table->item(1, 0)->text(), QStringLiteral("Put"));
                TypeCell(Table, QStringLiteral("3/15/2005"));

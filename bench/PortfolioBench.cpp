@@ -23,7 +23,7 @@
 
 #include "core/portfolio/Immunisation.h"
 #include "core/schedules/ScheduleText.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 #include "ui/ParallelCandidates.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <array>
 
 #include "Unit8.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 #include "platform/Application.h"
 #include "platform/Locale.h"
 #include "ui/MainMenu.h"

@@ -6,9 +6,9 @@
 #include "core/Faults.h"
 #include "core/market/Accrual.h"
 #include "core/market/Redemptions.h"
-#include "core/schedules/CouponSchedule.h"
+#include "core/market/CouponPeriods.h"
 #include "core/schedules/ScheduleText.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 
 namespace quillet {
 
@@ -141,10 +141,11 @@ std::string RedemptionsProblem(const TBondTerms& Terms) {
 std::vector<TRedemption> CallSchedule(const TBondTerms& Terms) {
   std::vector<TRedemption> Out = Terms.Calls;
   if (const std::optional<TRedemption>& From = Terms.CallableFrom) {
-    const TCouponCycle Cycle{Terms.Maturity, Terms.PerYear, Terms.EndOfMonth, Terms.FirstCoupon};
     std::vector<TDateTime> Dates{DayOf(From->Date)};
-    for (TDateTime Date : CouponDates(Cycle, From->Date))
-      if (DayOf(Date) < DayOf(Terms.Maturity)) Dates.push_back(Date);
+    if (!PeriodsProblem(Terms))
+      for (const TCouponPeriod& Period : CouponPeriods(Terms, From->Date, Terms.Maturity))
+        if (DayOf(Period.End) > DayOf(From->Date) && DayOf(Period.End) < DayOf(Terms.Maturity))
+          Dates.push_back(DayOf(Period.End));
     const std::size_t Given = Out.size();
     for (TDateTime Date : Dates)
       if (!std::any_of(Out.begin(), Out.begin() + static_cast<std::ptrdiff_t>(Given),

@@ -9,46 +9,14 @@
 
 #include "core/Conversions.h"
 #include "core/Faults.h"
-#include "core/schedules/ShortestText.h"
-#include "core/market/CouponClock.h"
+#include "core/ShortestText.h"
+#include "core/market/CouponPeriods.h"
 
 namespace quillet {
 
 namespace {
 
 using namespace std::chrono;
-
-// Days by a 30/360 rule: each month 30 days, each year 360, after the
-// days of the month have been set by the rule.
-long long Days360(TDateTime Start, TDateTime End, bool European) {
-  const year_month_day A = DecodeDate(Start), B = DecodeDate(End);
-  unsigned DayA = static_cast<unsigned>(A.day()), DayB = static_cast<unsigned>(B.day());
-  if (DayA == 31) DayA = 30;
-  if (DayB == 31 && (European || DayA == 30)) DayB = 30;
-  const int MonthA = static_cast<int>(static_cast<unsigned>(A.month()));
-  const int MonthB = static_cast<int>(static_cast<unsigned>(B.month()));
-  return 360LL * (static_cast<int>(B.year()) - static_cast<int>(A.year())) + 30LL * (MonthB - MonthA) +
-         (static_cast<long long>(DayB) - static_cast<long long>(DayA));
-}
-
-// The fraction at extended precision, rounded once by the caller.
-long double ExtendedFraction(TAccrualBasis Basis, TDateTime Start, TDateTime End, TDateTime RefStart,
-                             TDateTime RefEnd, int PerYear) {
-  const long double Days = DayOf(End) - DayOf(Start);
-  switch (Basis) {
-    case TAccrualBasis::ActualActualIcma:
-      return Days / ((static_cast<long double>(DayOf(RefEnd)) - DayOf(RefStart)) * PerYear);
-    case TAccrualBasis::Thirty360:
-      return Days360(Start, End, false) / 360.0L;
-    case TAccrualBasis::Thirty360European:
-      return Days360(Start, End, true) / 360.0L;
-    case TAccrualBasis::Actual365Fixed:
-      return Days / 365.0L;
-    case TAccrualBasis::Actual360:
-      return Days / 360.0L;
-  }
-  return 0.0L;
-}
 
 // A double's shortest decimal text as Digits × 10^Exponent, Digits having
 // at most seventeen digits.
@@ -117,15 +85,9 @@ double DirtyPriceOf(double CleanPrice, double Accrued) {
   return Sum;
 }
 
-double BasisYearFraction(TAccrualBasis Basis, TDateTime Start, TDateTime End, TDateTime RefStart,
-                         TDateTime RefEnd, int PerYear) {
-  if (DayOf(End) < DayOf(Start)) return -BasisYearFraction(Basis, End, Start, RefStart, RefEnd, PerYear);
-  return static_cast<double>(ExtendedFraction(Basis, Start, End, RefStart, RefEnd, PerYear));
-}
-
-TAccrual ComputeAccrual(const TBondTerms& Terms, TDateTime StandDate) {
+TAccrual ComputeAccrual(const TBondTerms& Terms, TDateTime StandDate, const TIsBusinessDay& IsBusinessDay) {
   TAccrual Out;
-  if (!detail::TermsHavePeriods(Terms)) {
+  if (PeriodsProblem(Terms)) {
     Out.Problem = TAccrualProblem::BadTerms;
     return Out;
   }
@@ -133,40 +95,44 @@ TAccrual ComputeAccrual(const TBondTerms& Terms, TDateTime StandDate) {
     Out.Problem = TAccrualProblem::BadStandDate;
     return Out;
   }
-  const TDateTime Stand = DayOf(StandDate), Maturity = DayOf(Terms.Maturity);
-  if (Stand >= Maturity) {
+  const TDateTime Stand = DayOf(StandDate);
+  const std::vector<TCouponPeriod> Periods = CouponPeriods(Terms, Stand, Stand + 1, IsBusinessDay);
+  if (Periods.empty()) {
     Out.Problem = TAccrualProblem::Matured;
-    Out.End = Maturity;
+    Out.End = DayOf(Terms.Maturity);
     return Out;
   }
-
-  const std::optional<TDateTime> First = detail::FirstCouponDate(Terms);
-  if (First && Stand < *First) {
-    // The bond's first period, from its issue or the cycle's date before.
-    Out.FirstPeriod = true;
-    Out.Start = Terms.IssueDate ? DayOf(*Terms.IssueDate) : detail::CycleDateBefore(Terms, *First);
-    Out.End = *First;
-    if (Stand < Out.Start) {
-      Out.Problem = TAccrualProblem::NotIssued;
-      return Out;
-    }
-  } else {
-    // The cycle's dates around the stand date; an odd first coupon date
-    // off the cycle starts the period after it.
-    Out.Start = detail::CycleDateBefore(Terms, Stand + 1);
-    if (First) Out.Start = std::max(Out.Start, *First);
-    Out.End = detail::CycleDateAfter(Terms, Stand);
+  const TCouponPeriod& Period = Periods.front();
+  Out.Start = Period.Start;
+  Out.End = Period.End;
+  Out.FirstPeriod = Period.First;
+  if (Stand < Out.Start) {
+    Out.Problem = TAccrualProblem::NotIssued;
+    return Out;
   }
-
-  const detail::TCouponClock Clock(Terms);
+  Out.ExCoupon = Stand >= Period.ExCoupon;
+  const TDateTime From = Out.ExCoupon ? Out.End : Out.Start;
   long double Fraction;
   if (Terms.Basis == TAccrualBasis::ActualActualIcma)
-    Fraction = Clock.PeriodsBetween(Out.Start, Stand) / Terms.PerYear;
+    Fraction = detail::TCouponClock(Terms).PeriodsBetween(From, Stand) / Terms.PerYear;
   else
-    Fraction = ExtendedFraction(Terms.Basis, Out.Start, Stand, Out.Start, Out.End, Terms.PerYear);
+    Fraction = Out.ExCoupon ? -detail::ExtendedFraction(Terms.Basis, Stand, From, Stand, From, Terms.PerYear)
+                            : detail::ExtendedFraction(Terms.Basis, From, Stand, From, Stand, Terms.PerYear);
   Out.Fraction = static_cast<double>(Fraction);
   Out.Accrued = static_cast<double>(static_cast<long double>(Terms.Face) * Terms.CouponRate * Fraction / 100.0L);
   return Out;
+}
+
+double QuotedAmount(double Quote, double Face) {
+  return NarrowToDouble(static_cast<long double>(Quote) * Face / 100.0L);
+}
+
+std::optional<double> SpotPriceOfQuote(const TBondTerms& Terms, const TAccrual& Accrual) {
+  if (!Terms.QuotedPrice) return std::nullopt;
+  const double Amount = QuotedAmount(*Terms.QuotedPrice, Terms.Face);
+  if (Terms.QuotedAs == TQuoteKind::Dirty) return Amount;
+  if (!Accrual.Ok()) return std::nullopt;
+  return DirtyPriceOf(Amount, Accrual.Accrued);
 }
 
 std::string AccrualProblemText(const TAccrual& Accrual, const TFormatSettings& Settings) {

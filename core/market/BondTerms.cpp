@@ -62,4 +62,16 @@ std::optional<TAccrualBasis> AccrualBasisNamed(std::string_view Name) {
   return std::nullopt;
 }
 
+const char* QuoteKindName(TQuoteKind Kind) { return Kind == TQuoteKind::Clean ? "clean" : "dirty"; }
+
+std::optional<TQuoteKind> QuoteKindNamed(std::string_view Name) {
+  for (TQuoteKind Kind : {TQuoteKind::Clean, TQuoteKind::Dirty})
+    if (SameIgnoringCase(Name, QuoteKindName(Kind))) return Kind;
+  return std::nullopt;
+}
+
+TAccrualBasis YieldBasisOf(const TBondTerms& Terms) {
+  return Terms.YieldBasis == TYieldBasis::ActualActualIcma ? TAccrualBasis::ActualActualIcma : Terms.Basis;
+}
+
 }  // namespace quillet

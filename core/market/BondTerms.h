@@ -39,6 +39,22 @@ struct TRedemption {
   double Price = 100.0;
   bool operator==(const TRedemption&) const = default;
 };
+// The basis by which the street-convention yield counts the fraction of
+// the current period and the periods of discounting: the bond's own
+// accrual basis (as a spreadsheet's YIELD and PRICE and QuantLib count
+// with the bond's day counter), or Actual/Actual (ICMA) whatever the
+// accrual basis.
+enum class TYieldBasis { Accrual, ActualActualIcma };
+
+// Whether a quoted price holds the accrued interest.
+enum class TQuoteKind { Clean, Dirty };
+
+// The names that the schedule file and the window write.
+const char* QuoteKindName(TQuoteKind Kind);  // "clean", "dirty"
+std::optional<TQuoteKind> QuoteKindNamed(std::string_view Name);
+
+// The most ex-coupon days that the terms take.
+inline constexpr int MaxExCouponDays = 30;
 
 struct TBondTerms {
   TDateTime Maturity = 0.0;
@@ -48,6 +64,10 @@ struct TBondTerms {
   bool EndOfMonth = false;
   std::optional<TDateTime> FirstCoupon;  // an odd first period ends here
   std::optional<TDateTime> IssueDate;    // an odd first period starts here
+  // The last regular coupon date before a maturity off the cycle: the
+  // cycle runs back from it, and the last period, from it to the maturity,
+  // is odd.
+  std::optional<TDateTime> Penultimate;
   TAccrualBasis Basis = TAccrualBasis::ActualActualIcma;
   // The calls and puts, in date order (core/callable/Calls.h counts the
   // yields to them); CallableFrom makes every coupon date from its date on
@@ -55,7 +75,17 @@ struct TBondTerms {
   std::vector<TRedemption> Calls;
   std::vector<TRedemption> Puts;
   std::optional<TRedemption> CallableFrom;
+  TYieldBasis YieldBasis = TYieldBasis::Accrual;
+  // Business days before a coupon date from which a buyer no longer
+  // receives that coupon (0: the bond does not trade ex-coupon).
+  int ExCouponDays = 0;
+  // The price quoted per 100 of face, where one was typed, clean or dirty.
+  std::optional<double> QuotedPrice;
+  TQuoteKind QuotedAs = TQuoteKind::Clean;
   bool operator==(const TBondTerms&) const = default;
 };
+
+// The basis by which the terms' street-convention yield counts.
+TAccrualBasis YieldBasisOf(const TBondTerms& Terms);
 
 }  // namespace quillet

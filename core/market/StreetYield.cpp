@@ -1,12 +1,12 @@
 #include "core/market/StreetYield.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "core/Faults.h"
 #include "core/FloatFaults.h"
-#include "core/market/CouponClock.h"
-#include "core/measures/Measures.h"
+#include "core/market/CouponPeriods.h"
 
 namespace quillet {
 
@@ -39,19 +39,48 @@ constexpr int kSearchSteps = 400;
 }  // namespace
 
 TStreetSchedule MakeStreetSchedule(const TBondTerms& Terms, TDateTime StandDate, std::span<const double> Payments,
-                                   std::span<const TDateTime> Dates) {
+                                   std::span<const TDateTime> Dates, const TIsBusinessDay& IsBusinessDay) {
   TStreetSchedule Out;
   Out.PerYear = Terms.PerYear;
-  Out.Accrual = ComputeAccrual(Terms, StandDate);
+  Out.Basis = YieldBasisOf(Terms);
+  Out.Accrual = ComputeAccrual(Terms, StandDate, IsBusinessDay);
   if (!Out.Accrual.Ok()) return Out;
-  const detail::TCouponClock Clock(Terms);
   const TDateTime Stand = DayOf(StandDate);
-  const long double StandPosition = Clock.Position(Stand);
   const std::size_t Count = std::min(Payments.size(), Dates.size());
+  TDateTime Until = Stand + 1;
+  for (std::size_t i = 0; i < Count; ++i) Until = std::max(Until, DayOf(Dates[i]));
+
+  // Where a date lies, in periods from the stand date. On Actual/Actual
+  // (ICMA), by the coupon clock. On another basis as QuantLib's yield
+  // counts with the bond's day counter: PerYear times the basis's year
+  // fraction from the stand date to the next coupon date, then from each
+  // coupon date to the next, then from the last coupon date before the
+  // date to it (a date beyond the maturity from the maturity).
+  const detail::TCouponClock Clock(Terms);
+  std::vector<TDateTime> Ends;         // the coupon dates after the stand date
+  std::vector<long double> Fractions;  // the basis's fraction from the stand date to each
+  if (Out.Basis != TAccrualBasis::ActualActualIcma) {
+    long double Sum = 0.0L;
+    TDateTime From = Stand;
+    for (const TCouponPeriod& Period : CouponPeriods(Terms, Stand, Until, IsBusinessDay)) {
+      Sum += detail::ExtendedFraction(Out.Basis, From, Period.End, From, Period.End, Terms.PerYear);
+      Ends.push_back(Period.End);
+      Fractions.push_back(Sum);
+      From = Period.End;
+    }
+  }
+  const auto PeriodsTo = [&](TDateTime Day) -> long double {
+    if (Out.Basis == TAccrualBasis::ActualActualIcma) return Clock.PeriodsBetween(Stand, Day);
+    const auto After = std::upper_bound(Ends.begin(), Ends.end(), Day);
+    if (After == Ends.begin()) return Terms.PerYear * detail::ExtendedFraction(Out.Basis, Stand, Day, Stand, Day, 1);
+    const std::size_t Last = static_cast<std::size_t>(After - Ends.begin()) - 1;
+    return Terms.PerYear *
+           (Fractions[Last] + detail::ExtendedFraction(Out.Basis, Ends[Last], Day, Ends[Last], Day, 1));
+  };
   for (std::size_t i = 0; i < Count; ++i) {
     const TDateTime Day = DayOf(Dates[i]);
     if (Day <= Stand) continue;
-    Out.Flows.push_back({Day, Payments[i], static_cast<double>(Clock.Position(Day) - StandPosition)});
+    Out.Flows.push_back({Day, Payments[i], static_cast<double>(PeriodsTo(Day))});
   }
   return Out;
 }
@@ -158,9 +187,10 @@ TStreetYield SolveStreetYield(const TStreetSchedule& Schedule, double DirtyPrice
 }
 
 TMarketFigures ComputeMarketFigures(const TBondTerms& Terms, TDateTime StandDate, std::span<const double> Payments,
-                                    std::span<const TDateTime> Dates, double DirtyPrice) {
+                                    std::span<const TDateTime> Dates, double DirtyPrice,
+                                    const TIsBusinessDay& IsBusinessDay) {
   TMarketFigures Out;
-  const TStreetSchedule Schedule = MakeStreetSchedule(Terms, StandDate, Payments, Dates);
+  const TStreetSchedule Schedule = MakeStreetSchedule(Terms, StandDate, Payments, Dates, IsBusinessDay);
   Out.Accrual = Schedule.Accrual;
   if (Out.Accrual.Ok()) {
     Out.DirtyPrice = DirtyPrice;
@@ -174,9 +204,22 @@ TMarketFigures ComputeMarketFigures(const TBondTerms& Terms, TDateTime StandDate
     } catch (const EMathError&) {
       ClearFloatFaults();
     }
+    long double Coupons = static_cast<long double>(Terms.Face) * Terms.CouponRate / 100.0L, Over = Out.CleanPrice;
+    // A Spot Price written from a clean quote: the clean price is the quote
+    // as typed, and the current yield the coupons of 100 over it.
+    try {
+      if (Terms.QuotedPrice && Terms.QuotedAs == TQuoteKind::Clean &&
+          SpotPriceOfQuote(Terms, Out.Accrual) == DirtyPrice) {
+        Out.CleanPrice = QuotedAmount(*Terms.QuotedPrice, Terms.Face);
+        Out.FromQuote = true;
+        Coupons = Terms.CouponRate;
+        Over = *Terms.QuotedPrice;
+      }
+    } catch (const EMathError&) {
+      ClearFloatFaults();
+    }
     if (Out.CleanPrice > 0 && std::isfinite(Out.CleanPrice)) {
-      Out.CurrentYield =
-          static_cast<double>(static_cast<long double>(Terms.Face) * Terms.CouponRate / 100.0L / Out.CleanPrice);
+      Out.CurrentYield = static_cast<double>(Coupons / Over);
       Out.CurrentYieldShown = true;
     }
   }
@@ -184,15 +227,9 @@ TMarketFigures ComputeMarketFigures(const TBondTerms& Terms, TDateTime StandDate
   return Out;
 }
 
-TStreetPriceAtYield StreetPriceAtYieldText(const TStreetSchedule& Schedule, std::string_view Text,
-                                           const TFormatSettings& Settings) {
+TStreetPriceAtYield StreetPriceAtYield(const TStreetSchedule& Schedule, double Yield) {
   TStreetPriceAtYield Out;
-  try {
-    Out.Yield = ReadYieldText(Text, Settings);
-  } catch (const EConvertError& Fault) {
-    Out.Message = Fault.what();
-    return Out;
-  }
+  Out.Yield = Yield;
   if (!Schedule.Ok()) {
     Out.Message = Schedule.Accrual.Ok() ? "There are no cash flows after the stand date to price."
                                         : "The price needs the accrued interest, which cannot be counted.";

@@ -2,7 +2,7 @@
 // The yield to maturity as the market quotes it (the street convention):
 // compounded at the bond's coupon frequency, each cash flow discounted over
 // the coupon periods between the stand date and its payment date, counted
-// by Actual/Actual (ICMA); with the clean price and the current yield.
+// by the terms' yield basis; with the clean price and the current yield.
 
 #include <span>
 #include <string>
@@ -26,15 +26,22 @@ struct TStreetFlow {
 // The cash flows that the street-convention yield discounts: the grid's,
 // as given (a grid edited by hand is priced as it stands; unedited, it is
 // the schedule generated from the terms). Each payment date is placed on
-// the coupon periods of the terms: the part of the current period from the
-// stand date to its end as a share of it (of its quasi-coupon periods in
-// the first period, as TAccrual counts it), then one for each whole coupon
-// period, then the share of the period in which the date falls (coupon
-// periods beyond the maturity continue the cycle). A date on a coupon date
-// lies a whole number of periods on from the current period's end.
+// the coupon periods of the terms by the yield basis (YieldBasisOf):
+// - Actual/Actual (ICMA): the part of the current period from the stand
+//   date to its end as a share of it (of its quasi-coupon periods in the
+//   first period, as TAccrual counts it), then one for each whole coupon
+//   period, then the share of the period in which the date falls (coupon
+//   periods beyond the maturity continue the cycle); a date on a coupon
+//   date lies a whole number of periods on from the current period's end;
+// - another basis: PerYear times its year fraction from the stand date to
+//   the next coupon date, then of each coupon period, then from the last
+//   coupon date before the payment date to it, as a spreadsheet's YIELD and
+//   QuantLib's yield count with the bond's own day counter (on Actual/360 a
+//   quarter of 92 days counts 1.0222 periods).
 struct TStreetSchedule {
   TAccrual Accrual;  // the period around the stand date
   int PerYear = 1;
+  TAccrualBasis Basis = TAccrualBasis::ActualActualIcma;  // the yield basis counted by
   std::vector<TStreetFlow> Flows;  // in the grid's order
 
   // The accrual could be counted and there is something to discount.
@@ -44,7 +51,7 @@ struct TStreetSchedule {
 // Payments[i] falls on Dates[i] (the spans are of the same length); rows on
 // or before the stand date's day are left out. Throws nothing.
 TStreetSchedule MakeStreetSchedule(const TBondTerms& Terms, TDateTime StandDate, std::span<const double> Payments,
-                                   std::span<const TDateTime> Dates);
+                                   std::span<const TDateTime> Dates, const TIsBusinessDay& IsBusinessDay = IsWeekday);
 
 // The dirty price at a street-convention yield y: the sum over the flows
 // of Payment (1 + y / PerYear)^-Periods. y must be above -PerYear: throws
@@ -73,8 +80,13 @@ struct TMarketFigures {
   TAccrual Accrual;
   // Set where the accrual is Ok.
   double DirtyPrice = 0.0;    // the Spot Price
-  double CleanPrice = 0.0;    // DirtyPrice - Accrued
-  double CurrentYield = 0.0;  // Face × CouponRate / 100 / CleanPrice; 0 for a clean price of 0 or below
+  // DirtyPrice - Accrued; where DirtyPrice is the Spot Price that the
+  // terms' clean quote gives, the quote as typed (in the grid's amounts).
+  double CleanPrice = 0.0;
+  bool FromQuote = false;  // the clean price is the terms' quote
+  // Face × CouponRate / 100 / CleanPrice (CouponRate over the quote, where
+  // the clean price is the quote); 0 for a clean price of 0 or below.
+  double CurrentYield = 0.0;
   bool CurrentYieldShown = false;  // the clean price is above 0
   TStreetYield Street;        // solved from DirtyPrice at the terms' PerYear
 };
@@ -83,7 +95,8 @@ struct TMarketFigures {
 // Price. A price that is not a finite number gives the same clean price,
 // no current yield and a street yield that says so. Throws nothing.
 TMarketFigures ComputeMarketFigures(const TBondTerms& Terms, TDateTime StandDate, std::span<const double> Payments,
-                                    std::span<const TDateTime> Dates, double DirtyPrice);
+                                    std::span<const TDateTime> Dates, double DirtyPrice,
+                                    const TIsBusinessDay& IsBusinessDay = IsWeekday);
 
 // The price at a typed street-convention yield, as the Details window
 // shows it.
@@ -95,11 +108,10 @@ struct TStreetPriceAtYield {
   std::string Message;  // when not Ok: one sentence that says what is wrong
 };
 
-// Reads Text by ReadYieldText (core/measures/Measures.h: "0.0425",
-// "4.25 %") and prices Schedule at it. Not Ok, with a message, for a text
-// that cannot be read, a yield of -PerYear or below, a price beyond the
-// double range or a schedule that is not Ok. Throws nothing.
-TStreetPriceAtYield StreetPriceAtYieldText(const TStreetSchedule& Schedule, std::string_view Text,
-                                           const TFormatSettings& Settings);
+// Prices Schedule at a yield (StreetPriceAtYieldText in
+// core/measures/Measures.h reads a typed one). Not Ok, with a message, for
+// a yield of -PerYear or below, a price beyond the double range or a
+// schedule that is not Ok. Throws nothing.
+TStreetPriceAtYield StreetPriceAtYield(const TStreetSchedule& Schedule, double Yield);
 
 }  // namespace quillet

@@ -270,4 +270,15 @@ TPriceAtYield PriceAtYieldText(const TMeasures& Measures, std::string_view Text,
   return out;
 }
 
+TStreetPriceAtYield StreetPriceAtYieldText(const TStreetSchedule& Schedule, std::string_view Text,
+                                           const TFormatSettings& Settings) {
+  try {
+    return StreetPriceAtYield(Schedule, ReadYieldText(Text, Settings));
+  } catch (const EConvertError& Fault) {
+    TStreetPriceAtYield Out;
+    Out.Message = Fault.what();
+    return Out;
+  }
+}
+
 }  // namespace quillet

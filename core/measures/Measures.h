@@ -16,6 +16,7 @@
 
 #include "core/Calculate.h"
 #include "core/DateTime.h"
+#include "core/market/StreetYield.h"
 
 namespace quillet {
 
@@ -139,5 +140,12 @@ struct TPriceAtYield {
 // cash flows (Warning: nothing calculated; Unsolved: no yield found).
 // Throws nothing.
 TPriceAtYield PriceAtYieldText(const TMeasures& Measures, std::string_view Text, const TFormatSettings& Settings);
+
+// Reads Text by ReadYieldText ("0.0425", "4.25 %") and prices the street
+// schedule at it as a street-convention yield (StreetPriceAtYield). Not
+// Ok, with a message, for a text that cannot be read and as that says.
+// Throws nothing.
+TStreetPriceAtYield StreetPriceAtYieldText(const TStreetSchedule& Schedule, std::string_view Text,
+                                           const TFormatSettings& Settings);
 
 }  // namespace quillet

@@ -11,7 +11,7 @@
 #include "core/portfolio/Scenarios.h"
 #include "core/schedules/ScheduleFile.h"
 #include "core/schedules/ScheduleText.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 #include "core/schedules/TableCells.h"
 
 namespace quillet {

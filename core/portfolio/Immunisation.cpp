@@ -11,7 +11,7 @@
 #include "core/fast/BatchExp.h"
 #include "core/FloatFaults.h"
 #include "core/measures/Measures.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 
 namespace quillet {
 

@@ -1,6 +1,7 @@
 #pragma once
-// The cash flows of a regular coupon bond, from its terms: the rules by
-// which the Generate Coupons dialog fills the grid, and its checks of the
+// The cash flows of a coupon bond, from its terms: the rows by which the
+// Generate Coupons dialog fills the grid (each the coupon of a period of
+// the coupon calendar, core/market/CouponPeriods.h), and its checks of the
 // terms, each with the reason that the dialog shows beside the field.
 
 #include <optional>
@@ -8,29 +9,12 @@
 #include <vector>
 
 #include "core/DateTime.h"
+#include "core/market/BondTerms.h"
+#include "core/market/StreetYield.h"
+#include "core/calendars/BusinessDays.h"
 #include "core/schedules/ScheduleRows.h"
 
 namespace quillet {
-
-// The coupon dates of a bond: backward from Maturity by whole periods of
-// 12 / PerYear months, each the maturity's day of the month or, in a
-// shorter month, its last day. With EndOfMonth, a maturity on the last day
-// of its month puts every date on the last day of its month (31 Aug,
-// 28 or 29 Feb, 31 Aug...); otherwise the tick changes nothing. A
-// FirstCoupon date ends the run backwards: regular dates before it are not
-// paid, and it is a coupon date itself (an odd first period when it lies
-// off the cycle). Only dates on a later day than After are kept; the
-// result is in date order, whole days. PerYear divides 12.
-struct TCouponCycle {
-  TDateTime Maturity = 0.0;
-  int PerYear = 1;
-  bool EndOfMonth = false;
-  std::optional<TDateTime> FirstCoupon;  // not after Maturity
-};
-std::vector<TDateTime> CouponDates(const TCouponCycle& Cycle, TDateTime After);
-// How many dates CouponDates returns, found without listing them (a
-// monthly bond over eight thousand years has some hundred thousand).
-int CouponDateCount(const TCouponCycle& Cycle, TDateTime After);
 
 // The terms as the dialog's fields hold them: the numbers as typed, read
 // in the locale's form.
@@ -42,9 +26,13 @@ struct TCouponTerms {
   std::string FaceText = "100";
   bool EndOfMonth = false;
   std::optional<TDateTime> FirstCoupon;
+  std::optional<TDateTime> IssueDate;
+  std::optional<TDateTime> Penultimate;
+  TAccrualBasis Basis = TAccrualBasis::ActualActualIcma;
+  int ExCouponDays = 0;
 };
 
-enum class TCouponField { Maturity, Rate, PerYear, Face, FirstCoupon, Rows };
+enum class TCouponField { Maturity, Rate, PerYear, Face, FirstCoupon, IssueDate, Penultimate, ExCouponDays, Rows };
 
 struct TCouponProblem {
   TCouponField Field;
@@ -69,12 +57,33 @@ struct TCouponPlan {
   std::string ReasonFor(TCouponField Field) const;
 };
 
-// Checks the terms and lists the rows: a coupon of Face × Rate / 100 /
-// PerYear on each coupon date after the stand date, the face added to the
-// last; a zero rate gives the face alone at maturity (a zero-coupon bond:
-// the grid takes no zero payments). Numbers are read by Settings'
+// Checks the terms and lists the rows: on each coupon date after the stand
+// date the coupon of its period (CouponPeriods: Face × Rate / 100 × the
+// basis's year fraction of the period), the face added to the last; a
+// coupon whose ex-coupon days hold the stand date is not the buyer's and
+// is left out; a zero rate gives the face alone at maturity (a zero-coupon
+// bond: the grid takes no zero payments). Numbers are read by Settings'
 // decimal separator; the stand date in a reason is written by its short
-// date format.
-TCouponPlan PlanCoupons(const TCouponTerms& Terms, const TFormatSettings& Settings);
+// date format. IsBusinessDay counts the ex-coupon days.
+TCouponPlan PlanCoupons(const TCouponTerms& Terms, const TFormatSettings& Settings,
+                        const TIsBusinessDay& IsBusinessDay = IsWeekday);
+
+// The same for terms already read (a table of bonds, a file): the rows of
+// Terms after StandDate, or the problems of its fields.
+TCouponPlan PlanBondCoupons(const TBondTerms& Terms, TDateTime StandDate, const TFormatSettings& Settings,
+                            const TIsBusinessDay& IsBusinessDay = IsWeekday);
+
+// A bond generated from its terms without the window, as Generate Coupons
+// would fill the grid: its rows, the Spot Price that its quote gives and
+// the market's figures at that price.
+struct TGeneratedBond {
+  TCouponPlan Plan;
+  TAccrual Accrual;                 // on the stand date
+  std::optional<double> SpotPrice;  // where the terms hold a quote that gives one
+  std::optional<TMarketFigures> Market;  // with a valid plan and a Spot Price
+};
+// Throws nothing.
+TGeneratedBond GenerateBond(const TBondTerms& Terms, TDateTime StandDate, const TFormatSettings& Settings,
+                            const TIsBusinessDay& IsBusinessDay = IsWeekday);
 
 }  // namespace quillet

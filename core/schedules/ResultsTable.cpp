@@ -1,7 +1,7 @@
 #include "core/schedules/ResultsTable.h"
 
 #include "core/schedules/ScheduleText.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 #include "core/schedules/TableCells.h"
 
 namespace quillet {
@@ -41,6 +41,7 @@ std::string WriteResultsTable(const TResultsTable& Table, char DecimalSeparator)
     Optional(CleanPriceLabel, Details.CleanPrice);
     Optional(CurrentYieldLabel, Details.CurrentYield);
     Optional(StreetYieldLabel, Details.StreetYield);
+    if (Details.StreetYield && !Details.YieldBasis.empty()) Item(YieldBasisLabel, Details.YieldBasis);
     Optional(YieldToWorstLabel, Details.YieldToWorst);
     if (Details.WorstDate) Item(WorstDateLabel, IsoDateText(*Details.WorstDate));
   }

@@ -17,6 +17,7 @@
 //   Clean price        94.77        the accrued interest can be counted)
 //   Current yield      0.06331...
 //   Street-convention yield  0.0728...  (where it can be solved)
+//   Yield basis        30/360       (the basis that it counts by)
 //   Yield to worst     0.0471...   (for a bond with calls: the least
 //   Worst date         2028-03-01   street-convention yield, and its date)
 //
@@ -44,6 +45,7 @@ inline constexpr const char* CurrentYieldLabel = "Current yield";
 inline constexpr const char* StreetYieldLabel = "Street-convention yield";
 inline constexpr const char* YieldToWorstLabel = "Yield to worst";
 inline constexpr const char* WorstDateLabel = "Worst date";
+inline constexpr const char* YieldBasisLabel = "Yield basis";
 
 // The Details window's figures of a computed result.
 struct TResultsDetails {
@@ -58,6 +60,7 @@ struct TResultsDetails {
   // For a bond with calls (core/callable/Calls.h), where a worst is found.
   std::optional<double> YieldToWorst;
   std::optional<TDateTime> WorstDate;
+  std::string YieldBasis;              // its basis's name, with StreetYield
 };
 
 struct TResultsTable {

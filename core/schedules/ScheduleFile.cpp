@@ -1,11 +1,13 @@
 #include "core/schedules/ScheduleFile.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Conversions.h"
 #include "core/Faults.h"
+#include "core/market/CouponPeriods.h"
 #include "core/market/Redemptions.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 
 namespace quillet {
 
@@ -28,13 +30,33 @@ const char* const AccrualKey = "Accrual";
 const char* const CallKey = "Call";
 const char* const PutKey = "Put";
 const char* const CallableFromKey = "Callable from";
-const char* const TermKeys[] = {MaturityKey, RateKey,        PerYearKey, FaceKey,
-                                EndOfMonthKey, FirstCouponKey, IssueKey,  AccrualKey};
+const char* const PenultimateKey = "Penultimate coupon";
+const char* const YieldBasisKey = "Yield basis";
+const char* const ExCouponKey = "Ex-coupon days";
+const char* const QuotedPriceKey = "Quoted price";
+const char* const QuotedAsKey = "Quoted as";
+const char* const TermKeys[] = {MaturityKey,    RateKey,       PerYearKey,     FaceKey,     EndOfMonthKey,
+                                FirstCouponKey, IssueKey,      AccrualKey,     PenultimateKey, YieldBasisKey,
+                                ExCouponKey,    QuotedPriceKey, QuotedAsKey};
+
+// The line that gives a term of the coupon periods.
+const char* KeyOf(TPeriodTerm Term) {
+  switch (Term) {
+    case TPeriodTerm::Maturity: return MaturityKey;
+    case TPeriodTerm::PerYear: return PerYearKey;
+    case TPeriodTerm::FirstCoupon: return FirstCouponKey;
+    case TPeriodTerm::IssueDate: return IssueKey;
+    case TPeriodTerm::Penultimate: return PenultimateKey;
+    case TPeriodTerm::ExCouponDays: return ExCouponKey;
+  }
+  return MaturityKey;
+}
 
 // The inputs' names in the order that the file writes their lines.
-const char* const InputKeys[] = {StandKey,   HorizonKey,    PriceKey,       YearKey,  SquareMKey,
-                                 MaturityKey, RateKey,      PerYearKey,     FaceKey,  EndOfMonthKey,
-                                 FirstCouponKey, IssueKey,  AccrualKey};
+const char* const InputKeys[] = {StandKey,       HorizonKey,  PriceKey,      YearKey,        SquareMKey,
+                                 MaturityKey,    RateKey,     PerYearKey,    FaceKey,        EndOfMonthKey,
+                                 FirstCouponKey, IssueKey,    AccrualKey,    PenultimateKey, YieldBasisKey,
+                                 ExCouponKey,    QuotedPriceKey, QuotedAsKey};
 
 bool SameWord(std::string_view A, std::string_view B) {
   return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](char X, char Y) {
@@ -167,6 +189,10 @@ bool WritesLine(const TScheduleFile& Inputs, std::string_view Key) {
   if (!Inputs.Terms) return false;
   if (Key == FirstCouponKey) return Inputs.Terms->FirstCoupon.has_value();
   if (Key == IssueKey) return Inputs.Terms->IssueDate.has_value();
+  if (Key == PenultimateKey) return Inputs.Terms->Penultimate.has_value();
+  if (Key == YieldBasisKey) return YieldBasisOf(*Inputs.Terms) != Inputs.Terms->Basis;
+  if (Key == ExCouponKey) return Inputs.Terms->ExCouponDays != 0;
+  if (Key == QuotedPriceKey || Key == QuotedAsKey) return Inputs.Terms->QuotedPrice.has_value();
   return true;
 }
 
@@ -213,6 +239,15 @@ std::string TermLines(const TBondTerms& Terms, const TLineWriter& Line) {
   if (Terms.FirstCoupon) Text += Line(FirstCouponKey, IsoDateText(*Terms.FirstCoupon));
   if (Terms.IssueDate) Text += Line(IssueKey, IsoDateText(*Terms.IssueDate));
   Text += Line(AccrualKey, AccrualBasisName(Terms.Basis));
+  // The newer terms only where they are set, so that a bond without them
+  // writes the file that it always wrote.
+  if (Terms.Penultimate) Text += Line(PenultimateKey, IsoDateText(*Terms.Penultimate));
+  if (YieldBasisOf(Terms) != Terms.Basis) Text += Line(YieldBasisKey, AccrualBasisName(YieldBasisOf(Terms)));
+  if (Terms.ExCouponDays != 0) Text += Line(ExCouponKey, std::to_string(Terms.ExCouponDays));
+  if (Terms.QuotedPrice) {
+    Text += Line(QuotedPriceKey, ShortestDecimalText(*Terms.QuotedPrice));
+    Text += Line(QuotedAsKey, QuoteKindName(Terms.QuotedAs));
+  }
   const auto Redemption = [](std::string_view Key, const TRedemption& Each) {
     return std::string(Key) + "," + IsoDateText(Each.Date) + "," + ShortestDecimalText(Each.Price) + "\n";
   };
@@ -233,6 +268,8 @@ struct TTermLines {
   // The lines of the calls, the puts and Callable from, in the terms' order.
   std::vector<int> CallLines, PutLines;
   int CallableFromLine = 0;
+  int LineOf[std::size(TermKeys)] = {};  // the line of each term given
+  std::optional<TAccrualBasis> YieldBasis;  // as the line names it
 };
 
 // A number of a term line, with a point as the decimal mark.
@@ -249,6 +286,7 @@ void ReadTermLine(std::size_t Key, const std::string& Value, int LineNumber, con
   if (Lines.Given[Key])
     throw EScheduleTextError(LineNumber, 1, QuotedForMessage(TermKeys[Key]) + " is given twice.");
   Lines.Given[Key] = true;
+  Lines.LineOf[Key] = LineNumber;
   if (Lines.FirstLine == 0) Lines.FirstLine = LineNumber;
   TBondTerms& Terms = Lines.Terms;
   auto Date = [&]() {
@@ -283,6 +321,23 @@ void ReadTermLine(std::size_t Key, const std::string& Value, int LineNumber, con
     Terms.FirstCoupon = Date();
   } else if (Name == IssueKey) {
     Terms.IssueDate = Date();
+  } else if (Name == PenultimateKey) {
+    Terms.Penultimate = Date();
+  } else if (Name == ExCouponKey) {
+    const std::optional<double> Days = TermNumber(Value);
+    if (!Days || *Days != std::floor(*Days) || *Days < 0 || *Days > MaxExCouponDays)
+      throw Fault("Ex-coupon days must be a whole number from 0 to " + std::to_string(MaxExCouponDays) + ", not " +
+                  QuotedForMessage(Value) + ".");
+    Terms.ExCouponDays = static_cast<int>(*Days);
+  } else if (Name == QuotedPriceKey) {
+    const std::optional<double> Price = TermNumber(Value);
+    if (!Price || !(*Price > 0))
+      throw Fault("The quoted price " + QuotedForMessage(Value) + " is not a number above zero.");
+    Terms.QuotedPrice = *Price;
+  } else if (Name == QuotedAsKey) {
+    const std::optional<TQuoteKind> Kind = QuoteKindNamed(Value);
+    if (!Kind) throw Fault(QuotedForMessage(Value) + " is neither \"clean\" nor \"dirty\".");
+    Terms.QuotedAs = *Kind;
   } else {
     const std::optional<TAccrualBasis> Basis = AccrualBasisNamed(Value);
     if (!Basis) {
@@ -290,7 +345,10 @@ void ReadTermLine(std::size_t Key, const std::string& Value, int LineNumber, con
       for (TAccrualBasis Each : AccrualBases) Names += std::string(Names.empty() ? "" : ", ") + AccrualBasisName(Each);
       throw Fault(QuotedForMessage(Value) + " is no accrual basis (" + Names + ").");
     }
-    Terms.Basis = *Basis;
+    if (Name == YieldBasisKey)
+      Lines.YieldBasis = *Basis;
+    else
+      Terms.Basis = *Basis;
   }
 }
 
@@ -341,6 +399,37 @@ void CheckRedemptions(const TTermLines& Lines) {
   CheckList(Terms.Calls, Lines.CallLines, "call");
   CheckList(Terms.Puts, Lines.PutLines, "put");
   if (Terms.CallableFrom) Check(*Terms.CallableFrom, Lines.CallableFromLine, "call");
+}
+
+// The line of a term, by its key.
+int LineOfKey(const TTermLines& Lines, const char* Key) {
+  for (std::size_t I = 0; I < std::size(TermKeys); ++I)
+    if (std::string_view(TermKeys[I]) == Key) return Lines.LineOf[I];
+  return 0;
+}
+
+// The faults that only all the term lines together show, each at the line
+// of the term that has it.
+void CheckTermLines(TTermLines& Lines, const std::optional<TDateTime>& StandDate) {
+  TBondTerms& Terms = Lines.Terms;
+  if (Lines.MaturityLine == 0 || !Lines.RateGiven)
+    throw EScheduleTextError(Lines.FirstLine, 0, "The coupon terms need a maturity and a coupon rate.");
+  if (StandDate && DayOf(Terms.Maturity) <= DayOf(*StandDate))
+    throw EScheduleTextError(Lines.MaturityLine, 2, "The maturity must be after the stand date.");
+  if (Lines.YieldBasis) {
+    // The yield basis is the accrual basis or Actual/Actual (ICMA).
+    const int Line = LineOfKey(Lines, YieldBasisKey);
+    if (*Lines.YieldBasis == TAccrualBasis::ActualActualIcma && Terms.Basis != TAccrualBasis::ActualActualIcma)
+      Terms.YieldBasis = TYieldBasis::ActualActualIcma;
+    else if (*Lines.YieldBasis != Terms.Basis)
+      throw EScheduleTextError(Line, 2,
+                               std::string("The yield basis is the accrual basis, ") + AccrualBasisName(Terms.Basis) +
+                                   ", or " + AccrualBasisName(TAccrualBasis::ActualActualIcma) + ".");
+  }
+  if (LineOfKey(Lines, QuotedAsKey) != 0 && !Terms.QuotedPrice)
+    throw EScheduleTextError(LineOfKey(Lines, QuotedAsKey), 0, "\"Quoted as\" needs a \"Quoted price\" line.");
+  if (const std::optional<TPeriodsProblem> Problem = PeriodsProblem(Terms))
+    throw EScheduleTextError(LineOfKey(Lines, KeyOf(Problem->Term)), 2, Problem->Reason);
 }
 
 // The index in InputKeys of the input that a line's first cell names
@@ -512,10 +601,7 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
   }
 
   if (Terms.FirstLine > 0) {
-    if (Terms.MaturityLine == 0 || !Terms.RateGiven)
-      throw EScheduleTextError(Terms.FirstLine, 0, "The coupon terms need a maturity and a coupon rate.");
-    if (File.StandDate && DayOf(Terms.Terms.Maturity) <= DayOf(*File.StandDate))
-      throw EScheduleTextError(Terms.MaturityLine, 2, "The maturity must be after the stand date.");
+    CheckTermLines(Terms, File.StandDate);
     CheckRedemptions(Terms);
     File.Terms = Terms.Terms;
   }

@@ -32,17 +32,26 @@
 //   First coupon,2001-03-15   (only for an odd first period)
 //   Issue date,2000-03-15     (only where it is known)
 //   Accrual,30/360
+//   Penultimate coupon,2004-12-01   (only for an odd last period)
+//   Yield basis,Actual/Actual (ICMA) (only where it is not the accrual basis)
+//   Ex-coupon days,7                (only where the bond trades ex-coupon)
+//   Quoted price,98.75              (only where a quote was typed, per 100
+//   Quoted as,clean                  of face, with its kind)
 //   Call,2028-03-01,102       (a call: its date and price per 100 of face)
 //   Put,2029-03-01,100        (a put, alike)
 //   Callable from,2030-03-01,100   (every coupon date from then a call)
 //
+// A file with any of them needs the maturity and the coupon rate; the
+// others default to 1 coupon a year, a face of 100, no end of month,
+// Actual/Actual (ICMA), the accrual basis as the yield basis, no ex-coupon
+// days and no quote. The maturity must lie after the file's stand date,
+// and the terms must give coupon periods (PeriodsProblem): a wrong one is
+// refused at the line of the term. A file without them is a bond without
+// terms.
+//
 // Calls and puts, one a line and any number of each, must lie after the
 // issue date and before the maturity, at a price above 0; a bond without
 // them has none of those lines.
-// A file with any of them needs the maturity and the coupon rate; the
-// others default to 1 coupon a year, a face of 100, no end of month and
-// Actual/Actual (ICMA). The maturity must lie after the file's stand date.
-// A file without them is a bond without terms.
 //
 // The other lines above the header are titles, such as "Bond,Anleihe für
 // Kunde": a line of one cell, or of cells that are all text (no number, no

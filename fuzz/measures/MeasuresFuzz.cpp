@@ -19,7 +19,7 @@
 #include <string>
 
 #include "core/measures/Measures.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 #include "fuzz/CalcInputText.h"
 #include "fuzz/FuzzSupport.h"
 

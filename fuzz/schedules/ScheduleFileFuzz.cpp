@@ -2,8 +2,8 @@
 // EScheduleTextError; what it reads is what Calculate reads (each date
 // cell by StrToDate, each payment and the price by StrToFloat, within the
 // double range), at most 200 rows; a stand date and a horizon whole days
-// within the pickers' range; and a file read is written and read
-// again as the same inputs.
+// within the pickers' range; a file read is written and read again as the
+// same inputs; and its coupon terms give a bond.
 //
 // Input: byte 0 picks the locale settings and whether the text is read as
 // a pasted text (the lone cells into the payment column, from row 1 + byte
@@ -15,6 +15,8 @@
 
 #include "core/Conversions.h"
 #include "core/Faults.h"
+#include "core/market/CouponPeriods.h"
+#include "core/schedules/CouponSchedule.h"
 #include "core/schedules/ScheduleFile.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -103,5 +105,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   if (!(Again == File)) Finding("a written file reads as other inputs", Quoted(Written));
   if (!(ExtrasAgain == Extras)) Finding("a written file reads with other titles or further cells", Quoted(Written));
   CheckFloatStatusClean("reading and writing a schedule file");
+
+  // Terms that a file gives have coupon periods, and a bond generated from
+  // them throws nothing; ex-coupon, the accrued interest is not positive.
+  if (File.Terms) {
+    if (PeriodsProblem(*File.Terms)) Finding("a file's terms that give no coupon periods", Quoted(Written));
+    try {
+      const TGeneratedBond Bond = GenerateBond(*File.Terms, File.StandDate.value_or(kToday), Settings);
+      if (Bond.Accrual.Ok() && Bond.Accrual.ExCoupon && Bond.Accrual.Accrued > 0)
+        Finding("positive accrued interest ex-coupon", Quoted(Written));
+    } catch (const std::exception& Error) {
+      Finding("a bond generated from a file's terms throws", Quoted(Written) + ": " + Error.what());
+    }
+  }
   return 0;
 }

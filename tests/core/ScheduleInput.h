@@ -4,7 +4,7 @@
 // doubles.
 
 #include "core/Calculate.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 #include "tests/core/CoreTestSupport.h"
 #include "tests/core/ScheduleGenerator.h"
 

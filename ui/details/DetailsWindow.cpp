@@ -19,7 +19,7 @@
 #include "core/market/Compounding.h"
 #include "core/schedules/ResultsTable.h"
 #include "core/schedules/ScheduleText.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 #include "platform/Application.h"
 #include "platform/Locale.h"
 #include "ui/charts/ScenarioPanel.h"
@@ -97,13 +97,17 @@ void TDetailsWindow::CreateControls() {
   MarketForm->addRow(FMarketNote);
   FAccrued = AddFigureRow(MarketForm, QStringLiteral("Accrued &interest"), "AccruedField", this);
   FClean = AddFigureRow(MarketForm, QStringLiteral("C&lean price"), "CleanPriceField", this);
-  FClean->setToolTip(QStringLiteral("The Spot Price less the accrued interest"));
+  FClean->setToolTip(QStringLiteral("The Spot Price less the accrued interest: the quote as typed, where the Spot "
+                                    "Price came from a clean quote"));
   FCurrentYield = AddFigureRow(MarketForm, QStringLiteral("C&urrent yield"), "CurrentYieldField", this);
   FCurrentYield->setToolTip(QStringLiteral("The coupons of a year over the clean price"));
   FStreetYield = AddFigureRow(MarketForm, QStringLiteral("S&treet-convention yield"), "StreetYieldField", this);
   FStreetYield->setToolTip(QStringLiteral("The yield to maturity as the market quotes it: compounded at the coupon "
-                                          "frequency, the periods counted by Actual/Actual (ICMA), solved from the "
+                                          "frequency, the periods counted by the yield basis, solved from the "
                                           "Spot Price as the dirty price"));
+  FYieldBasis = AddFigureRow(MarketForm, QStringLiteral("Yield basis"), "YieldBasisField", this);
+  FYieldBasis->setToolTip(QStringLiteral("The day count by which the street-convention yield and the prices at a "
+                                         "street yield count the periods"));
 
   // The yield of the main window written with other compounding.
   auto* Compounded = new QGroupBox(QStringLiteral("Yield with other compounding"), this);
@@ -214,7 +218,8 @@ void TDetailsWindow::CreateControls() {
   setTabOrder(FAccrued, FClean);
   setTabOrder(FClean, FCurrentYield);
   setTabOrder(FCurrentYield, FStreetYield);
-  FCalls->ChainWorstFields(FStreetYield, FSemiannual);
+  setTabOrder(FStreetYield, FYieldBasis);
+  FCalls->ChainWorstFields(FYieldBasis, FSemiannual);
   setTabOrder(FSemiannual, FQuarterly);
   setTabOrder(FQuarterly, FMonthly);
   setTabOrder(FMonthly, FContinuous);
@@ -419,6 +424,7 @@ void TDetailsWindow::ShowMarket(bool Solved) {
   SetFigure(FClean, Accrued ? FigureText(FMarket->CleanPrice) : QString());
   SetFigure(FCurrentYield, Accrued && FMarket->CurrentYieldShown ? FigureText(FMarket->CurrentYield) : QString());
   SetFigure(FStreetYield, Accrued && FMarket->Street.Ok ? FigureText(FMarket->Street.Yield) : QString());
+  SetFigure(FYieldBasis, Terms ? QString::fromUtf8(AccrualBasisName(YieldBasisOf(*Terms))) : QString());
   if (Terms)
     FStreetYield->setAccessibleDescription(
         QStringLiteral("Compounded %1 times a year").arg(Terms->PerYear));

@@ -94,6 +94,7 @@ class TDetailsWindow : public QWidget {
   QLineEdit* FClean = nullptr;
   QLineEdit* FCurrentYield = nullptr;
   QLineEdit* FStreetYield = nullptr;
+  QLineEdit* FYieldBasis = nullptr;
   QLineEdit* FSemiannual = nullptr;
   QLineEdit* FQuarterly = nullptr;
   QLineEdit* FMonthly = nullptr;

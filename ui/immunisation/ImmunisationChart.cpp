@@ -10,7 +10,7 @@
 #include <array>
 #include <cmath>
 
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 #include "ui/Shortcuts.h"
 
 namespace quillet::ui {

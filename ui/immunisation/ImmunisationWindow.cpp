@@ -39,7 +39,7 @@
 #include "core/portfolio/CsvReports.h"
 #include "ui/schedules/KeptTerms.h"
 #include "core/schedules/ScheduleText.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 #include "core/schedules/TableCells.h"
 #include "platform/Application.h"
 #include "platform/Locale.h"

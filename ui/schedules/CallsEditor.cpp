@@ -12,7 +12,7 @@
 #include "core/Conversions.h"
 #include "core/market/Redemptions.h"
 #include "core/schedules/ScheduleText.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 #include "platform/Locale.h"
 
 namespace quillet::ui {

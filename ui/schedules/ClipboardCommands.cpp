@@ -155,7 +155,10 @@ std::optional<TResultsDetails> DetailsOf(const TCalcInput& Input, const TFormatS
       Details.Accrued = Market.Accrual.Accrued;
       Details.CleanPrice = Market.CleanPrice;
       if (Market.CurrentYieldShown) Details.CurrentYield = Market.CurrentYield;
-      if (Market.Street.Ok) Details.StreetYield = Market.Street.Yield;
+      if (Market.Street.Ok) {
+        Details.StreetYield = Market.Street.Yield;
+        Details.YieldBasis = AccrualBasisName(YieldBasisOf(*Terms));
+      }
     }
     const TCallFigures Calls = ComputeCallFigures(Input, *Terms, Settings, Today());
     if (const TRedemptionFigures* Worst = Calls.WorstRow()) {

@@ -12,12 +12,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 #include "Unit8.h"
 #include "core/Conversions.h"
 #include "core/Faults.h"
 #include "core/schedules/ScheduleText.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 #include "platform/Application.h"
 #include "platform/DateControls.h"
 #include "platform/Locale.h"
@@ -118,19 +119,47 @@ void TGenerateCouponsDialog::CreateFields() {
   FHasIssueDate->setAccessibleName(QStringLiteral("Issue date"));
   FHasIssueDate->setToolTip(QStringLiteral("Tick it where an odd first period accrues from the issue date"));
   FIssueDate = new platform::TDateTimePicker(this);
-  FIssueDate->setObjectName(QStringLiteral("IssueDate"));
   FIssueDate->setAccessibleName(QStringLiteral("Issue date"));
   FIssueDate->setEnabled(false);
   Grid->addWidget(FHasIssueDate, Row, 0);
-  Grid->addWidget(FIssueDate, Row++, 1);
+  AddField(TCouponField::IssueDate, FIssueDate, "IssueDate", nullptr);
+
+  // The penultimate coupon, for a maturity off the cycle: an odd last period.
+  FHasPenultimate = new QCheckBox(QStringLiteral("&Penultimate coupon"), this);
+  FHasPenultimate->setObjectName(QStringLiteral("PenultimateTick"));
+  FHasPenultimate->setAccessibleName(QStringLiteral("Penultimate coupon"));
+  FHasPenultimate->setToolTip(QStringLiteral("Tick it for an odd last period: the last regular coupon date before "
+                                             "a maturity off the cycle"));
+  FPenultimate = new platform::TDateTimePicker(this);
+  FPenultimate->setAccessibleName(QStringLiteral("Penultimate coupon"));
+  FPenultimate->setEnabled(false);
+  Grid->addWidget(FHasPenultimate, Row, 0);
+  AddField(TCouponField::Penultimate, FPenultimate, "PenultimateDate", nullptr);
 
   FBasis = new QComboBox(this);
   FBasis->setObjectName(QStringLiteral("AccrualBasis"));
   for (TAccrualBasis Basis : AccrualBases)
     FBasis->addItem(QString::fromUtf8(AccrualBasisName(Basis)), static_cast<int>(Basis));
-  FBasis->setToolTip(QStringLiteral("The day count by which the accrued interest is counted"));
+  FBasis->setToolTip(QStringLiteral("The day count by which the coupons and the accrued interest are counted"));
   Grid->addWidget(LabelFor(FBasis, QStringLiteral("Accrual &basis"), this), Row, 0);
   Grid->addWidget(FBasis, Row++, 1);
+
+  FYieldBasis = new QComboBox(this);
+  FYieldBasis->setObjectName(QStringLiteral("YieldBasis"));
+  FYieldBasis->addItem(QString(), static_cast<int>(TYieldBasis::Accrual));
+  FYieldBasis->addItem(QString::fromUtf8(AccrualBasisName(TAccrualBasis::ActualActualIcma)),
+                       static_cast<int>(TYieldBasis::ActualActualIcma));
+  FYieldBasis->setToolTip(QStringLiteral("The day count by which the street-convention yield counts the periods"));
+  Grid->addWidget(LabelFor(FYieldBasis, QStringLiteral("Yield basi&s"), this), Row, 0);
+  Grid->addWidget(FYieldBasis, Row++, 1);
+  ShowAccrualBasisInYieldBasis();
+
+  FExCouponDays = new QSpinBox(this);
+  FExCouponDays->setRange(0, MaxExCouponDays);
+  FExCouponDays->setToolTip(QStringLiteral("Business days before a coupon date from which a buyer does not receive "
+                                           "that coupon (0: none)"));
+  AddField(TCouponField::ExCouponDays, FExCouponDays, "ExCouponDays",
+           LabelFor(FExCouponDays, QStringLiteral("E&x-coupon days"), this));
 
   // The quoted price, clean or dirty, and what it writes into Spot Price.
   FQuotedPrice = new QLineEdit(this);
@@ -181,8 +210,12 @@ void TGenerateCouponsDialog::CreateFields() {
   setTabOrder(FHasFirstCoupon, FFirstCoupon);
   setTabOrder(FFirstCoupon, FHasIssueDate);
   setTabOrder(FHasIssueDate, FIssueDate);
-  setTabOrder(FIssueDate, FBasis);
-  setTabOrder(FBasis, FQuotedPrice);
+  setTabOrder(FIssueDate, FHasPenultimate);
+  setTabOrder(FHasPenultimate, FPenultimate);
+  setTabOrder(FPenultimate, FBasis);
+  setTabOrder(FBasis, FYieldBasis);
+  setTabOrder(FYieldBasis, FExCouponDays);
+  setTabOrder(FExCouponDays, FQuotedPrice);
   setTabOrder(FQuotedPrice, FClean);
   setTabOrder(FClean, FDirty);
   setTabOrder(FDirty, FCalls->Table());
@@ -208,7 +241,17 @@ void TGenerateCouponsDialog::WireFields() {
     Recheck();
   });
   connect(FIssueDate, &QDateEdit::dateChanged, this, &TGenerateCouponsDialog::Recheck);
-  connect(FBasis, &QComboBox::currentIndexChanged, this, &TGenerateCouponsDialog::Recheck);
+  connect(FHasPenultimate, &QCheckBox::toggled, this, [this](bool Ticked) {
+    FPenultimate->setEnabled(Ticked);
+    Recheck();
+  });
+  connect(FPenultimate, &QDateEdit::dateChanged, this, &TGenerateCouponsDialog::Recheck);
+  connect(FBasis, &QComboBox::currentIndexChanged, this, [this] {
+    ShowAccrualBasisInYieldBasis();
+    Recheck();
+  });
+  connect(FYieldBasis, &QComboBox::currentIndexChanged, this, &TGenerateCouponsDialog::Recheck);
+  connect(FExCouponDays, &QSpinBox::valueChanged, this, &TGenerateCouponsDialog::Recheck);
   connect(FQuotedPrice, &QLineEdit::textChanged, this, &TGenerateCouponsDialog::Recheck);
   connect(FClean, &QRadioButton::toggled, this, &TGenerateCouponsDialog::Recheck);
   connect(FCalls, &TCallsEditor::Changed, this, &TGenerateCouponsDialog::Recheck);
@@ -222,6 +265,7 @@ void TGenerateCouponsDialog::SetStandDate(TDateTime Value) {
     FMaturity->SetDateTime(FromQDate(Stand.addYears(5)));
     FFirstCoupon->SetDateTime(FromQDate(Stand.addYears(1)));
     FIssueDate->SetDateTime(FromQDate(Stand.addYears(-1)));
+    FPenultimate->SetDateTime(FromQDate(Stand.addYears(5).addMonths(-6)));
   }
   Recheck();
 }
@@ -237,9 +281,19 @@ void TGenerateCouponsDialog::SetTerms(const TBondTerms& Terms) {
   if (Terms.FirstCoupon) FFirstCoupon->SetDateTime(*Terms.FirstCoupon);
   FHasIssueDate->setChecked(Terms.IssueDate.has_value());
   if (Terms.IssueDate) FIssueDate->SetDateTime(*Terms.IssueDate);
+  FHasPenultimate->setChecked(Terms.Penultimate.has_value());
+  if (Terms.Penultimate) FPenultimate->SetDateTime(*Terms.Penultimate);
   FBasis->setCurrentIndex(std::max(0, FBasis->findData(static_cast<int>(Terms.Basis))));
+  FYieldBasis->setCurrentIndex(std::max(0, FYieldBasis->findData(static_cast<int>(Terms.YieldBasis))));
+  FExCouponDays->setValue(Terms.ExCouponDays);
+  FQuotedPrice->setText(Terms.QuotedPrice ? FromStd(ShortestDecimalText(*Terms.QuotedPrice, Decimal)) : QString());
+  (Terms.QuotedAs == TQuoteKind::Dirty ? FDirty : FClean)->setChecked(true);
   FCalls->SetTerms(Terms);
   Recheck();
+}
+
+void TGenerateCouponsDialog::ShowAccrualBasisInYieldBasis() {
+  FYieldBasis->setItemText(0, QStringLiteral("The accrual basis (%1)").arg(FBasis->currentText()));
 }
 
 std::optional<TBondTerms> TGenerateCouponsDialog::BondTerms() const {
@@ -253,12 +307,26 @@ std::optional<TBondTerms> TGenerateCouponsDialog::BondTerms() const {
   Terms.EndOfMonth = FEndOfMonth->isChecked();
   if (FHasFirstCoupon->isChecked()) Terms.FirstCoupon = FromQDate(FFirstCoupon->date());
   if (FHasIssueDate->isChecked()) Terms.IssueDate = FromQDate(FIssueDate->date());
+  if (FHasPenultimate->isChecked()) Terms.Penultimate = FromQDate(FPenultimate->date());
   Terms.Basis = static_cast<TAccrualBasis>(FBasis->currentData().toInt());
+  // Actual/Actual (ICMA) as the yield basis of an Actual/Actual (ICMA)
+  // bond is its accrual basis.
+  if (Terms.Basis != TAccrualBasis::ActualActualIcma)
+    Terms.YieldBasis = static_cast<TYieldBasis>(FYieldBasis->currentData().toInt());
+  Terms.ExCouponDays = FExCouponDays->value();
+  if (const TTypedNumber Price = ReadTypedNumber(ToStd(FQuotedPrice->text()), Settings);
+      Price.Fault == TTypedNumberFault::None && Price.Value > 0) {
+    Terms.QuotedPrice = Price.Value;
+    Terms.QuotedAs = FDirty->isChecked() ? TQuoteKind::Dirty : TQuoteKind::Clean;
+  }
   FCalls->ApplyTo(Terms);
   return Terms;
 }
 
-void TGenerateCouponsDialog::ClearQuotedPrice() { FQuotedPrice->clear(); }
+void TGenerateCouponsDialog::ClearQuotedPrice() {
+  FQuotedPrice->clear();
+  FClean->setChecked(true);
+}
 
 bool TGenerateCouponsDialog::Valid() const { return FPlan.Valid() && FPriceValid && FCalls->Valid(); }
 
@@ -271,6 +339,10 @@ TCouponTerms TGenerateCouponsDialog::Terms() const {
   Terms.FaceText = ToStd(FFace->text());
   Terms.EndOfMonth = FEndOfMonth->isChecked();
   if (FHasFirstCoupon->isChecked()) Terms.FirstCoupon = FromQDate(FFirstCoupon->date());
+  if (FHasIssueDate->isChecked()) Terms.IssueDate = FromQDate(FIssueDate->date());
+  if (FHasPenultimate->isChecked()) Terms.Penultimate = FromQDate(FPenultimate->date());
+  Terms.Basis = static_cast<TAccrualBasis>(FBasis->currentData().toInt());
+  Terms.ExCouponDays = FExCouponDays->value();
   return Terms;
 }
 
@@ -296,11 +368,14 @@ void TGenerateCouponsDialog::RecheckPrice(const std::optional<TBondTerms>& Terms
   QString Line;
   if (Terms) {
     Accrual = ComputeAccrual(*Terms, FStandDate);
+    // Ex-coupon, the interest runs back from the coupon date that the
+    // buyer does not receive.
     if (Accrual->Ok())
-      Line = QStringLiteral("Accrued interest: %1 (%2 from %3)")
+      Line = QString::fromLatin1(Accrual->ExCoupon ? "Accrued interest: %1 (%2, ex-coupon to %3)"
+                                                   : "Accrued interest: %1 (%2 from %3)")
                  .arg(FromStd(ShortestDecimalText(Accrual->Accrued, Settings.DecimalSeparator)),
                       QString::fromUtf8(AccrualBasisName(Terms->Basis)),
-                      FromStd(DateToStr(Accrual->Start, Settings)));
+                      FromStd(DateToStr(Accrual->ExCoupon ? Accrual->End : Accrual->Start, Settings)));
     else
       Line = QStringLiteral("Accrued interest: none. ") + FromStd(AccrualProblemText(*Accrual, Settings));
   }
@@ -318,15 +393,16 @@ void TGenerateCouponsDialog::RecheckPrice(const std::optional<TBondTerms>& Terms
     case TTypedNumberFault::None:
       if (!(Price.Value > 0)) {
         Reason = QStringLiteral("The price must be greater than zero.");
-      } else if (FDirty->isChecked()) {
-        FSpotPrice = FromStd(ShortestCellText(Price.Value, Settings.DecimalSeparator));
       } else if (!Terms) {
-        Reason = QStringLiteral("A clean price needs the terms above to count the accrued interest.");
-      } else if (!Accrual->Ok()) {
+        // A dirty quote waits for the terms (per 100 of their face).
+        if (!FDirty->isChecked())
+          Reason = QStringLiteral("A clean price needs the terms above to count the accrued interest.");
+      } else if (!FDirty->isChecked() && !Accrual->Ok()) {
         Reason = QStringLiteral("The price cannot be clean: the accrued interest cannot be counted.");
       } else {
         try {
-          FSpotPrice = FromStd(ShortestCellText(DirtyPriceOf(Price.Value, Accrual->Accrued), Settings.DecimalSeparator));
+          if (const std::optional<double> Spot = SpotPriceOfQuote(*Terms, *Accrual))
+            FSpotPrice = FromStd(ShortestCellText(*Spot, Settings.DecimalSeparator));
         } catch (const EOverflow&) {
           Reason = QStringLiteral("The number is too large.");
         }
@@ -369,8 +445,12 @@ class TGenerateCouponsCommand : public QObject {
   void Run() {
     if (!FDialog) FDialog = new TGenerateCouponsDialog(&FForm);
     FDialog->SetStandDate(FForm.DateTimePicker1->DateTime());
-    if (const std::optional<TBondTerms> Kept = KeptTerms(FForm)) FDialog->SetTerms(*Kept);
-    FDialog->ClearQuotedPrice();
+    // The quote is a term: it comes with the terms kept with the bond, and a
+    // bond without terms has none.
+    if (const std::optional<TBondTerms> Kept = KeptTerms(FForm))
+      FDialog->SetTerms(*Kept);
+    else
+      FDialog->ClearQuotedPrice();
     if (FDialog->exec() != QDialog::Accepted) return;
     const TCouponPlan Plan = FDialog->Plan();
     if (!FDialog->Valid()) return;

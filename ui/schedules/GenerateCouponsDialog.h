@@ -17,6 +17,7 @@ class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QSpinBox;
 class TForm8;
 
 namespace quillet::platform {
@@ -38,8 +39,8 @@ class TGenerateCouponsDialog : public QDialog {
 
   // The fields as Terms gives them (the terms kept with a bond).
   void SetTerms(const TBondTerms& Terms);
-  // Empties the quoted price: a quote is for one use, and a stale one
-  // would overwrite the Spot Price on the next OK.
+  // Empties the quoted price, for a bond without terms: a quote left from
+  // another bond would overwrite the Spot Price on OK.
   void ClearQuotedPrice();
 
   // The rows that the terms give as they stand, or their problems.
@@ -49,8 +50,9 @@ class TGenerateCouponsDialog : public QDialog {
   // Whether OK can be pressed: the plan is valid and the quoted price,
   // where one is typed, reads.
   bool Valid() const;
-  // The Spot Price that the quoted price gives (the dirty price, in the
-  // locale's form with every digit), or none while the field is empty.
+  // The Spot Price that the quoted price gives (per 100 of face: the dirty
+  // price in the grid's amounts, in the locale's form with every digit),
+  // or none while the field is empty.
   std::optional<QString> SpotPriceText() const { return FSpotPrice; }
 
  private:
@@ -63,6 +65,8 @@ class TGenerateCouponsDialog : public QDialog {
   // Reads the quoted price against the accrued interest: its reason, the
   // accrued-interest line and FSpotPrice.
   void RecheckPrice(const std::optional<TBondTerms>& Terms);
+  // The yield basis list names the accrual basis chosen.
+  void ShowAccrualBasisInYieldBasis();
 
   TDateTime FStandDate = 0.0;
   bool FStandSet = false;
@@ -79,7 +83,11 @@ class TGenerateCouponsDialog : public QDialog {
   platform::TDateTimePicker* FFirstCoupon;
   QCheckBox* FHasIssueDate;
   platform::TDateTimePicker* FIssueDate;
+  QCheckBox* FHasPenultimate;
+  platform::TDateTimePicker* FPenultimate;
   QComboBox* FBasis;
+  QComboBox* FYieldBasis;
+  QSpinBox* FExCouponDays;
   QLineEdit* FQuotedPrice;
   QRadioButton* FClean;
   QRadioButton* FDirty;

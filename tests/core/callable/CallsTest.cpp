@@ -18,7 +18,7 @@
 #include "core/callable/Calls.h"
 #include "core/market/Accrual.h"
 #include "core/schedules/ScheduleText.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 #include "tests/core/CoreTestSupport.h"
 #include "tests/core/QuantLibDate.h"
 #include "tests/core/market/QuantLibBond.h"
@@ -35,9 +35,12 @@ using quillet::testing_support::ToQuantLib;
 namespace {
 
 // The basis by which the street-convention yield counts the periods
-// between the stand date and each payment: Actual/Actual (ICMA), the
-// bond's own coupon periods.
-QuantLib::DayCounter StreetBasis(const TBondTerms&) { return QuantLib::ActualActual(QuantLib::ActualActual::ISMA); }
+// between the stand date and each payment: the bond's yield basis (its
+// accrual basis unless the terms say Actual/Actual (ICMA)).
+QuantLib::DayCounter StreetBasis(const TBondTerms& T) {
+  return T.YieldBasis == TYieldBasis::ActualActualIcma ? QuantLib::ActualActual(QuantLib::ActualActual::ISMA)
+                                                       : QuantLibBasis(T.Basis);
+}
 
 // The bond of Terms cut at Date: the coupon periods of its QuantLib
 // schedule that end on or before Date, then the period that holds Date
@@ -181,8 +184,8 @@ TEST(Calls, YieldsToEachDateAreQuantLibsOfTheTruncatedBond) {
   }
 }
 
-// The README's bond: QuantLib's figures on the bond's own 30/360, which
-// the street-convention yield gives where it counts by the bond's basis.
+// The guide's callable corporate: QuantLib's figures on the bond's own
+// 30/360, and Quillet's street-convention yields, which count by it.
 TEST(Calls, TheCallableCorporateOfTheReadme) {
   const TBondTerms Bond = CallableCorporate();
   const TDateTime Stand = Day(2025, 6, 17);
@@ -202,10 +205,19 @@ TEST(Calls, TheCallableCorporateOfTheReadme) {
   EXPECT_NEAR(QuantLibYield(QuantLibBond(Bond, Stand), Dirty, BondBasis, QuantLib::Semiannual, Stand),
               0.0565298736797, 1e-12);
 
+  // And Quillet's, from the grid that QuantLib pays.
   const TCallFigures Figures = ComputeCallFigures(InputOf(Bond, Stand, 106.25), Bond, kIso, Stand);
+  ASSERT_EQ(Figures.Rows.size(), 4u);
+  for (std::size_t I = 0; I < 3; ++I) {
+    EXPECT_EQ(Figures.Rows[I].Date, Expected[I].Date);
+    ASSERT_TRUE(Figures.Rows[I].Street.Ok) << Figures.Rows[I].Street.Message;
+    EXPECT_NEAR(Figures.Rows[I].Street.Yield, Expected[I].Yield, 1e-12);
+  }
+  EXPECT_NEAR(Figures.Rows[3].Street.Yield, 0.0565298736797, 1e-12);
   ASSERT_NE(Figures.WorstRow(), nullptr);
   EXPECT_EQ(Figures.WorstRow()->Date, Day(2028, 3, 1));
   EXPECT_EQ(Figures.WorstRow()->Kind, TRedemptionKind::Call);
+  EXPECT_NEAR(Figures.WorstRow()->Street.Yield, 0.0471066691195, 1e-12);
 }
 
 TEST(Calls, TheWorstIsTheLeastYieldOfTheCallsAndTheMaturityNeverAPut) {

@@ -1,13 +1,16 @@
 #pragma once
 // A bond's terms as QuantLib's FixedRateBond, for the tests that take
-// QuantLib's accrued interest and yield as the oracle: its schedule built
-// by QuantLib's own rules (backward from the maturity, no calendar, no
+// QuantLib's cash flows, accrued interest and yield as the oracle: its
+// schedule built by QuantLib's own rules (backward from the maturity, or
+// from the penultimate coupon as its next-to-last date, no calendar, no
 // adjustment, end of month, a first date for an odd first period), so that
-// the coupon periods are QuantLib's, not ours. And the terms themselves,
-// as those tests' tables write them.
+// the coupon periods are QuantLib's, not ours; ex-coupon days as a period
+// of days on the calendar of weekends only. And the terms themselves, as
+// those tests' tables write them.
 
 #include <ql/instruments/bonds/fixedratebond.hpp>
 #include <ql/time/calendars/nullcalendar.hpp>
+#include <ql/time/calendars/weekendsonly.hpp>
 #include <ql/time/daycounters/actual360.hpp>
 #include <ql/time/daycounters/actual365fixed.hpp>
 #include <ql/time/daycounters/actualactual.hpp>
@@ -61,10 +64,12 @@ inline QuantLib::Frequency QuantLibFrequency(int PerYear) {
 inline QuantLib::FixedRateBond QuantLibBond(const TBondTerms& Terms, TDateTime StandDate) {
   using namespace QuantLib;
   const Date maturity = ToQuantLib(Terms.Maturity);
+  const Date penultimate = Terms.Penultimate ? ToQuantLib(*Terms.Penultimate) : Date();
+  const Date anchor = Terms.Penultimate ? penultimate : maturity;
   const Period tenor(12 / Terms.PerYear, Months);
-  const bool monthEnds = Terms.EndOfMonth && Date::isEndOfMonth(maturity);
+  const bool monthEnds = Terms.EndOfMonth && Date::isEndOfMonth(anchor);
   const auto cycleDate = [&](int k) {
-    const Date d = maturity - k * tenor;
+    const Date d = anchor - k * tenor;
     return monthEnds ? Date::endOfMonth(d) : d;
   };
   const Date firstCoupon = Terms.FirstCoupon ? ToQuantLib(*Terms.FirstCoupon) : Date();
@@ -78,9 +83,10 @@ inline QuantLib::FixedRateBond QuantLibBond(const TBondTerms& Terms, TDateTime S
     start = cycleDate(k);
   }
   const Schedule schedule(start, maturity, tenor, NullCalendar(), Unadjusted, Unadjusted, DateGeneration::Backward,
-                          Terms.EndOfMonth, firstCoupon);
+                          Terms.EndOfMonth, firstCoupon, penultimate);
+  const Period exCoupon = Terms.ExCouponDays > 0 ? Period(Terms.ExCouponDays, Days) : Period();
   return FixedRateBond(0, Terms.Face, schedule, {Terms.CouponRate / 100.0}, QuantLibBasis(Terms.Basis), Unadjusted,
-                       100.0, start);
+                       100.0, start, Calendar(), exCoupon, WeekendsOnly());
 }
 
 }  // namespace quillet::testing_support

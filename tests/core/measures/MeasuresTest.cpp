@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 #include "tests/core/ScheduleInput.h"
 #include "tests/core/SolverBonds.h"
 

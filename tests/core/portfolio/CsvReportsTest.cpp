@@ -9,7 +9,7 @@
 
 #include "core/callable/Calls.h"
 #include "core/market/Accrual.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 #include "tests/core/CoreTestSupport.h"
 
 namespace quillet {

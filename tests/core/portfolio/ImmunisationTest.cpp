@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/portfolio/Immunisation.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 #include "tests/core/CoreTestSupport.h"
 
 namespace quillet {

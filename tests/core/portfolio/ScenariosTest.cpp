@@ -11,7 +11,7 @@
 
 #include "core/portfolio/CsvReports.h"
 #include "core/portfolio/Scenarios.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 #include "tests/core/CoreTestSupport.h"
 
 namespace quillet {

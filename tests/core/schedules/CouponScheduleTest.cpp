@@ -10,11 +10,8 @@
 #include "tests/core/CoreTestSupport.h"
 
 using namespace std::chrono;
-using quillet::CouponDateCount;
-using quillet::CouponDates;
 using quillet::DateToStr;
 using quillet::PlanCoupons;
-using quillet::TCouponCycle;
 using quillet::TCouponField;
 using quillet::TCouponPlan;
 using quillet::TCouponTerms;
@@ -46,72 +43,6 @@ TCouponTerms ExampleTerms() {
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// Coupon dates
-
-struct TDatesCase {
-  const char* Name;
-  TCouponCycle Cycle;
-  TDateTime After;
-  std::vector<std::string> Expected;  // ISO dates
-};
-
-TEST(CouponDates, RunBackwardsFromTheMaturityByWholePeriods) {
-  const std::vector<TDatesCase> Cases = {
-      {"annual, the example bond", {Day(2005, 3, 15), 1, false, {}}, Day(2000, 10, 21),
-       {"2001-03-15", "2002-03-15", "2003-03-15", "2004-03-15", "2005-03-15"}},
-      {"a coupon on the stand day is not kept", {Day(2003, 3, 15), 1, false, {}}, Day(2001, 3, 15),
-       {"2002-03-15", "2003-03-15"}},
-      {"the stand date's time of day does not count", {Day(2003, 3, 15), 1, false, {}}, Day(2001, 3, 14) + 0.99,
-       {"2001-03-15", "2002-03-15", "2003-03-15"}},
-      {"the maturity alone", {Day(2003, 3, 15), 2, false, {}}, Day(2002, 9, 15), {"2003-03-15"}},
-      {"semiannual, the day of a shorter month cut to its end", {Day(2005, 8, 31), 2, false, {}}, Day(2003, 9, 1),
-       {"2004-02-29", "2004-08-31", "2005-02-28", "2005-08-31"}},
-      {"monthly, each date counted from the maturity", {Day(2001, 8, 31), 12, false, {}}, Day(2001, 4, 15),
-       {"2001-04-30", "2001-05-31", "2001-06-30", "2001-07-31", "2001-08-31"}},
-      {"end of month keeps month ends on month ends", {Day(2005, 2, 28), 2, true, {}}, Day(2003, 9, 1),
-       {"2004-02-29", "2004-08-31", "2005-02-28"}},
-      {"without end of month the maturity's day is kept", {Day(2005, 2, 28), 2, false, {}}, Day(2003, 9, 1),
-       {"2004-02-28", "2004-08-28", "2005-02-28"}},
-      {"end of month with a maturity off the month end changes nothing", {Day(2002, 5, 30), 4, true, {}},
-       Day(2001, 6, 1), {"2001-08-30", "2001-11-30", "2002-02-28", "2002-05-30"}},
-      {"a leap day maturity, end of month", {Day(2004, 2, 29), 2, true, {}}, Day(2003, 1, 1),
-       {"2003-02-28", "2003-08-31", "2004-02-29"}},
-      {"a leap day maturity, no end of month", {Day(2004, 2, 29), 2, false, {}}, Day(2003, 1, 1),
-       {"2003-02-28", "2003-08-29", "2004-02-29"}},
-      {"quarterly across a year's end", {Day(2001, 1, 10), 4, false, {}}, Day(2000, 1, 10),
-       {"2000-04-10", "2000-07-10", "2000-10-10", "2001-01-10"}},
-      {"a first coupon on the cycle", {Day(2005, 3, 15), 1, false, Day(2003, 3, 15)}, Day(2000, 10, 21),
-       {"2003-03-15", "2004-03-15", "2005-03-15"}},
-      {"an odd first coupon off the cycle", {Day(2005, 3, 15), 1, false, Day(2002, 12, 1)}, Day(2000, 10, 21),
-       {"2002-12-01", "2003-03-15", "2004-03-15", "2005-03-15"}},
-      {"an odd first coupon with end of month", {Day(2005, 2, 28), 2, true, Day(2003, 12, 15)}, Day(2000, 10, 21),
-       {"2003-12-15", "2004-02-29", "2004-08-31", "2005-02-28"}},
-      {"a first coupon before the stand date changes nothing", {Day(2005, 3, 15), 1, false, Day(1999, 6, 1)},
-       Day(2002, 10, 21), {"2003-03-15", "2004-03-15", "2005-03-15"}},
-      {"a first coupon on the stand day is not kept", {Day(2005, 3, 15), 1, false, Day(2002, 12, 1)},
-       Day(2002, 12, 1), {"2003-03-15", "2004-03-15", "2005-03-15"}},
-      {"a first coupon on the maturity", {Day(2005, 3, 15), 1, false, Day(2005, 3, 15)}, Day(2000, 10, 21),
-       {"2005-03-15"}},
-  };
-  for (const TDatesCase& Case : Cases) {
-    SCOPED_TRACE(Case.Name);
-    const std::vector<TDateTime> Dates = CouponDates(Case.Cycle, Case.After);
-    EXPECT_EQ(IsoTexts(Dates), Case.Expected);
-    EXPECT_EQ(CouponDateCount(Case.Cycle, Case.After), static_cast<int>(Dates.size()));
-  }
-}
-
-TEST(CouponDates, CountsLongSchedulesWithoutListingThem) {
-  // Every month end from January 1900 to December 9999.
-  const TCouponCycle Monthly{Day(9999, 12, 31), 12, true, {}};
-  EXPECT_EQ(CouponDateCount(Monthly, Day(1900, 1, 1)), (9999 - 1900 + 1) * 12);
-  EXPECT_EQ(CouponDateCount(Monthly, Day(1900, 1, 31)), (9999 - 1900 + 1) * 12 - 1);
-  const TCouponCycle Annual{Day(2100, 6, 1), 1, false, {}};
-  EXPECT_EQ(CouponDateCount(Annual, Day(1900, 6, 1)), 200);
-  EXPECT_EQ(CouponDateCount(Annual, Day(1900, 5, 31)), 201);
-}
 
 // ---------------------------------------------------------------------------
 // The dialog's terms

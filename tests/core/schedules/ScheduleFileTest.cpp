@@ -337,6 +337,37 @@ TEST(ScheduleFile, KeepsTheCouponTermsOfABondThatHasThem) {
   EXPECT_EQ(Short.Terms->Basis, quillet::TAccrualBasis::ActualActualIcma);
 }
 
+// The market's newer terms each in a line of its own after the others,
+// only where set: a penultimate coupon, a yield basis other than the
+// accrual basis, ex-coupon days and the quote.
+TEST(ScheduleFile, KeepsTheMarketsTermsWhereTheyAreSet) {
+  quillet::TBondTerms Terms;
+  Terms.Maturity = Day(2005, 6, 1);
+  Terms.CouponRate = 5;
+  Terms.PerYear = 2;
+  Terms.Basis = quillet::TAccrualBasis::Thirty360;
+  Terms.Penultimate = Day(2005, 3, 15);
+  Terms.YieldBasis = quillet::TYieldBasis::ActualActualIcma;
+  Terms.ExCouponDays = 7;
+  Terms.QuotedPrice = 98.75;
+  TScheduleFile File = ExampleIn(kGerman);
+  File.Terms = Terms;
+  const std::string Text = WriteScheduleFile(File, kGerman, kToday);
+  EXPECT_NE(Text.find("Accrual,30/360\nPenultimate coupon,2005-03-15\nYield basis,Actual/Actual (ICMA)\n"
+                      "Ex-coupon days,7\nQuoted price,98.75\nQuoted as,clean\nDate,Payment\n"),
+            std::string::npos)
+      << Text;
+  EXPECT_EQ(ReadScheduleFile(Text, kGerman, kToday), File);
+  // The accrual basis named as the yield basis is the default.
+  const TScheduleFile Named = ReadScheduleFile(
+      "Maturity,2005-03-15\nCoupon rate,6\nYield basis,actual/360\nAccrual,Actual/360\nQuoted price,99\n"
+      "Quoted as,Dirty\nDate,Payment\n2005-03-15,106\n",
+      kAmerican, kToday);
+  ASSERT_TRUE(Named.Terms);
+  EXPECT_EQ(Named.Terms->YieldBasis, quillet::TYieldBasis::Accrual);
+  EXPECT_EQ(Named.Terms->QuotedAs, quillet::TQuoteKind::Dirty);
+}
+
 TEST(ScheduleFile, RefusesWrongCouponTermsNamingTheLine) {
   const std::string Rows = "Date,Payment\n2005-03-15,106\n";
   const struct {
@@ -361,6 +392,23 @@ TEST(ScheduleFile, RefusesWrongCouponTermsNamingTheLine) {
        "Line 1, column 2: \"2005-02-30\" is not a date."},
       {"a term twice", "Maturity,2005-03-15\nCoupon rate,6\nCoupon rate,6\n" + Rows,
        "Line 3, column 1: \"Coupon rate\" is given twice."},
+      {"a penultimate coupon two periods before the maturity",
+       "Maturity,2005-03-15\nCoupon rate,6\nPenultimate coupon,2003-03-15\n" + Rows,
+       "Line 3, column 2: The penultimate coupon must be the last coupon date before the maturity: less than two "
+       "coupon periods before it."},
+      {"a first coupon after the maturity", "Maturity,2005-03-15\nCoupon rate,6\nFirst coupon,2006-03-15\n" + Rows,
+       "Line 3, column 2: The first coupon cannot be after the maturity."},
+      {"a yield basis of neither kind",
+       "Maturity,2005-03-15\nCoupon rate,6\nAccrual,30/360\nYield basis,Actual/360\n" + Rows,
+       "Line 4, column 2: The yield basis is the accrual basis, 30/360, or Actual/Actual (ICMA)."},
+      {"31 ex-coupon days", "Maturity,2005-03-15\nCoupon rate,6\nEx-coupon days,31\n" + Rows,
+       "Line 3, column 2: Ex-coupon days must be a whole number from 0 to 30, not \"31\"."},
+      {"a quote that is no price", "Maturity,2005-03-15\nCoupon rate,6\nQuoted price,-1\n" + Rows,
+       "Line 3, column 2: The quoted price \"-1\" is not a number above zero."},
+      {"a quote of no kind", "Maturity,2005-03-15\nCoupon rate,6\nQuoted price,99\nQuoted as,mid\n" + Rows,
+       "Line 4, column 2: \"mid\" is neither \"clean\" nor \"dirty\"."},
+      {"a kind without a quote", "Maturity,2005-03-15\nCoupon rate,6\nQuoted as,clean\n" + Rows,
+       "Line 3: \"Quoted as\" needs a \"Quoted price\" line."},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -376,8 +424,9 @@ TEST(ScheduleFile, ReadsSpotPriceAndRefusesALineThatNamesNoInput) {
   EXPECT_EQ(ReadScheduleFile("spot price;99,5\n15.03.2001;106\n", kGerman, kToday).Price, "99,5");
   const std::string Inputs =
       " names no input; an input's line begins with Stand date, Horizon, Price (or Spot Price), Year, M2, Maturity, "
-      "Coupon rate, Coupons a year, Face, End of month, First coupon, Issue date, Accrual, Call, Put or Callable from, "
-      "and a title line holds no number or date.";
+      "Coupon rate, Coupons a year, Face, End of month, First coupon, Issue date, Accrual, Penultimate coupon, "
+      "Yield basis, Ex-coupon days, Quoted price, Quoted as, Call, Put or Callable from, and a title line holds "
+      "no number or date.";
   const struct {
     const char* Name;
     std::string Bytes;

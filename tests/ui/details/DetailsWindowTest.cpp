@@ -21,7 +21,7 @@
 #include "tests/window/BondEntry.h"
 #include "tests/ui/schedules/CouponsDialogSupport.h"
 #include "tests/ui/UiTestSupport.h"
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 #include "ui/charts/ScenarioChart.h"
 #include "ui/charts/ScenarioPanel.h"
 #include "ui/details/CashFlowChart.h"
@@ -479,10 +479,11 @@ class DetailsWindowTest : public QObject {
     QCOMPARE(Table()->rowCount(), 0);
   }
 
-  // The example bond's price at a street-convention yield y, by its closed
-  // form: annual coupons, the first 145 days of its 365-day period away.
+  // The example bond's price at a street-convention yield y on its 30/360
+  // basis, by its closed form: annual coupons, the first 144 of the
+  // period's 360 days away.
   static double StreetPrice(double Yield) {
-    const double First = 145.0 / 365.0;
+    const double First = 144.0 / 360.0;
     double Price = 0.0;
     for (int K = 0; K < 5; ++K) Price += (K == 4 ? 106.0 : 6.0) / std::pow(1 + Yield, First + K);
     return Price;
@@ -543,25 +544,27 @@ class DetailsWindowTest : public QObject {
     return {};
   }
 
-  // Generate Coupons again on another basis with no new quote keeps the
-  // grid, the price and the results, and changes the market's figures: the
-  // window shows the new ones at once, those that Copy Results copies.
+  // Generate Coupons again on another basis of the same coupons, the quote
+  // emptied, keeps the grid, the price and the results, and changes the
+  // market's figures: the window shows the new ones at once, those that
+  // Copy Results copies.
   void followsNewTermsOfTheSameGrid() {
     SetPicker(Form, 's', ExampleStand);
     InCouponsDialog(Form, [] { Key(Qt::Key_G, Qt::ControlModifier); }, [](QDialog* Dialog) {
       TypeTerms(Dialog, QDate(2005, 3, 15), QStringLiteral("6"), QStringLiteral("1 (annual)"));
-      ChooseBasis(Dialog, QStringLiteral("Actual/360"));
+      ChooseBasis(Dialog, QStringLiteral("30/360"));
       TypeQuotedPrice(Dialog, QStringLiteral("94.77"));
       Key(Qt::Key_Return);
     });
     Calculate(Form);
     PressCtrlD();
-    CompareFigure("AccruedField", 6.0 * 220 / 360, 1e-15);  // 15 March to 21 October 2000
-    CompareFigure("CleanPriceField", 94.77, 2e-14);
+    CompareFigure("AccruedField", 6.0 * 216 / 360, 1e-15);  // 15 March to 21 October 2000
+    CompareFigure("CleanPriceField", 94.77, 0);
     BackToMain();
     const QString Yield = Form->Edit1->text();
     InCouponsDialog(Form, [] { Key(Qt::Key_G, Qt::ControlModifier); }, [](QDialog* Dialog) {
       ChooseBasis(Dialog, QStringLiteral("Actual/Actual (ICMA)"));
+      TypeQuotedPrice(Dialog, QString());
       Key(Qt::Key_Return);
     });
     QCOMPARE(Form->Edit1->text(), Yield);  // the results stay
@@ -590,6 +593,31 @@ class DetailsWindowTest : public QObject {
     CompareFigure("DurationField", 1.0, 1e-10);
   }
 
+  // The street-convention yield names the basis it counts by: the bond's
+  // own, or Actual/Actual (ICMA) where the terms say so (145 of the
+  // period's 365 days away).
+  void theStreetYieldNamesItsBasis() {
+    EnterExampleBond(Form);
+    quillet::TBondTerms Terms;
+    Terms.Maturity = quillet::platform::FromQDate(QDate(2005, 3, 15));
+    Terms.CouponRate = 6;
+    Terms.Basis = quillet::TAccrualBasis::Thirty360;
+    quillet::ui::KeepTerms(*Form, Terms);
+    Calculate(Form);
+    PressCtrlD();
+    QCOMPARE(Field("YieldBasisField")->text(), QStringLiteral("30/360"));
+    BackToMain();
+    Terms.YieldBasis = quillet::TYieldBasis::ActualActualIcma;
+    quillet::ui::KeepTerms(*Form, Terms);
+    Calculate(Form);
+    PressCtrlD();
+    QCOMPARE(Field("YieldBasisField")->text(), QStringLiteral("Actual/Actual (ICMA)"));
+    const double Street = FigureOf(Field("StreetYieldField"));
+    double Price = 0.0;
+    for (int K = 0; K < 5; ++K) Price += (K == 4 ? 106.0 : 6.0) / std::pow(1 + Street, 145.0 / 365 + K);
+    QVERIFY2(std::abs(Price - 98.37) < 1e-10, qPrintable(Field("StreetYieldField")->text()));
+  }
+
   // A call and a put: the yield to each date in the table, the worst row
   // marked and its figures beside it, by the closed form of the cash flows
   // to the call (the accrued coupon paid with the call price); Copy Results
@@ -616,14 +644,14 @@ class DetailsWindowTest : public QObject {
     QVERIFY(Calls->item(1, 0)->font().bold());
     QCOMPARE(Calls->item(0, 7)->text(), QString());
 
-    // Coupons 145/365 of a period away and whole periods on; the call
-    // 170/366 of a period after the third coupon, paying 97 and the
-    // 30/360 coupon of 166 days.
+    // On the bond's 30/360: coupons 144/360 of a period away and whole
+    // periods on; the call 166/360 of a period after the third coupon,
+    // paying 97 and the coupon of those 166 days.
     const auto ToCall = [](double Yield) {
-      const double First = 145.0 / 365.0;
+      const double First = 144.0 / 360.0;
       double Price = 0.0;
       for (int K = 0; K < 3; ++K) Price += 6.0 / std::pow(1 + Yield, First + K);
-      return Price + (97.0 + 6.0 * 166 / 360) / std::pow(1 + Yield, First + 2 + 170.0 / 366);
+      return Price + (97.0 + 6.0 * 166 / 360) / std::pow(1 + Yield, First + 2 + 166.0 / 360);
     };
     const double Worst = FigureOf(Field("YieldToWorstField"));
     QVERIFY2(std::abs(ToCall(Worst) - 98.37) < 1e-10, qPrintable(Field("YieldToWorstField")->text()));

@@ -207,8 +207,9 @@ class ClipboardCommandsTest : public QObject {
     Calculate(Form);
     QTest::keyClick(Form->Edit4, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     const QStringList Lines = Clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(Lines.size(), 14);
+    QCOMPARE(Lines.size(), 15);
     QCOMPARE(Lines[10], QStringLiteral("Accrued interest\t3.6"));  // 6 × 216/360
+    QCOMPARE(Lines[14], QStringLiteral("Yield basis\t30/360"));
     const double Clean = Lines[11].section(QLatin1Char('\t'), 1).toDouble();
     QVERIFY(std::abs(Clean - 94.77) < 1e-12);
     QVERIFY(std::abs(Lines[12].section(QLatin1Char('\t'), 1).toDouble() - 6 / 94.77) < 1e-12);
@@ -216,7 +217,7 @@ class ClipboardCommandsTest : public QObject {
     Key(Qt::Key_D, Qt::ControlModifier);
     QPointer<QWidget> Details = quillet::ui::DetailsWindowOf(*Form);
     QVERIFY(Details);
-    for (int I = 7; I < 14; ++I) {
+    for (int I = 7; I < 15; ++I) {
       const QString Label = Lines[I].section(QLatin1Char('\t'), 0, 0);
       const QString Shown = Lines[I].section(QLatin1Char('\t'), 1);
       bool Found = false;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableWidget>
 
 #include "tests/ui/schedules/CouponsDialogSupport.h"
@@ -76,7 +77,8 @@ class GenerateCouponsTest : public QObject {
     InDialog([&] { PressCtrlG(); },
              [&](QDialog* Dialog) {
                const QStringList Expected{"Maturity date", "Coupon rate (% a year)", "Coupons a year",
-                                          "Face value", "Accrual basis", "Quoted price", "Calls and puts"};
+                                          "Face value", "Accrual basis", "Yield basis", "Ex-coupon days",
+                                          "Quoted price", "Calls and puts"};
                QStringList Labelled;
                for (QLabel* Label : Dialog->findChildren<QLabel*>()) {
                  if (!Label->buddy()) continue;
@@ -163,7 +165,10 @@ class GenerateCouponsTest : public QObject {
   }
 
   // End of month and an odd first coupon, ticked with their access keys;
-  // payments with decimals are written in full.
+  // payments with decimals are written in full. Without an issue date the
+  // short first period runs from the cycle's date before, 31 August 2003
+  // (106 of the 183 days back from 15 December), and the period after the
+  // first coupon is 76 of the cycle period's 182 days.
   void endOfMonthAndAnOddFirstCoupon() {
     SetPicker(Form, 's', ExampleStand);
     InDialog([&] { PressCtrlG(); },
@@ -181,8 +186,8 @@ class GenerateCouponsTest : public QObject {
                QCOMPARE(RowCount(Dialog), QStringLiteral("4 rows"));
                QTest::mouseClick(OkButton(Dialog), Qt::LeftButton);
              });
-    QCOMPARE(GridFlows(Form), (TFlows{{"12/15/2003", "2.625"},
-                                      {"2/29/2004", "2.625"},
+    QCOMPARE(GridFlows(Form), (TFlows{{"12/15/2003", "1.5204918032786885"},
+                                      {"2/29/2004", "1.0961538461538463"},
                                       {"8/31/2004", "2.625"},
                                       {"2/28/2005", "102.625"}}));
   }
@@ -362,9 +367,9 @@ class GenerateCouponsTest : public QObject {
   }
 
   // A quoted clean price writes the dirty price, clean + accrued interest,
-  // into Spot Price; the bond keeps its terms, and the dialog opens with
-  // them. A dirty price is written as it is; an empty field leaves the
-  // Spot Price.
+  // into Spot Price; the bond keeps its terms, the quote among them, and
+  // the dialog opens with them. A dirty price is written as it is; the
+  // kept quote writes the Spot Price again on OK; an empty field leaves it.
   void aQuotedPriceWritesTheDirtyPrice() {
     SetPicker(Form, 's', ExampleStand);
     TypePrice(Form, QStringLiteral("90"));
@@ -393,7 +398,7 @@ class GenerateCouponsTest : public QObject {
              [&](QDialog* Dialog) {
                QCOMPARE(Field<QLineEdit>(Dialog, "CouponRate")->text(), QStringLiteral("6"));
                QCOMPARE(Field<QComboBox>(Dialog, "AccrualBasis")->currentText(), QStringLiteral("30/360"));
-               QCOMPARE(Field<QLineEdit>(Dialog, "QuotedPrice")->text(), QString());  // a quote is for one use
+               QCOMPARE(Field<QLineEdit>(Dialog, "QuotedPrice")->text(), QStringLiteral("94.77"));
                TypeQuotedPrice(Dialog, QStringLiteral("99.125"));
                PressAlt(Dialog, 't');
                QTRY_VERIFY(Field<QRadioButton>(Dialog, "DirtyPrice")->isChecked());
@@ -404,7 +409,111 @@ class GenerateCouponsTest : public QObject {
     QCOMPARE(Form->Edit4->Text(), QStringLiteral("99.125"));
     TypePrice(Form, QStringLiteral("99.5"));
     InDialog([&] { PressCtrlG(); }, [&](QDialog*) { Key(Qt::Key_Return); });
+    QCOMPARE(Form->Edit4->Text(), QStringLiteral("99.125"));
+    TypePrice(Form, QStringLiteral("99.5"));
+    InDialog([&] { PressCtrlG(); },
+             [&](QDialog* Dialog) {
+               QVERIFY(Field<QRadioButton>(Dialog, "DirtyPrice")->isChecked());
+               TypeQuotedPrice(Dialog, QString());
+               Key(Qt::Key_Return);
+             });
     QCOMPARE(Form->Edit4->Text(), QStringLiteral("99.5"));
+    QVERIFY(!quillet::ui::KeptTerms(*Form)->QuotedPrice);
+  }
+
+  // The market's terms typed with their access keys: the 4 % quarterly
+  // Actual/360 bond of the conventions page, issued 5 August 2025 with a
+  // long first coupon on 15 December, a clean 99.92 per 100 of a face of
+  // 1,000; a penultimate coupon off the cycle is refused beside its field.
+  // The bond keeps every term, and the dialog opens with them.
+  void theMarketsTermsTypedWithTheirKeys() {
+    SetPicker(Form, 's', QDate(2025, 10, 20));
+    InDialog([&] { PressCtrlG(); },
+             [&](QDialog* Dialog) {
+               TypeTerms(Dialog, QDate(2026, 12, 15), QStringLiteral("4"), QStringLiteral("4 (quarterly)"));
+               PressAlt(Dialog, 'f');
+               Retype(Field<QLineEdit>(Dialog, "FaceValue"), QStringLiteral("1000"));
+               PressAlt(Dialog, 'd');
+               QTRY_VERIFY(Field<QCheckBox>(Dialog, "FirstCouponTick")->isChecked());
+               Key(Qt::Key_Tab);
+               StepPicker(Field<QDateEdit>(Dialog, "FirstCouponDate"), QDate(2025, 12, 15));
+               PressAlt(Dialog, 'i');
+               QTRY_VERIFY(Field<QCheckBox>(Dialog, "IssueDateTick")->isChecked());
+               Key(Qt::Key_Tab);
+               StepPicker(Field<QDateEdit>(Dialog, "IssueDate"), QDate(2025, 8, 5));
+               ChooseBasis(Dialog, QStringLiteral("Actual/360"));
+               QCOMPARE(Field<QComboBox>(Dialog, "YieldBasis")->currentText(),
+                        QStringLiteral("The accrual basis (Actual/360)"));
+
+               // Two periods before the maturity: not the last regular date.
+               PressAlt(Dialog, 'p');
+               QTRY_VERIFY(Field<QCheckBox>(Dialog, "PenultimateTick")->isChecked());
+               Key(Qt::Key_Tab);
+               StepPicker(Field<QDateEdit>(Dialog, "PenultimateDate"), QDate(2026, 6, 15));
+               QCOMPARE(Reason(Dialog, "PenultimateDate"),
+                        QStringLiteral("The penultimate coupon must be the last coupon date before the maturity: "
+                                       "less than two coupon periods before it."));
+               QVERIFY(!OkButton(Dialog)->isEnabled());
+               PressAlt(Dialog, 'p');
+               QTRY_VERIFY(!Field<QCheckBox>(Dialog, "PenultimateTick")->isChecked());
+               QCOMPARE(Reason(Dialog, "PenultimateDate"), QString());
+
+               PressAlt(Dialog, 'x');
+               QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+               QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+               QCOMPARE(Field<QSpinBox>(Dialog, "ExCouponDays")->value(), 3);
+               TypeQuotedPrice(Dialog, QStringLiteral("99.92"));
+               QCOMPARE(Field<QLabel>(Dialog, "AccruedInterest")->text(),
+                        QStringLiteral("Accrued interest: 8.444444444444445 (Actual/360 from 8/5/2025). "
+                                       "Spot Price: 1007.6444444444444."));
+               QCOMPARE(RowCount(Dialog), QStringLiteral("5 rows"));
+               QVERIFY(OkButton(Dialog)->isEnabled());
+               Key(Qt::Key_Return);
+             });
+    QCOMPARE(GridFlows(Form), (TFlows{{"12/15/2025", "14.666666666666666"},
+                                      {"3/15/2026", "10"},
+                                      {"6/15/2026", "10.222222222222221"},
+                                      {"9/15/2026", "10.222222222222221"},
+                                      {"12/15/2026", "1010.1111111111111"}}));
+    QCOMPARE(Form->Edit4->Text(), QStringLiteral("1007.6444444444444"));
+    const std::optional<quillet::TBondTerms> Kept = quillet::ui::KeptTerms(*Form);
+    QVERIFY(Kept && Kept->QuotedPrice);
+    QCOMPARE(*Kept->QuotedPrice, 99.92);
+    QCOMPARE(Kept->ExCouponDays, 3);
+    QVERIFY(Kept->IssueDate && !Kept->Penultimate);
+
+    // A change of the terms keeps the clean quote: on Actual/Actual (ICMA)
+    // periods for the yield, and on the stand date a day later, the Spot
+    // Price follows.
+    SetPicker(Form, 's', QDate(2025, 10, 21));
+    InDialog([&] { PressCtrlG(); },
+             [&](QDialog* Dialog) {
+               QCOMPARE(Field<QLineEdit>(Dialog, "QuotedPrice")->text(), QStringLiteral("99.92"));
+               QCOMPARE(Field<QSpinBox>(Dialog, "ExCouponDays")->value(), 3);
+               auto* List = Field<QComboBox>(Dialog, "YieldBasis");
+               PressAlt(Dialog, 's');
+               QVERIFY(List->hasFocus());
+               QTest::keyClick(List, Qt::Key_Down);
+               QCOMPARE(List->currentText(), QStringLiteral("Actual/Actual (ICMA)"));
+               Key(Qt::Key_Return);
+             });
+    QCOMPARE(Form->Edit4->Text(), QStringLiteral("1007.7555555555556"));
+    QVERIFY(quillet::ui::KeptTerms(*Form)->YieldBasis == quillet::TYieldBasis::ActualActualIcma);
+
+    // Three business days before Monday 15 December the bond trades
+    // ex-coupon: the grid leaves that coupon out, and the interest is
+    // negative, the five days to the coupon date.
+    SetPicker(Form, 's', QDate(2025, 12, 10));
+    InDialog([&] { PressCtrlG(); },
+             [&](QDialog* Dialog) {
+               QVERIFY(Field<QLabel>(Dialog, "AccruedInterest")
+                           ->text()
+                           .startsWith(QStringLiteral("Accrued interest: -0.5555555555555556 (Actual/360, ex-coupon "
+                                                      "to 12/15/2025). Spot Price: ")));
+               QCOMPARE(RowCount(Dialog), QStringLiteral("4 rows"));
+               Key(Qt::Key_Return);
+             });
+    QCOMPARE(GridFlows(Form).front().first, QStringLiteral("3/15/2026"));
   }
 
   // A quoted price that cannot be read, or cannot be clean, says why beside

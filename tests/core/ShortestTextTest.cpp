@@ -1,4 +1,4 @@
-#include "core/schedules/ShortestText.h"
+#include "core/ShortestText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ui/schedules/CallsEditor.h"
 
 #include <QAction>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -44,10 +44,10 @@ TCallsEditor::TCallsEditor(QWidget* Parent) : QWidget(Parent) {
   FTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed);
   FTable->setToolTip(QStringLiteral("Type over a date or a price, or press F2 to edit it; Delete removes the row"));
-  // Room for four rows, the dialog staying low enough for a small screen;
-  // more scroll.
-  FTable->setFixedHeight(FTable->verticalHeader()->defaultSectionSize() * 4 +
-                         FTable->horizontalHeader()->sizeHint().height() + 2 * FTable->frameWidth());
+  // Room for four rows at least; the table takes the height that the
+  // terms beside it leave.
+  FTable->setMinimumHeight(FTable->verticalHeader()->defaultSectionSize() * 4 +
+                           FTable->horizontalHeader()->sizeHint().height() + 2 * FTable->frameWidth());
   auto* Remove = new QAction(QStringLiteral("Remove"), FTable);
   Remove->setShortcut(QKeySequence::Delete);
   Remove->setShortcutContext(Qt::WidgetShortcut);
@@ -77,17 +77,17 @@ TCallsEditor::TCallsEditor(QWidget* Parent) : QWidget(Parent) {
 
   auto* Caption = new QLabel(QStringLiteral("Calls and p&uts"), this);
   Caption->setBuddy(FTable);
-  auto* Buttons = new QVBoxLayout;
-  for (QPushButton* Each : {FAddCall, FAddPut, FAddFrom, FRemove}) Buttons->addWidget(Each);
-  Buttons->addStretch();
-  auto* Row = new QHBoxLayout;
-  Row->setContentsMargins(0, 0, 0, 0);
-  Row->addWidget(FTable, 1);
-  Row->addLayout(Buttons);
+  // The table over its buttons, two a row.
+  auto* Buttons = new QGridLayout;
+  Buttons->addWidget(FAddCall, 0, 0);
+  Buttons->addWidget(FAddPut, 0, 1);
+  Buttons->addWidget(FAddFrom, 1, 0);
+  Buttons->addWidget(FRemove, 1, 1);
   auto* Layout = new QVBoxLayout(this);
   Layout->setContentsMargins(0, 0, 0, 0);
   Layout->addWidget(Caption);
-  Layout->addLayout(Row);
+  Layout->addWidget(FTable, 1);
+  Layout->addLayout(Buttons);
   Layout->addWidget(FReason);
   setTabOrder(FTable, FAddCall);
   setTabOrder(FAddCall, FAddPut);

@@ -190,16 +190,19 @@ void TGenerateCouponsDialog::CreateFields() {
   FAccrued->setWordWrap(true);
   Grid->addWidget(FAccrued, Row++, 0, 1, 3);
 
-  FCalls = new TCallsEditor(this);
-  Grid->addWidget(FCalls, Row++, 0, 1, 3);
 
   FRowCount = new QLabel(this);
   FRowCount->setObjectName(QStringLiteral("RowCount"));
   FRowCount->setWordWrap(true);
   Grid->addWidget(FRowCount, Row++, 0, 1, 3);
 
+  // The calls and puts in a column of their own beside the terms, so that
+  // the dialog stays low enough for a small screen.
+  FCalls = new TCallsEditor(this);
+  Grid->addWidget(FCalls, 0, 3, Row, 1);
+
   FButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  Grid->addWidget(FButtons, Row++, 0, 1, 3);
+  Grid->addWidget(FButtons, Row++, 0, 1, 4);
   Grid->setColumnStretch(2, 1);
 
   setTabOrder(FMaturity, FRate);

@@ -62,6 +62,8 @@
 #include "core/Calculate.h"
 #include "core/DateTime.h"
 #include "core/YearFraction.h"
+#include "core/calendars/BusinessDays.h"
+#include "core/market/StreetYield.h"
 #include "core/schedules/ScheduleFile.h"
 
 namespace quillet {
@@ -86,12 +88,17 @@ struct TCandidate {
   TCalcInput Input;          // SquareMWanted set for Square-M around the horizon
   TFormatSettings Settings{"yyyy-MM-dd", '-', '.'};  // the form of Input's texts
   TDateTime Today = 0.0;     // for two-number dates and two-digit years
-  // The bond's coupon terms, where it has them: with calls or puts its
-  // figures give the yield to worst and its date.
+  // The bond's coupon terms, where it has them, and the business days of
+  // their calendar: its figures then hold the market's.
   std::optional<TBondTerms> Terms;
+  TIsBusinessDay IsBusinessDay = IsWeekday;
+  // A bond of a table of bonds: its "Name" cell, where the table has that
+  // column (Name is then "FILE:LINE").
+  std::optional<std::string> TableName;
   // A callable bond whose worst date is a call is computed to that call
   // (the cash flows that the holder can count on), as an immunisation
-  // takes it; otherwise to its maturity.
+  // takes it; otherwise to its maturity. With calls or puts in Terms the
+  // figures give the yield to worst and its date.
   bool ToWorst = false;
   // Set where the candidate takes no part before anything is computed (its
   // file cannot be read, it names another stand date or convention): one
@@ -133,6 +140,7 @@ TCandidate CandidateFromFile(std::string Name, const TScheduleFile& File, const 
 // One candidate's figures, the main window's and the Details window's.
 struct TCandidateFigures {
   std::string Name;
+  std::optional<std::string> TableName;  // the candidate's
   TCandidateOutcome Outcome = TCandidateOutcome::Refused;
   // Warning: the warning text on one line; Error and Undetermined: the
   // Details window's explanation; Refused: the refusal. Empty for Ok.
@@ -151,6 +159,10 @@ struct TCandidateFigures {
   double ModifiedDuration = 0.0;
   double Convexity = 0.0;
   double DV01 = 0.0;
+  // For a bond with terms, where the yield was solved: the accrued
+  // interest, the clean price, the current and the street-convention yield
+  // at the price, with the terms' calendar.
+  std::optional<TMarketFigures> Market;
   // For a bond with calls whose worst can be found: the least
   // street-convention yield of its calls and maturity, and its date.
   std::optional<double> YieldToWorst;

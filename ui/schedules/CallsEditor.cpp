@@ -61,7 +61,7 @@ TCallsEditor::TCallsEditor(QWidget* Parent) : QWidget(Parent) {
     return Made;
   };
   FAddCall = Button(QStringLiteral("Ne&w call"), "AddCallButton");
-  FAddPut = Button(QStringLiteral("&New put"), "AddPutButton");
+  FAddPut = Button(QStringLiteral("New put"), "AddPutButton");
   FAddFrom = Button(QStringLiteral("Callable on eac&h coupon from"), "AddCallableFromButton");
   FAddFrom->setToolTip(QStringLiteral("A call on every coupon date from a first call date, at one price"));
   FRemove = Button(QStringLiteral("Remo&ve"), "RemoveCallButton");
@@ -75,7 +75,7 @@ TCallsEditor::TCallsEditor(QWidget* Parent) : QWidget(Parent) {
   FReason->setObjectName(QStringLiteral("CallsTableReason"));
   FReason->setWordWrap(true);
 
-  auto* Caption = new QLabel(QStringLiteral("Calls and p&uts"), this);
+  auto* Caption = new QLabel(QStringLiteral("Calls and puts"), this);
   Caption->setBuddy(FTable);
   // The table over its buttons, two a row.
   auto* Buttons = new QGridLayout;

@@ -99,9 +99,8 @@ TEST(TableCandidates, AScheduleFilesTermsGiveItsMarketFigures) {
             (std::vector<std::string>{"2000-10-21", "3.6", "94.77"}));
   EXPECT_EQ(std::stod(Cells[12]), 6 / 94.77);
   EXPECT_NEAR(std::stod(Cells[13]), 0.07422297897498079, 1e-15);
-  // A bond without terms: its stand date alone.
-  const std::vector<std::string> Bare = CellsOf(Lines[2]);
   // A bond without terms: its stand date alone, and no calls either.
+  const std::vector<std::string> Bare = CellsOf(Lines[2]);
   EXPECT_EQ(std::vector<std::string>(Bare.begin() + 10, Bare.end()),
             (std::vector<std::string>{"", "", "", "", "", ""}));
 }

@@ -7,6 +7,7 @@
 
 #include "core/Analytics.h"
 #include "core/Faults.h"
+#include "core/callable/Calls.h"
 #include "core/fast/BatchExp.h"
 #include "core/FloatFaults.h"
 #include "core/measures/Measures.h"
@@ -275,9 +276,25 @@ TCandidateFigures ComputeCandidate(const TCandidate& Candidate) {
     Out.Reason = Candidate.Refusal;
     return Out;
   }
+  // A callable bond: its worst, and the cash flows to that call where the
+  // candidate is taken to its worst.
+  TCalcInput Input = Candidate.Input;
+  TFormatSettings Settings = Candidate.Settings;
+  if (Candidate.Terms) {
+    const TCallFigures Calls = ComputeCallFigures(Input, *Candidate.Terms, Settings, Candidate.Today);
+    if (const TRedemptionFigures* Worst = Calls.WorstRow()) {
+      Out.YieldToWorst = Worst->Street.Yield;
+      Out.WorstDate = Worst->Date;
+      if (Candidate.ToWorst && Worst->Kind == TRedemptionKind::Call) {
+        Input = InputToDate(Candidate.Input, Candidate.Settings, Candidate.Today, Worst->Date, Worst->Payment);
+        Settings = RedemptionInputSettings;
+        Out.ToCall = Worst->Date;
+      }
+    }
+  }
   TMeasures Measures;
   try {
-    Measures = ComputeMeasures(Candidate.Input, Candidate.Settings, Candidate.Today);
+    Measures = ComputeMeasures(Input, Settings, Candidate.Today);
   } catch (const EMathError& Fault) {
     Out.Outcome = TCandidateOutcome::Error;
     Out.Reason = "The figures cannot be computed for these cash flows: " + LowerFirst(Fault.what()) + ".";

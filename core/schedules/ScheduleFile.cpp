@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "core/Conversions.h"
 #include "core/Faults.h"
@@ -81,6 +83,16 @@ bool SameWord(std::string_view A, std::string_view B) {
 // E0 80 AF), no surrogate (ED A0 80), nothing beyond U+10FFFF.
 bool IsUtf8Text(std::string_view Bytes) {
   for (std::size_t Pos = 0; Pos < Bytes.size();) {
+    // Eight bytes at a time where they are ASCII without a NUL.
+    if (Pos + 8 <= Bytes.size()) {
+      std::uint64_t Word;
+      std::memcpy(&Word, Bytes.data() + Pos, 8);
+      constexpr std::uint64_t High = 0x8080808080808080u, Ones = 0x0101010101010101u;
+      if ((Word & High) == 0 && ((Word - Ones) & ~Word & High) == 0) {
+        Pos += 8;
+        continue;
+      }
+    }
     if (Bytes[Pos] == '\0') return false;
     const std::size_t Length = Utf8CharLength(Bytes.substr(Pos));
     if (Length == 0) return false;
@@ -593,7 +605,7 @@ std::string ScheduleFileText(std::string_view Bytes) {
 }
 
 TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Settings, TDateTime Today,
-                               TScheduleExtras* Extras) {
+                               TScheduleExtras* Extras, TScheduleValues* Values) {
   const std::string Decoded = ScheduleFileText(Bytes);
   Bytes = Decoded;
   if (IsBondTable(Bytes))
@@ -602,6 +614,7 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
                              "--results and --immunise read it; a schedule file holds one bond.");
 
   TScheduleReading Reading{Settings, Today, std::nullopt, 1, 1, true};
+  Reading.Texts = Values == nullptr;
   TScheduleFile File;
   TScheduleExtras Kept;
   TTermLines Terms;
@@ -689,8 +702,7 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
   if (First < Lines.size()) {
     Reading.FirstLine = static_cast<int>(First) + 1;
     TCellsBeyond Beyond;
-    File.Rows = ReadScheduleText(Bytes.substr(static_cast<std::size_t>(Lines[First].data() - Bytes.data())), Reading,
-                                 &Beyond);
+    File.Rows = detail::ReadScheduleLines(std::span(Lines).subspan(First), Reading, Extras ? &Beyond : nullptr, Values);
     Kept.Columns = std::move(Beyond.Header);
     Kept.Cells = std::move(Beyond.Rows);
   }

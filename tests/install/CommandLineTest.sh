@@ -131,6 +131,13 @@ bonds.csv:4,Wrong,"Cannot be read: line 4: Accrual: ""30/365"" is no accrual bas
 unread-bonds.csv:2,,"Cannot be read: line 2: Settlement days: Settlement days must be a whole number from 0 to 5, not ""9"".",,,,,,,,,,,,,,
 unread-bonds.csv:3,,Cannot be read: line 3: The coupon terms need a maturity and a coupon rate.,,,,,,,,,,,,,,
 LINES
+  # The lines are written as they are done, so the header knows of the
+  # Name column before the first line: a schedule file named before the
+  # table has the column too, empty.
+  run_program "$program" --results without-m2.csv bonds.csv
+  [ "$(head -n 1 <<<"$out")" = "File,Name,Outcome,Yield,D1,Square-M,H,Modified duration,Convexity,DV01,$market_columns,Yield to worst,Worst date" ] ||
+    fail "--results' header with a named table last: $out"
+  [[ "$(sed -n 2p <<<"$out")" == without-m2.csv,,ok,* ]] || fail "the schedule file's line before a named table: $out"
 }
 
 table_immunise() {

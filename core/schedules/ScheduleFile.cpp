@@ -149,8 +149,9 @@ std::size_t HeaderLine(const std::vector<std::string_view>& Lines, const TSchedu
 
 // A cell that the file kept, written so that it reads back as the same
 // cell: quoted where it holds a separator that a line of the file may be
-// split at (a comma, a semicolon, a tab), a quote or a line break, or
-// begins or ends with a blank that reading would trim.
+// split at (a comma, a semicolon, a tab), a quote or a line break, begins
+// or ends with a blank that reading would trim, or begins with U+FEFF,
+// which at the start of the file would be read as its byte-order mark.
 std::string KeptCell(std::string_view Cell) {
   auto Blank = [](std::string_view Edge) {
     return Edge.starts_with(" ") || Edge.starts_with("\xC2\xA0") || Edge.starts_with("\xE2\x80\xAF");
@@ -158,7 +159,8 @@ std::string KeptCell(std::string_view Cell) {
   auto BlankEnd = [](std::string_view Edge) {
     return Edge.ends_with(" ") || Edge.ends_with("\xC2\xA0") || Edge.ends_with("\xE2\x80\xAF");
   };
-  if (Cell.find_first_of(",;\t\"\r\n") == std::string_view::npos && !Blank(Cell) && !BlankEnd(Cell))
+  if (Cell.find_first_of(",;\t\"\r\n") == std::string_view::npos && !Blank(Cell) && !BlankEnd(Cell) &&
+      !Cell.starts_with("\xEF\xBB\xBF"))
     return std::string(Cell);
   std::string Quoted = "\"";
   for (char C : Cell) {
@@ -186,8 +188,8 @@ bool WritesLine(const TScheduleFile& Inputs, std::string_view Key) {
   if (Key == FirstCouponKey) return Inputs.Terms->FirstCoupon.has_value();
   if (Key == IssueKey) return Inputs.Terms->IssueDate.has_value();
   if (Key == PenultimateKey) return Inputs.Terms->Penultimate.has_value();
-  if (Key == YieldBasisKey) return YieldBasisOf(*Inputs.Terms) != Inputs.Terms->Basis;
-  if (Key == ExCouponKey) return Inputs.Terms->ExCouponDays != 0;
+  // The yield basis and the ex-coupon days have a value always, written
+  // where it is not the default or where the line keeps further cells.
   if (Key == QuotedPriceKey || Key == QuotedAsKey) return Inputs.Terms->QuotedPrice.has_value();
   return true;
 }
@@ -196,6 +198,11 @@ bool WritesLine(const TScheduleFile& Inputs, std::string_view Key) {
 // it in Extras.
 struct TLineWriter {
   const TScheduleExtras* Extras = nullptr;
+  // Whether the line of the input named Key keeps further cells.
+  bool Keeps(std::string_view Key) const {
+    return Extras && std::any_of(Extras->InputCells.begin(), Extras->InputCells.end(),
+                                 [Key](const auto& Input) { return Input.first == Key; });
+  }
   std::string operator()(std::string_view Key, std::string_view Value) const {
     std::string Text = std::string(Key) + "," + QuoteCell(Value, ',');
     if (Extras)
@@ -236,10 +243,12 @@ std::string TermLines(const TBondTerms& Terms, const TLineWriter& Line) {
   if (Terms.IssueDate) Text += Line(IssueKey, IsoDateText(*Terms.IssueDate));
   Text += Line(AccrualKey, AccrualBasisName(Terms.Basis));
   // The newer terms only where they are set, so that a bond without them
-  // writes the file that it always wrote.
+  // writes the file that it always wrote; a line of the default value
+  // that the file had with further cells stays, to keep them.
   if (Terms.Penultimate) Text += Line(PenultimateKey, IsoDateText(*Terms.Penultimate));
-  if (YieldBasisOf(Terms) != Terms.Basis) Text += Line(YieldBasisKey, AccrualBasisName(YieldBasisOf(Terms)));
-  if (Terms.ExCouponDays != 0) Text += Line(ExCouponKey, std::to_string(Terms.ExCouponDays));
+  if (YieldBasisOf(Terms) != Terms.Basis || Line.Keeps(YieldBasisKey))
+    Text += Line(YieldBasisKey, AccrualBasisName(YieldBasisOf(Terms)));
+  if (Terms.ExCouponDays != 0 || Line.Keeps(ExCouponKey)) Text += Line(ExCouponKey, std::to_string(Terms.ExCouponDays));
   if (Terms.QuotedPrice) {
     Text += Line(QuotedPriceKey, ShortestDecimalText(*Terms.QuotedPrice));
     Text += Line(QuotedAsKey, QuoteKindName(Terms.QuotedAs));

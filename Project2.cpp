@@ -16,10 +16,15 @@ int main(int argc, char** argv) {
   quillet::ui::SetApplicationNameAndVersion();
   if (const auto Status = quillet::ui::AnswerBeforeApplication(argc, argv)) return *Status;
   quillet::ui::TDisplayStart DisplayStart(argv[0]);
-  quillet::platform::TApplication Application(argc, argv);
+  // The toolkit's options stand before "--"; after it every argument is a
+  // file, which the application object is not shown.
+  const int ToolkitArgc = quillet::ui::ToolkitArgumentCount(argc, argv);
+  int ApplicationArgc = ToolkitArgc;
+  quillet::platform::TApplication Application(ApplicationArgc, argv);
   DisplayStart.End();
   quillet::ui::SetDesktopIdentity();
-  const quillet::ui::TCommandLine CommandLine = quillet::ui::ParseCommandLine(Application.arguments());
+  const quillet::ui::TCommandLine CommandLine = quillet::ui::ParseCommandLine(
+      quillet::ui::ArgumentsAfterToolkit(Application.arguments(), argc, argv, ToolkitArgc));
   if (!CommandLine.StartWindow) return quillet::ui::FinishCommandLine(CommandLine);
   auto* Form = Application.CreateForm<TForm8>();
   quillet::ui::Attach(*Form);

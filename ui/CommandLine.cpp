@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -347,7 +348,7 @@ TCommandLine ParseCommandLine(const QStringList& Arguments) {
     return CommandLine;
   };
 
-  // The toolkit takes its options wherever they stand, also after "--".
+  // The toolkit takes its options wherever they stand before "--".
   const QStringList Own = WithoutToolkitOptions(Arguments);
   TOptionsParser Options;
   if (!Options.Parser.parse(Own)) return Usage(Options.Parser.errorText());
@@ -391,11 +392,28 @@ int FinishCommandLine(const TCommandLine& CommandLine) {
 QStringList WithoutToolkitOptions(const QStringList& Arguments) {
   QStringList Left;
   for (qsizetype I = 0; I < Arguments.size();) {
+    if (I > 0 && Arguments.at(I) == QLatin1String("--")) {
+      Left += Arguments.sliced(I);
+      break;
+    }
     const qsizetype Width = ToolkitOptionWidth(Arguments, I);
     if (Width == 0) Left << Arguments.at(I);
     I += std::max<qsizetype>(Width, 1);
   }
   return Left;
+}
+
+int ToolkitArgumentCount(int Argc, const char* const* Argv) {
+  for (int I = 1; I < Argc; ++I)
+    if (Argv[I] && std::string_view(Argv[I]) == "--") return I;
+  return Argc;
+}
+
+QStringList ArgumentsAfterToolkit(const QStringList& Left, int Argc, const char* const* Argv, int ToolkitArgc) {
+  QStringList Arguments = Left;
+  // Decoded as the application object decodes the others.
+  for (int I = ToolkitArgc; I < Argc; ++I) Arguments << QString::fromLocal8Bit(Argv[I]);
+  return Arguments;
 }
 
 QString ArgumentText(const char* Argument) {

@@ -4,8 +4,8 @@
 // that it does not know, or an option given twice, ends it with a message
 // and status 2. The toolkit's own options (-platform, -style, ...) are
 // taken by the application object before the command line is read, where
-// the window starts. One argument may follow the options: a schedule file
-// to open once the window shows. --results and --immunise write their
+// the window starts, before "--" only. One argument may follow the options:
+// a schedule file to open once the window shows. --results and --immunise write their
 // tables on standard output, of many files named by their bytes; there the
 // toolkit's options are unknown and every argument after "--" is a file.
 
@@ -65,10 +65,21 @@ std::string ArgumentBytes(const QString& Text);
 
 // Arguments without the toolkit's own options (-platform NAME, -style NAME,
 // -reverse, X11's -display NAME, ... also with two dashes), and their values,
-// wherever they stand: what the application object leaves of the command
-// line. It takes every option that one of the toolkit's parts may take, so
-// that none is ever judged as ours.
+// wherever they stand before "--": what the application object leaves of
+// the command line. It takes every option that one of the toolkit's parts
+// may take, so that none is ever judged as ours. From "--" on every
+// argument stays: each is a FILE.
 QStringList WithoutToolkitOptions(const QStringList& Arguments);
+
+// How many of the program's Argc arguments Argv the application object is
+// given to take its options from: those before the first "--", so that an
+// argument after it (a file named "-reverse") stays a FILE.
+int ToolkitArgumentCount(int Argc, const char* const* Argv);
+
+// The command line once the application object has taken its options from
+// the first ToolkitArgc of the Argc arguments Argv: Left, what it left of
+// them (QCoreApplication::arguments), then the arguments from "--" on.
+QStringList ArgumentsAfterToolkit(const QStringList& Left, int Argc, const char* const* Argv, int ToolkitArgc);
 
 // Answers a command line that opens no window (--help, --version, a wrong
 // command line) from the program's own arguments before the application

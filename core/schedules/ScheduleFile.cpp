@@ -15,7 +15,10 @@ namespace {
 const char* const StandKey = "Stand date";
 const char* const HorizonKey = "Horizon";
 const char* const PriceKey = "Price";
-const char* const SpotPriceKey = "Spot Price";  // the window's label for it
+// The window's own labels of the horizon and the price, which name them in
+// a file too.
+const char* const InvHorizonKey = "Inv.Horizon";
+const char* const SpotPriceKey = "Spot Price";
 const char* const YearKey = "Year";
 const char* const SquareMKey = "M2";
 const char* const MaturityKey = "Maturity";
@@ -380,8 +383,10 @@ void CheckTermLines(TTermLines& Lines, const std::optional<TDateTime>& StandDate
 }
 
 // The index in InputKeys of the input that a line's first cell names
-// (any case; "Spot Price" is the price), or the count of them for none.
+// (any case; "Inv.Horizon" is the horizon, "Spot Price" the price), or the
+// count of them for none.
 std::size_t InputNamed(std::string_view Key) {
+  if (SameWord(Key, InvHorizonKey)) Key = HorizonKey;
   if (SameWord(Key, SpotPriceKey)) Key = PriceKey;
   for (std::size_t I = 0; I < std::size(InputKeys); ++I)
     if (SameWord(Key, InputKeys[I])) return I;
@@ -409,6 +414,7 @@ EScheduleTextError NoInput(const std::string& Key, int LineNumber) {
   for (std::size_t I = 0; I < std::size(InputKeys); ++I) {
     Names += I == 0 ? "" : I + 1 == std::size(InputKeys) ? " or " : ", ";
     Names += InputKeys[I];
+    if (InputKeys[I] == std::string_view(HorizonKey)) Names += std::string(" (or ") + InvHorizonKey + ")";
     if (InputKeys[I] == std::string_view(PriceKey)) Names += std::string(" (or ") + SpotPriceKey + ")";
   }
   return EScheduleTextError(LineNumber, 1,
@@ -514,21 +520,22 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
     auto Once = [&](bool Given) {
       if (Given) throw EScheduleTextError(LineNumber, 1, QuotedForMessage(Key) + " is given twice.");
     };
-    if (SameWord(Key, StandKey) || SameWord(Key, HorizonKey)) {
-      std::optional<TDateTime>& Date = SameWord(Key, StandKey) ? File.StandDate : File.HorizonDate;
+    const std::string_view Named = InputKeys[Input];  // whichever of its names the line gives
+    if (Named == StandKey || Named == HorizonKey) {
+      std::optional<TDateTime>& Date = Named == StandKey ? File.StandDate : File.HorizonDate;
       Once(Date.has_value());
       Date = ReadScheduleDate(Value, Settings, Today, /*IsoFirst=*/true);
       if (!Date) throw Fault(QuotedForMessage(Value) + " is not a date.");
       if (!IsPickerDate(*Date))
         throw Fault(QuotedForMessage(Value) + " is outside the dates that the " +
-                    (SameWord(Key, StandKey) ? "stand date" : "horizon") + " can take, " +
+                    (Named == StandKey ? "stand date" : "horizon") + " can take, " +
                     IsoDateText(FirstPickerDay) + " to " + IsoDateText(LastPickerDay) + ".");
-    } else if (InputKeys[Input] == std::string_view(PriceKey)) {
+    } else if (Named == PriceKey) {
       Once(File.Price.has_value());
       File.Price = Value.empty() ? std::optional<std::string>("")
                                  : ReadScheduleAmount(Value, Settings, Settings.DecimalSeparator, Comma);
       if (!File.Price) throw Fault(QuotedForMessage(Value) + " is not a number.");
-    } else if (SameWord(Key, YearKey)) {
+    } else if (Named == YearKey) {
       Once(File.Convention.has_value());
       for (int Index : {0, 1})
         if (SameWord(Value, ConventionTexts[Index])) File.Convention = Index;

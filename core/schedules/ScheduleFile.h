@@ -14,7 +14,8 @@
 //   ...
 //
 // Lines before the header "Date,Payment" whose first cell names an input
-// ("Stand date", "Horizon", "Price" or "Spot Price", "Year" with
+// ("Stand date", "Horizon" or "Inv.Horizon", "Price" or "Spot Price", the
+// window's labels, "Year" with
 // "12 months" or "365 days", "M2" with "yes" or "no"; any case) give that
 // input (a stand date or a
 // horizon from 0100-01-01 to 9999-12-31, the dates that the window's

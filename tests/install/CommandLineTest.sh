@@ -10,6 +10,7 @@
 # output-faults: a full, closed or broken standard output (status 3);
 # file-names: names as a shell passes them, formulas to a spreadsheet, not
 # UTF-8, after "--";
+# readme: the README's table command lines run as it shows them;
 # worked-example: the guide's worked example of immunisation
 # (docs/immunisation.md) prints what the page shows.
 set -euo pipefail
@@ -359,6 +360,24 @@ EOF
     ;;
   no-arguments)
     check_window_starts "$program"
+    ;;
+  readme)
+    # The README's command lines that write a table, run from the project's
+    # root as it shows them (without their comments): each ends with
+    # status 0 and writes a table.
+    unset QT_QPA_PLATFORM
+    cd "$(dirname "$0")/../.."
+    block=$(awk '/^## The command line/ { part = 1; next } part && /^## / { exit }
+                 part && /^```sh/ { inside = 1; next } inside && /^```/ { inside = 0; next } inside' README.md)
+    commands=0
+    while IFS= read -r command; do
+      commands=$((commands + 1))
+      status=0
+      actual=$(eval "\"\$program\" ${command#quillet }" 2>"$work/err") || status=$?
+      [ "$status" -eq 0 ] || fail "'$command' ended with status $status: $(cat "$work/err")"$'\n'"$actual"
+      [[ $actual == File,Outcome,* ]] || fail "'$command' wrote no table: $actual"
+    done < <(grep -E '^quillet --(results|immunise) ' <<<"$block" | sed 's/ *#.*$//')
+    [ "$commands" -ge 3 ] || fail "$commands table command lines in the README's command line section"
     ;;
   worked-example)
     # The guide's worked example: each "$ quillet ..." line of its console

@@ -40,6 +40,8 @@ class CommandLineTest : public QObject {
     QTest::newRow("a file") << QStringList{QStringLiteral("bond.csv")} << QStringLiteral("bond.csv");
     QTest::newRow("after --") << QStringList{QStringLiteral("--"), QStringLiteral("--odd.csv")}
                               << QStringLiteral("--odd.csv");
+    QTest::newRow("a toolkit's option after --") << QStringList{QStringLiteral("--"), QStringLiteral("-reverse")}
+                                                 << QStringLiteral("-reverse");
   }
   void aFileStartsTheWindowWithIt() {
     QFETCH(QStringList, Arguments);
@@ -185,7 +187,7 @@ class CommandLineTest : public QObject {
     QTest::newRow("flags") << "-reverse -widgetcount -nograb --frobnicate" << "--frobnicate";
     QTest::newRow("a value after =") << "-style=fusion --stylesheet=a.qss -v" << "-v";
     QTest::newRow("X11's, a value like an option") << "-display :1 -title -x -name q -h" << "-h";
-    QTest::newRow("also after --") << "-- -style fusion bond.csv" << "-- bond.csv";
+    QTest::newRow("none after --") << "-reverse -- -style fusion bond.csv" << "-- -style fusion bond.csv";
     QTest::newRow("ours and unknown ones stay")
         << "--version=2 -platform=offscreen --styles a -xz" << "--version=2 -platform=offscreen --styles a -xz";
     QTest::newRow("a missing value at the end") << "bond.csv -qwindowgeometry" << "bond.csv";
@@ -196,6 +198,31 @@ class CommandLineTest : public QObject {
     const QString Program = QStringLiteral("quillet");
     QCOMPARE(WithoutToolkitOptions(QStringList{Program} + Arguments.split(QLatin1Char(' '))),
              QStringList{Program} + Left.split(QLatin1Char(' ')));
+  }
+
+  // The application object is given the arguments before "--" alone, and
+  // what it leaves of them comes back with every argument from "--" on:
+  // after "--" a toolkit's option (-reverse) is a file, also where the
+  // window starts; a second one is an unexpected argument.
+  void theToolkitSeesNothingAfterTheEndOfTheOptions() {
+    const char* const Argv[] = {"quillet", "-style", "fusion", "--", "-reverse", nullptr};
+    const int Argc = 5;
+    QCOMPARE(quillet::ui::ToolkitArgumentCount(Argc, Argv), 3);
+    const char* const Plain[] = {"quillet", "-reverse", "bond.csv", nullptr};
+    QCOMPARE(quillet::ui::ToolkitArgumentCount(3, Plain), 3);
+    const char* const EndFirst[] = {"--", "--", nullptr};  // the program's name is never the end
+    QCOMPARE(quillet::ui::ToolkitArgumentCount(2, EndFirst), 1);
+    // What the application object left of "quillet -style fusion".
+    const QStringList Arguments =
+        quillet::ui::ArgumentsAfterToolkit({QStringLiteral("quillet")}, Argc, Argv, 3);
+    QCOMPARE(Arguments, (QStringList{"quillet", "--", "-reverse"}));
+    const TCommandLine CommandLine = ParseCommandLine(Arguments);
+    QVERIFY(CommandLine.StartWindow);
+    QCOMPARE(CommandLine.File, QStringLiteral("-reverse"));
+    const TCommandLine Two = ParseCommandLine(QString("quillet -- -reverse bond.csv").split(' '));
+    QCOMPARE(Two.ExitStatus, quillet::ui::UsageExitStatus);
+    QVERIFY2(Two.Errors.startsWith(QStringLiteral("quillet: Unexpected argument 'bond.csv'.")),
+             qPrintable(Two.Errors));
   }
 
   // A start that opens its display loses none of the messages that the

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "core/ShortestText.h"
 #include "ui/Shortcuts.h"
@@ -128,7 +130,10 @@ TImmunisationLayout ImmunisationLayout(const QFontMetricsF& Metrics, const QRect
   // that covers no candidate's point and crosses neither the mark nor
   // the line between the held bonds, else the one that covers least (a
   // place moved to stay inside the area, or across the line D = H,
-  // counting a little against it).
+  // counting a little against it). Where every place beside the mark
+  // covers something (a label longer than the room beside it), a corner
+  // of the plot area or the foot of the line D = H that covers nothing
+  // comes before them, counting a little more.
   const QPointF At = Frame.Point(Picture.Horizon, *Picture.MixSquareM);
   const double R = Layout.Radius * 2.2;  // the mark's half size
   const QSizeF Size(Metrics.horizontalAdvance(Layout.MixText), Metrics.height());
@@ -143,14 +148,21 @@ TImmunisationLayout ImmunisationLayout(const QFontMetricsF& Metrics, const QRect
   for (const auto& Point : Picture.Points)
     if (Point.Held) Held.push_back(Frame.Point(Point.Duration, Point.SquareM));
   const QRectF Room = Area.adjusted(0, Metrics.height() * 1.5, 0, 0);
+  const double Bottom = Room.bottom() - 1 - Size.height();
+  const std::array<QPointF, 5> Far{QPointF(Room.left() + 1, Bottom), QPointF(Room.right() - 1 - Size.width(), Bottom),
+                                   QPointF(At.x() - Size.width() / 2, Bottom), QPointF(Room.left() + 1, Room.top()),
+                                   QPointF(Room.right() - 1 - Size.width(), Room.top())};
+  std::vector<std::pair<QPointF, bool>> Places;
+  for (const QPointF& Corner : Corners) Places.emplace_back(Corner, false);
+  for (const QPointF& Corner : Far) Places.emplace_back(Corner, true);
   int Least = -1;
-  for (const QPointF& Corner : Corners) {
+  for (const auto& [Corner, Away] : Places) {
     const QRectF Wanted(Corner, Size);
     // Moved inside the plot area where it sticks out.
     QRectF Box = Wanted;
     Box.moveLeft(std::clamp(Box.left(), Room.left() + 1, std::max(Room.left() + 1, Room.right() - 1 - Box.width())));
     Box.moveTop(std::clamp(Box.top(), Room.top(), std::max(Room.top(), Room.bottom() - 1 - Box.height())));
-    int Cost = (Box == Wanted ? 0 : 1) + (Box.left() < At.x() && At.x() < Box.right() ? 1 : 0);
+    int Cost = (Away ? 2 : Box == Wanted ? 0 : 1) + (Box.left() < At.x() && At.x() < Box.right() ? 1 : 0);
     if (Box.intersects(QRectF(At - QPointF(R, R), QSizeF(2 * R, 2 * R)))) Cost += 4;
     if (Held.size() == 2 && Crosses(Box, QLineF(Held[0], Held[1]))) Cost += 4;
     for (const auto& Point : Picture.Points) {

@@ -180,7 +180,8 @@ TEST(ComputeAccrual, ThePeriodAfterAnOffCycleFirstCouponIsAPartOfTheCyclesPeriod
 // a quarterly bond maturing 31 August 2053, first coupon 30 November 2015,
 // accrues 45 of the 91 days from 31 August. QuantLib instead steps back
 // three months from the first coupon, to 30 August, and counts 45 of 92
-// days: the one place where the figures knowingly differ from QuantLib's.
+// days: one of the two places in a bond's first periods where the figures
+// knowingly differ from QuantLib's.
 TEST(ComputeAccrual, AFirstPeriodOnTheCycleCountsTheCyclesDaysNotWholeMonthsBack) {
   const TBondTerms T = Terms(Day(2053, 8, 31), 4, 5, Day(2015, 11, 30));
   const TDateTime Stand = Day(2015, 10, 15);

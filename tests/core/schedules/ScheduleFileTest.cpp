@@ -416,16 +416,22 @@ TEST(ScheduleFile, RefusesWrongCouponTermsNamingTheLine) {
   }
 }
 
-// "Spot Price", the window's own label, is the price's line; a line that
-// names no input but holds a number or a date is refused with the inputs
-// it could be, above the header and without one; a title holds text alone.
+// "Spot Price" and "Inv.Horizon", the window's own labels, are the price's
+// and the horizon's lines; a line that names no input but holds a number
+// or a date is refused with the inputs it could be, above the header and
+// without one; a title holds text alone.
 TEST(ScheduleFile, ReadsSpotPriceAndRefusesALineThatNamesNoInput) {
   EXPECT_EQ(ReadScheduleFile("Spot Price,99\nDate,Payment\n2001-03-15,106\n", kAmerican, kToday).Price, "99");
   EXPECT_EQ(ReadScheduleFile("spot price;99,5\n15.03.2001;106\n", kGerman, kToday).Price, "99,5");
+  const TScheduleFile Labelled = ReadScheduleFile(
+      "Stand Date,2000-10-21\nInv.Horizon,2003-10-21\nDate,Payment\n2001-03-15,106\n", kAmerican, kToday);
+  ASSERT_TRUE(Labelled.HorizonDate.has_value());
+  EXPECT_EQ(*Labelled.HorizonDate, EncodeDate(std::chrono::year{2003} / 10 / 21));
   const std::string Inputs =
-      " names no input; an input's line begins with Stand date, Horizon, Price (or Spot Price), Year, M2, Maturity, "
-      "Coupon rate, Coupons a year, Face, End of month, First coupon, Issue date, Accrual, Penultimate coupon, "
-      "Yield basis, Ex-coupon days, Quoted price or Quoted as, and a title line holds no number or date.";
+      " names no input; an input's line begins with Stand date, Horizon (or Inv.Horizon), Price (or Spot Price), "
+      "Year, M2, Maturity, Coupon rate, Coupons a year, Face, End of month, First coupon, Issue date, Accrual, "
+      "Penultimate coupon, Yield basis, Ex-coupon days, Quoted price or Quoted as, and a title line holds no "
+      "number or date.";
   const struct {
     const char* Name;
     std::string Bytes;
@@ -441,6 +447,8 @@ TEST(ScheduleFile, ReadsSpotPriceAndRefusesALineThatNamesNoInput) {
       {"an empty name with a number", ",99\nDate,Payment\n2001-03-15,106\n", "Line 1, column 1: The line" + Inputs},
       {"the price twice, by both names", "Price,98\nSpot Price,99\n2001-03-15,106\n",
        "Line 2, column 1: \"Spot Price\" is given twice."},
+      {"the horizon twice, by both names", "Inv.Horizon,2003-10-21\nHorizon,2003-10-21\n2001-03-15,106\n",
+       "Line 2, column 1: \"Horizon\" is given twice."},
       {"a mistyped first row is still a row", "2001-02-30,6\n2002-03-15,106\n",
        "Line 1, column 1: \"2001-02-30\" is not a date."},
   };

@@ -14,6 +14,8 @@ using quillet::ui::TImmunisationChart;
 using quillet::ui::TImmunisationPicture;
 using quillet::ui::TImmunisationView;
 
+Q_DECLARE_METATYPE(TImmunisationPicture)
+
 namespace {
 
 constexpr double Horizon = 5.0;
@@ -34,6 +36,23 @@ TImmunisationPicture ManyCandidates() {
   }
   Picture.Points.push_back({4.6, 0.9, true});
   Picture.Points.push_back({5.3, 0.7, true});
+  return Picture;
+}
+
+// The candidates near the holding among 200 coupon bonds at H = 7: a
+// pair whose line falls steeply across the view, candidates close to
+// both held bonds.
+TImmunisationPicture SteepPair() {
+  TImmunisationPicture Picture;
+  Picture.Horizon = 7.0;
+  Picture.MixSquareM = 2.214159358537829;
+  Picture.Points = {{7.676, 2.015}, {7.385, 2.942}, {7.675, 2.022}, {5.373, 4.582}, {6.683, 5.101},
+                    {5.702, 2.702}, {6.026, 4.277}, {7.462, 6.847}, {5.785, 5.365}, {5.312, 4.955},
+                    {7.178, 3.575}, {6.099, 3.985}, {6.599, 5.326}, {5.836, 5.171}, {5.214, 5.526},
+                    {4.804, 5.378}, {6.235, 3.384}, {6.297, 6.414}, {6.758, 4.812}, {5.528, 3.718},
+                    {6.236, 3.380}, {7.322, 6.925}, {12.5, 30.0},  {2.0, 25.0}};
+  Picture.Points.push_back({5.712137412678788, 2.6406187367365477, true});
+  Picture.Points.push_back({7.687493220702169, 1.973476485169782, true});
   return Picture;
 }
 
@@ -86,38 +105,61 @@ class ImmunisationChartTest : public QObject {
   }
 
   // The mix's label: the holding's Square-M as the Portfolio field writes
-  // it, every digit; inside the plot area and over no candidate's point,
-  // also where candidates crowd the first place beside the mark.
+  // it, every digit; inside the plot area, over no candidate's point and
+  // crossing neither the mark nor the line between the held bonds, also
+  // where candidates crowd the first place beside the mark, and in a
+  // picture narrower than the label is long beside the mark (the window's
+  // own opening size beside a main window in the middle of 1920 x 1080).
   void mixLabelShowsTheHoldingsSquareMClearOfThePoints_data() {
-    QTest::addColumn<bool>("Crowded");
-    QTest::newRow("200 candidates") << false;
-    QTest::newRow("candidates above and right of the mix") << true;
+    QTest::addColumn<TImmunisationPicture>("Picture");
+    QTest::addColumn<QSize>("Size");
+    QTest::addColumn<QString>("Text");
+    const QSize Hint = TImmunisationChart().sizeHint();
+    const QSize Opening(330, 370);
+    const QString Text = QStringLiteral("mix, Square-M 0.7433457235922944");
+    TImmunisationPicture Crowded = ManyCandidates();
+    for (int K = 0; K < 12; ++K)
+      for (int J = 0; J < 4; ++J) Crowded.Points.push_back({5.02 + K * 0.02, 0.8 + J * 0.06, false});
+    QTest::newRow("200 candidates") << ManyCandidates() << Hint << Text;
+    QTest::newRow("candidates above and right of the mix") << Crowded << Hint << Text;
+    QTest::newRow("200 candidates, the window's opening size") << ManyCandidates() << Opening << Text;
+    QTest::newRow("crowded, the window's opening size") << Crowded << Opening << Text;
+    QTest::newRow("a steep pair, the window's opening size")
+        << SteepPair() << Opening << QStringLiteral("mix, Square-M 2.214159358537829");
   }
   void mixLabelShowsTheHoldingsSquareMClearOfThePoints() {
-    QFETCH(bool, Crowded);
-    TImmunisationPicture Picture = ManyCandidates();
-    if (Crowded)
-      for (int K = 0; K < 12; ++K)
-        for (int J = 0; J < 4; ++J) Picture.Points.push_back({5.02 + K * 0.02, 0.8 + J * 0.06, false});
+    QFETCH(TImmunisationPicture, Picture);
+    QFETCH(QSize, Size);
+    QFETCH(QString, Text);
     TImmunisationChart Chart;
     const QFontMetricsF Metrics(Chart.font(), &Chart);
-    const QRectF Bounds(QPointF(0, 0), QSizeF(Chart.sizeHint()));
+    const QRectF Bounds(QPointF(0, 0), QSizeF(Size));
     const quillet::ui::TImmunisationLayout Layout =
         quillet::ui::ImmunisationLayout(Metrics, Bounds, Picture, quillet::ui::OpeningView(Picture));
-    QCOMPARE(Layout.MixText, QStringLiteral("mix, Square-M 0.7433457235922944"));
+    QCOMPARE(Layout.MixText, Text);
     QVERIFY(Layout.MixLabel.has_value());
     const QRectF Label = *Layout.MixLabel;
+    const auto& Frame = Layout.Axes.Frame;
     QVERIFY(Label.width() >= Metrics.horizontalAdvance(Layout.MixText));
-    QVERIFY(Layout.Axes.Frame.Area.contains(Label));
+    QVERIFY(Frame.Area.contains(Label));
+    std::vector<QPointF> Held;
     for (const auto& Point : Picture.Points) {
-      const QPointF At = PixelOf(Layout.Axes.Frame, Point.Duration, Point.SquareM);
+      const QPointF At = PixelOf(Frame, Point.Duration, Point.SquareM);
+      if (Point.Held) Held.push_back(At);
       QVERIFY2(!Label.adjusted(-Layout.Radius, -Layout.Radius, Layout.Radius, Layout.Radius).contains(At),
                qPrintable(QStringLiteral("over the point (%1, %2)").arg(Point.Duration).arg(Point.SquareM)));
     }
+    QCOMPARE(Held.size(), std::size_t(2));
+    const QPointF Mix = PixelOf(Frame, Picture.Horizon, *Picture.MixSquareM);
+    const double Half = Layout.Radius * 2.2;
+    QVERIFY2(!Label.intersects(QRectF(Mix - QPointF(Half, Half), QSizeF(2 * Half, 2 * Half))), "over the mark");
+    const QLineF HeldLine(Held[0], Held[1]);
+    for (int Step = 0; Step <= 100; ++Step)
+      QVERIFY2(!Label.contains(HeldLine.pointAt(Step / 100.0)), "across the held bonds' line");
     // With a comma for the decimal separator.
     Picture.DecimalSeparator = ',';
     QCOMPARE(quillet::ui::ImmunisationLayout(Metrics, Bounds, Picture, quillet::ui::OpeningView(Picture)).MixText,
-             QStringLiteral("mix, Square-M 0,7433457235922944"));
+             QString(Text).replace(QLatin1Char('.'), QLatin1Char(',')));
   }
 
   // On screen: the wheel zooms about the point under the pointer, which

@@ -525,7 +525,7 @@ class ScheduleDocumentTest : public QObject {
              QStringLiteral("Open Schedule"));
     QVERIFY(Seen.Text.startsWith(QStringLiteral("prise.csv cannot be opened; nothing was changed.\n"
                                                 "Line 2, column 1: \"Prise\" names no input; an input's line begins "
-                                                "with Stand date, Horizon, Price (or Spot Price), ")));
+                                                "with Stand date, Horizon (or Inv.Horizon), Price (or Spot Price), ")));
     QCOMPARE(Form->Edit4->text(), ExamplePrice);
     WriteFile(Path, "Bond,X\nSpot Price,99\nDate,Payment\n2001-03-15,106\n");
     QVERIFY(Document()->OpenFile(Path));

@@ -19,8 +19,10 @@
 #include "core/portfolio/CsvReports.h"
 #include "core/portfolio/Immunisation.h"
 #include "core/schedules/TableCells.h"
+#include "platform/Locale.h"
 #include "ui/CandidateListFile.h"
 #include "ui/ParallelCandidates.h"
+#include "ui/calendars/MarketCalendars.h"
 #include "ui/StandardOutput.h"
 
 namespace quillet::ui {
@@ -80,7 +82,8 @@ void HoldBack(QtMsgType Type, const QMessageLogContext& Context, const QString& 
 // The options of the tables of many schedule files.
 struct TTableOptions {
   QCommandLineOption Results{QStringLiteral("results"),
-                             QStringLiteral("Writes the results of each schedule FILE as CSV on standard output.")};
+                             QStringLiteral("Writes the results of each schedule FILE, and of each bond of a table of bonds, as CSV on "
+                                            "standard output.")};
   QCommandLineOption Immunise{
       QStringLiteral("immunise"),
       QStringLiteral("Writes as CSV the holding of the schedule FILEs whose duration is the horizon, of least "
@@ -98,7 +101,9 @@ struct TTableOptions {
       QStringLiteral("With --immunise, adds the holding's value at the horizon under parallel shifts and twists of "
                      "the yield curve.")};
   QCommandLineOption StandDate{QStringLiteral("stand-date"),
-                               QStringLiteral("The stand date of every FILE (YYYY-MM-DD)."), QStringLiteral("DATE")};
+                               QStringLiteral("The stand date of every FILE (YYYY-MM-DD); a table's bond with a trade date "
+                                              "settles on its own."),
+                               QStringLiteral("DATE")};
   QCommandLineOption Horizon{QStringLiteral("horizon"),
                              QStringLiteral("The horizon of every FILE (YYYY-MM-DD); Square-M is computed."),
                              QStringLiteral("DATE")};
@@ -179,6 +184,10 @@ TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions&
 
   TBatchOptions Batch;
   Batch.Today = quillet::Today();
+  // A table of bonds may write its dates in the locale's form; the markets'
+  // calendars open when a bond first names one.
+  Batch.TableSettings = platform::FormatSettings();
+  Batch.Calendars = MarketCalendar;
   for (const auto& [Option, Target] : {std::pair{&Options.StandDate, &Batch.StandDate},
                                        std::pair{&Options.Horizon, &Batch.HorizonDate}}) {
     if (!Parser.isSet(*Option)) continue;
@@ -286,7 +295,8 @@ struct TOptionsParser {
     Version = Parser.addVersionOption();
     Parser.addPositionalArgument(
         QStringLiteral("FILE"),
-        QStringLiteral("A schedule file (CSV) to open; with --results or --immunise, one or more to read. "
+        QStringLiteral("A schedule file (CSV) to open; with --results or --immunise, one or more to read, "
+                       "schedule files or tables of bonds (CSV, one bond a line). "
                        "After --, every argument is a FILE."),
         QStringLiteral("[FILE]"));
     Parser.addOptions({Tables.Results, Tables.Immunise, Tables.Liability, Tables.List, Tables.Scenarios,

@@ -30,6 +30,19 @@ std::optional<TDateTime> NextOpen(TDateTime Day, int Direction, bool Include, co
   return std::nullopt;
 }
 
+std::string_view Trimmed(std::string_view Text) {
+  const auto Blank = [](char C) { return C == ' ' || C == '\t'; };
+  while (!Text.empty() && Blank(Text.front())) Text.remove_prefix(1);
+  while (!Text.empty() && Blank(Text.back())) Text.remove_suffix(1);
+  return Text;
+}
+
+bool SameIgnoringCase(std::string_view A, std::string_view B) {
+  return std::ranges::equal(A, B, [](char X, char Y) {
+    return std::tolower(static_cast<unsigned char>(X)) == std::tolower(static_cast<unsigned char>(Y));
+  });
+}
+
 int Month(TDateTime Day) { return static_cast<int>(static_cast<unsigned>(DecodeDate(Day).month())); }
 
 }  // namespace
@@ -58,14 +71,32 @@ const std::vector<TCalendarName>& CalendarNames() {
 }
 
 std::optional<std::string_view> FindCalendarName(std::string_view Text) {
-  const auto Blank = [](char C) { return C == ' ' || C == '\t'; };
-  while (!Text.empty() && Blank(Text.front())) Text.remove_prefix(1);
-  while (!Text.empty() && Blank(Text.back())) Text.remove_suffix(1);
+  Text = Trimmed(Text);
   for (const TCalendarName& Entry : CalendarNames())
-    if (std::ranges::equal(Text, Entry.Name, [](char A, char B) {
-          return std::tolower(static_cast<unsigned char>(A)) == std::tolower(static_cast<unsigned char>(B));
-        }))
-      return Entry.Name;
+    if (SameIgnoringCase(Text, Entry.Name)) return Entry.Name;
+  return std::nullopt;
+}
+
+TCalendar CalendarNamed(std::string_view Name, const TCalendarSource& Source) {
+  const std::optional<std::string_view> Known = FindCalendarName(Name);
+  if (Known == WeekendsOnlyCalendar) return {IsWeekday, FirstPickerDay, LastPickerDay, {}};
+  if (Source) return Source(Name);
+  return {{}, 0, 0, "The calendar '" + std::string(Name) + "' cannot be had here."};
+}
+
+const char* PaymentRuleName(TPaymentRule Rule) {
+  switch (Rule) {
+    case TPaymentRule::Unadjusted: return "Unadjusted";
+    case TPaymentRule::Following: return "Following";
+    case TPaymentRule::ModifiedFollowing: return "Modified Following";
+  }
+  return "";
+}
+
+std::optional<TPaymentRule> FindPaymentRule(std::string_view Text) {
+  Text = Trimmed(Text);
+  for (TPaymentRule Rule : PaymentRules)
+    if (SameIgnoringCase(Text, PaymentRuleName(Rule))) return Rule;
   return std::nullopt;
 }
 

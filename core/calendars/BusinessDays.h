@@ -32,6 +32,22 @@ struct TCalendarName {
 const std::vector<TCalendarName>& CalendarNames();
 inline constexpr std::string_view WeekendsOnlyCalendar = "Weekends only";
 
+// A calendar as the program has it: its business days and the days whose
+// holidays it knows (outside them a date is refused rather than guessed),
+// or why it cannot be had (IsBusinessDay empty).
+struct TCalendar {
+  TIsBusinessDay IsBusinessDay;
+  TDateTime FirstDay = 0, LastDay = 0;
+  std::string Fault;
+};
+// The calendar of a name of CalendarNames(), as the caller finds it (the
+// markets' calendars are no part of the core).
+using TCalendarSource = std::function<TCalendar(std::string_view Name)>;
+
+// "Weekends only" from the core itself; the others from Source where one is
+// given, else a calendar that cannot be had.
+TCalendar CalendarNamed(std::string_view Name, const TCalendarSource& Source);
+
 // The name of CalendarNames() that Text spells, ignoring case and the blanks
 // around it; nullopt when it names none.
 std::optional<std::string_view> FindCalendarName(std::string_view Text);
@@ -41,6 +57,15 @@ std::optional<std::string_view> FindCalendarName(std::string_view Text);
 // Following the next one unless that lies in the next month, then the one
 // before (so a payment never leaves its month).
 enum class TPaymentRule { Unadjusted, Following, ModifiedFollowing };
+inline constexpr TPaymentRule PaymentRules[] = {TPaymentRule::Unadjusted, TPaymentRule::Following,
+                                                TPaymentRule::ModifiedFollowing};
+
+// The rule's name as files and the dialog write it: "Unadjusted",
+// "Following", "Modified Following".
+const char* PaymentRuleName(TPaymentRule Rule);
+// The rule that Text names, ignoring case and the blanks around it; nullopt
+// when it names none.
+std::optional<TPaymentRule> FindPaymentRule(std::string_view Text);
 
 // Days business days after From (before it when Days is negative), counted
 // as the market counts a settlement: each step goes to the next business

@@ -70,6 +70,11 @@ std::optional<TQuoteKind> QuoteKindNamed(std::string_view Name) {
   return std::nullopt;
 }
 
+std::optional<TDateTime> SettlementDate(TDateTime TradeDate, int SettlementDays, const TIsBusinessDay& IsBusinessDay) {
+  if (SettlementDays < 0 || SettlementDays > MaxSettlementDays) return std::nullopt;
+  return AdvanceBusinessDays(TradeDate, SettlementDays, IsBusinessDay);
+}
+
 TAccrualBasis YieldBasisOf(const TBondTerms& Terms) {
   return Terms.YieldBasis == TYieldBasis::ActualActualIcma ? TAccrualBasis::ActualActualIcma : Terms.Basis;
 }

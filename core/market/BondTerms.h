@@ -4,9 +4,11 @@
 // accrued interest, clean price and market yield can be counted.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/DateTime.h"
+#include "core/calendars/BusinessDays.h"
 
 namespace quillet {
 
@@ -46,6 +48,9 @@ std::optional<TQuoteKind> QuoteKindNamed(std::string_view Name);
 // The most ex-coupon days that the terms take.
 inline constexpr int MaxExCouponDays = 30;
 
+// The most business days from a trade to its settlement that the terms take.
+inline constexpr int MaxSettlementDays = 5;
+
 struct TBondTerms {
   TDateTime Maturity = 0.0;
   double CouponRate = 0.0;  // % a year: 6 for 6 %
@@ -66,10 +71,26 @@ struct TBondTerms {
   // The price quoted per 100 of face, where one was typed, clean or dirty.
   std::optional<double> QuotedPrice;
   TQuoteKind QuotedAs = TQuoteKind::Clean;
+  // The day of the trade, where one was given: the bond settles (the stand
+  // date) SettlementDays business days of the Calendar later.
+  std::optional<TDateTime> TradeDate;
+  int SettlementDays = 0;
+  // The market whose business days count the settlement, the ex-coupon
+  // days and the payment dates: a name of CalendarNames().
+  std::string Calendar{WeekendsOnlyCalendar};
+  // How a coupon date that falls on a closed day is paid; the periods, and
+  // so the amounts and the accrued interest, keep the coupon dates.
+  TPaymentRule PaymentDates = TPaymentRule::Unadjusted;
   bool operator==(const TBondTerms&) const = default;
 };
 
 // The basis by which the terms' street-convention yield counts.
 TAccrualBasis YieldBasisOf(const TBondTerms& Terms);
+
+// The settlement date of a trade on TradeDate, SettlementDays business days
+// later (AdvanceBusinessDays: a trade on a closed day settles as if made on
+// the business day before the next one); nullopt for days outside 0 to
+// MaxSettlementDays or a calendar that gives no date.
+std::optional<TDateTime> SettlementDate(TDateTime TradeDate, int SettlementDays, const TIsBusinessDay& IsBusinessDay);
 
 }  // namespace quillet

@@ -186,7 +186,9 @@ std::vector<TCouponPeriod> CouponPeriods(const TBondTerms& Terms, TDateTime Afte
     } catch (const EOverflow&) {
       Period.Amount = std::numeric_limits<double>::infinity();
     }
-    Period.Payment = End;
+    // Paid on a business day by the terms' rule; a calendar that gives no
+    // date leaves the coupon date.
+    Period.Payment = AdjustPaymentDate(End, Terms.PaymentDates, IsBusinessDay).value_or(End);
     // Ex-coupon days back from the payment date; a calendar with no
     // business day within a year of it has no ex-coupon date before it.
     Period.ExCoupon = Period.Payment;

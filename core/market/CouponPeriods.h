@@ -51,7 +51,7 @@ struct TCouponPeriod {
   // coupon for an odd last period.
   TDateTime RefStart = 0.0;
   TDateTime RefEnd = 0.0;
-  TDateTime Payment = 0.0;   // the day the coupon is paid: End, unadjusted
+  TDateTime Payment = 0.0;   // the day the coupon is paid: End moved by the terms' PaymentDates
   // From this day on the bond trades without this coupon: ExCouponDays
   // business days before the payment date (the payment date itself
   // without ex-coupon days).

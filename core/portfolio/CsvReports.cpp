@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/portfolio/TableCandidates.h"
+#include "core/schedules/BondTable.h"
 #include "core/portfolio/Scenarios.h"
 #include "core/schedules/ScheduleFile.h"
 #include "core/schedules/ScheduleText.h"
@@ -37,13 +39,15 @@ std::string Outcome(const TCandidateFigures& Figures) {
   return Figures.Reason;
 }
 
-// A file's inputs, or why it gives none.
+// A file's inputs (a schedule file's, or a table's bonds), or why it gives
+// none.
 struct TReadFile {
   std::optional<TScheduleFile> File;
+  std::optional<TBondTable> Table;
   std::string Refusal;
 };
 
-TReadFile Read(const TNamedFile& Named, TDateTime Today) {
+TReadFile Read(const TNamedFile& Named, const TBatchOptions& Options) {
   TReadFile Out;
   if (!Named.Bytes) {
     Out.Refusal = "Cannot be read: " + Named.Unreadable;
@@ -55,11 +59,56 @@ TReadFile Read(const TNamedFile& Named, TDateTime Today) {
     return Out;
   }
   try {
-    Out.File = ReadScheduleFile(*Named.Bytes, FileFormatSettings, Today);
+    if (IsBondTable(*Named.Bytes)) {
+      Out.Table = ReadBondTable(*Named.Bytes, Options.TableSettings, Options.Today);
+      if (Out.Table->Bonds.empty()) {
+        Out.Table.reset();
+        Out.Refusal = "Cannot be read: The table of bonds holds no bond below its header.";
+      }
+    } else {
+      Out.File = ReadScheduleFile(*Named.Bytes, FileFormatSettings, Options.Today);
+    }
   } catch (const EScheduleTextError& Error) {
     Out.Refusal = "Cannot be read: " + DescribeScheduleTextError(Error);
   }
   return Out;
+}
+
+// The business days of a schedule file's terms, where they can be had (a
+// calendar that cannot be had leaves the weekends, and the file's
+// candidate its figures).
+TIsBusinessDay BusinessDaysOf(const TScheduleFile& File, const TBatchOptions& Options) {
+  if (!File.Terms) return IsWeekday;
+  const TCalendar Calendar = CalendarNamed(File.Terms->Calendar, Options.Calendars);
+  return Calendar.IsBusinessDay ? Calendar.IsBusinessDay : TIsBusinessDay(IsWeekday);
+}
+
+// Whether any of the candidates is a bond of a table with a "Name" column.
+bool Named(std::span<const TCandidateFigures> Figures) {
+  return std::any_of(Figures.begin(), Figures.end(), [](const TCandidateFigures& F) { return F.TableName.has_value(); });
+}
+
+// The first cells of a candidate's line: File, and Name where the table has one.
+std::string NameCells(const TCandidateFigures& F, bool WithName) {
+  return Cell(F.Name) + (WithName ? "," + Cell(F.TableName.value_or("")) : std::string());
+}
+
+// The header's first cells.
+std::string NameHeader(bool WithName) { return WithName ? "File,Name" : "File"; }
+
+// The market's cells of a candidate, each after a comma: the stand date
+// (of every candidate that was computed), and for a bond with terms whose
+// accrued interest can be counted its accrued interest, clean price,
+// current yield and street-convention yield.
+constexpr const char* MarketHeader = ",Stand date,Accrued interest,Clean price,Current yield,Street-convention yield";
+std::string MarketCells(const TCandidateFigures& F) {
+  std::string Text = "," + (F.Outcome == TCandidateOutcome::Refused ? std::string() : IsoDateText(F.StandDate));
+  const bool Accrued = F.Market && F.Market->Accrual.Ok();
+  Text += "," + (Accrued ? Number(F.Market->Accrual.Accrued) : std::string());
+  Text += "," + (Accrued ? Number(F.Market->CleanPrice) : std::string());
+  Text += "," + (Accrued && F.Market->CurrentYieldShown ? Number(F.Market->CurrentYield) : std::string());
+  Text += "," + (Accrued && F.Market->Street.Ok ? Number(F.Market->Street.Yield) : std::string());
+  return Text;
 }
 
 // "Liability" in any case: the first cell of a list of candidates.
@@ -189,7 +238,19 @@ std::vector<TCandidate> ResultsCandidates(std::span<const TNamedFile> Files, con
   std::vector<TCandidate> Out;
   Out.reserve(Files.size());
   for (const TNamedFile& Named : Files) {
-    const TReadFile Reading = Read(Named, Options.Today);
+    const TReadFile Reading = Read(Named, Options);
+    if (Reading.Table) {
+      // Each bond at its own settlement, or at the stand date given.
+      const TValuation Given{Options.StandDate.value_or(Options.Today), Options.HorizonDate.value_or(Options.Today),
+                             Options.Convention.value_or(0)};
+      for (const TTableBond& Bond : Reading.Table->Bonds) {
+        TCandidate Candidate = CandidateFromTableBond(Named.Name, Bond, Reading.Table->Named, Given,
+                                                      /*SharedStandDate=*/false, Options.Calendars, Options.Today);
+        Candidate.Input.SquareMWanted = Options.HorizonDate.has_value();
+        Out.push_back(std::move(Candidate));
+      }
+      continue;
+    }
     if (!Reading.File) {
       Out.push_back(Refused(Named, Reading.Refusal));
       continue;
@@ -203,21 +264,24 @@ std::vector<TCandidate> ResultsCandidates(std::span<const TNamedFile> Files, con
     Inputs.Convention.reset();
     TCandidate Candidate = CandidateFromFile(Named.Name, Inputs, FileFormatSettings, Options.Today, Own);
     Candidate.Input.SquareMWanted = Options.HorizonDate.has_value() || File.SquareM.value_or(false);
+    Candidate.IsBusinessDay = BusinessDaysOf(File, Options);
     Out.push_back(std::move(Candidate));
   }
   return Out;
 }
 
 std::string ResultsCsv(std::span<const TCandidateFigures> Figures) {
-  std::string Text = "File,Outcome,Yield,D1,Square-M,H,Modified duration,Convexity,DV01\n";
+  const bool WithName = Named(Figures);
+  std::string Text = NameHeader(WithName) + ",Outcome,Yield,D1,Square-M,H,Modified duration,Convexity,DV01" +
+                     MarketHeader + "\n";
   for (const TCandidateFigures& F : Figures) {
-    Text += Cell(F.Name) + "," + Cell(Outcome(F));
+    Text += NameCells(F, WithName) + "," + Cell(Outcome(F));
     const bool WithM = F.Solved && F.SquareMWanted;
     for (const auto& [Shown, Value] :
          {std::pair{F.Solved, F.Yield}, {F.Solved, F.Duration}, {WithM, F.SquareM}, {WithM, F.HorizonYears},
           {F.Solved, F.ModifiedDuration}, {F.Solved, F.Convexity}, {F.Solved, F.DV01}})
       Text += "," + (Shown ? Number(Value) : std::string());
-    Text += "\n";
+    Text += MarketCells(F) + "\n";
   }
   return Text;
 }
@@ -233,28 +297,42 @@ TImmunisationCandidates ImmunisationCandidates(std::span<const TNamedFile> Files
   Readings.reserve(Files.size());
   const TScheduleFile* First = nullptr;
   for (const TNamedFile& Named : Files) {
-    Readings.push_back(Read(Named, Options.Today));
+    Readings.push_back(Read(Named, Options));
   }
-  for (const TReadFile& Reading : Readings)
+  // The stand date of the first that gives one: a schedule file, or a
+  // table's bond with a trade date.
+  std::optional<TDateTime> FirstStand;
+  for (const TReadFile& Reading : Readings) {
     if (Reading.File) {
       First = &*Reading.File;
+      FirstStand = First->StandDate;
       break;
     }
+    if (Reading.Table)
+      for (const TTableBond& Bond : Reading.Table->Bonds)
+        if (!FirstStand) FirstStand = TableBondSettlement(Bond, Options.Calendars);
+    if (FirstStand) break;
+  }
   TImmunisationCandidates Out;
   auto FromFirst = [First](auto Member, auto Otherwise) {
     return First && (First->*Member) ? *(First->*Member) : Otherwise;
   };
-  Out.Valuation.StandDate =
-      Options.StandDate.value_or(FromFirst(&TScheduleFile::StandDate, static_cast<TDateTime>(Options.Today)));
+  Out.Valuation.StandDate = Options.StandDate.value_or(FirstStand.value_or(Options.Today));
   Out.Valuation.HorizonDate =
       Options.HorizonDate.value_or(FromFirst(&TScheduleFile::HorizonDate, static_cast<TDateTime>(Options.Today)));
   Out.Valuation.Convention = Options.Convention.value_or(FromFirst(&TScheduleFile::Convention, 0));
   for (std::size_t I = 0; I < Files.size(); ++I) {
-    if (!Readings[I].File)
+    if (Readings[I].Table) {
+      for (const TTableBond& Bond : Readings[I].Table->Bonds)
+        Out.Candidates.push_back(CandidateFromTableBond(Files[I].Name, Bond, Readings[I].Table->Named, Out.Valuation,
+                                                        /*SharedStandDate=*/true, Options.Calendars, Options.Today));
+    } else if (!Readings[I].File) {
       Out.Candidates.push_back(Refused(Files[I], Readings[I].Refusal));
-    else
+    } else {
       Out.Candidates.push_back(
           CandidateFromFile(Files[I].Name, *Readings[I].File, FileFormatSettings, Options.Today, Out.Valuation));
+      Out.Candidates.back().IsBusinessDay = BusinessDaysOf(*Readings[I].File, Options);
+    }
   }
   return Out;
 }
@@ -265,10 +343,11 @@ double HorizonYears(const TValuation& Valuation) {
 
 std::string ImmunisationCsv(std::span<const TCandidateFigures> Figures, const THolding& Holding,
                             const TValuation& Valuation, double Liability) {
-  std::string Text = "File,Outcome,Price,Yield,D1,Square-M,Weight,Value,Units\n";
+  const bool WithName = Named(Figures);
+  std::string Text = NameHeader(WithName) + ",Outcome,Price,Yield,D1,Square-M,Weight,Value,Units" + MarketHeader + "\n";
   for (std::size_t I = 0; I < Figures.size(); ++I) {
     const TCandidateFigures& F = Figures[I];
-    Text += Cell(F.Name) + "," + Cell(Outcome(F));
+    Text += NameCells(F, WithName) + "," + Cell(Outcome(F));
     const bool WithM = F.Solved && F.SquareMWanted;
     for (const auto& [Shown, Value] :
          {std::pair{F.Solved, F.Price}, {F.Solved, F.Yield}, {F.Solved, F.Duration}, {WithM, F.SquareM}})
@@ -281,7 +360,7 @@ std::string ImmunisationCsv(std::span<const TCandidateFigures> Figures, const TH
       Text += "," + Number(Held->Weight) + "," + Number(Held->Value) + "," + Number(Held->Units);
     else
       Text += ",,,";
-    Text += "\n";
+    Text += MarketCells(F) + "\n";
   }
   Text += "\n";
   // Dates and numbers as they are; texts as text cells.

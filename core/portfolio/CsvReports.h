@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/DateTime.h"
+#include "core/calendars/BusinessDays.h"
 #include "core/portfolio/Immunisation.h"
 
 namespace quillet {
@@ -69,12 +70,20 @@ struct TBatchOptions {
   std::optional<TDateTime> HorizonDate;  // given: Square-M wanted
   std::optional<int> Convention;         // 0 "12 months", 1 "365 days"
   TDateTime Today = 0.0;
+  // The locale's form, by which a table of bonds' dates may be written.
+  TFormatSettings TableSettings = FileFormatSettings;
+  // The markets' calendars that bonds' terms name; unset, only "Weekends
+  // only" can be had.
+  TCalendarSource Calendars{};
 };
 
 // The candidates of --results: each file's own inputs, the options over
 // them, and what both leave out as a freshly started window has it (today
 // as both dates, "12 months", M2 unticked, no price). A file that cannot be
-// read or holds no schedule is Refused with its reason.
+// read or holds no schedule is Refused with its reason. A table of bonds
+// (IsBondTable) gives a candidate for each of its bonds
+// (CandidateFromTableBond), each at its own settlement where it has a
+// trade date, else at the stand date given, else today.
 std::vector<TCandidate> ResultsCandidates(std::span<const TNamedFile> Files, const TBatchOptions& Options);
 
 // The table of --results: a header line, then one line per file in order:
@@ -82,15 +91,21 @@ std::vector<TCandidate> ResultsCandidates(std::span<const TNamedFile> Files, con
 // figures that the price does not determine are not ok (they are shown),
 // or "Cannot be read: " and the reason, such as that the file is a list of
 // candidates), Yield, D1, Square-M, H (empty where
-// not computed), Modified duration, Convexity, DV01.
+// not computed), Modified duration, Convexity, DV01, then the market's
+// columns: Stand date (of every candidate not Refused), Accrued interest,
+// Clean price, Current yield and Street-convention yield (for a bond with
+// terms whose accrued interest can be counted). A table's bond is named
+// FILE:LINE, and where any table has names a column Name follows File.
 std::string ResultsCsv(std::span<const TCandidateFigures> Figures);
 
 // 0 when every file was computed ("ok"), 1 otherwise.
 int ResultsExitStatus(std::span<const TCandidateFigures> Figures);
 
 // The candidates of --immunise and the valuation in force: the options',
-// else those of the first file that can be read, else a freshly started
-// window's. A file that names another stand date or convention is Refused.
+// else those of the first file that can be read (for a table of bonds,
+// the settlement of its first bond with a trade date), else a freshly
+// started window's. A file that names another stand date or convention is
+// Refused, as is a table's bond that settles on another day.
 struct TImmunisationCandidates {
   TValuation Valuation;
   std::vector<TCandidate> Candidates;
@@ -101,8 +116,9 @@ TImmunisationCandidates ImmunisationCandidates(std::span<const TNamedFile> Files
 double HorizonYears(const TValuation& Valuation);
 
 // The table of --immunise: a header line and one line per candidate (File,
-// Outcome, Price, Yield, D1, Square-M, Weight, Value, Units; the last three
-// for the bonds held), an empty line, then the portfolio's lines, a label
+// Outcome, Price, Yield, D1, Square-M, Weight, Value, Units, the last three
+// for the bonds held, and the market's columns, named as in ResultsCsv),
+// an empty line, then the portfolio's lines, a label
 // and a value each: Stand date, Horizon, Year, H, Liability, then Yield,
 // Duration, Square-M and Sum to invest, or Portfolio with the reason that
 // there is none.

@@ -240,6 +240,7 @@ TCandidate CandidateFromFile(std::string Name, const TScheduleFile& File, const 
   Out.Input.SquareMWanted = true;
   Out.Input.YearFraction = ConventionFraction(Valuation.Convention);
   Out.Input.PriceText = File.Price.value_or("");
+  Out.Terms = File.Terms;
   Out.Input.Periods = static_cast<int>(File.Rows.size());
   for (const TScheduleCells& Row : File.Rows) {
     Out.Input.DateTexts.push_back(Row.Date.value_or(""));
@@ -258,6 +259,7 @@ TCandidateFigures ComputeCandidate(const TCandidate& Candidate) {
   const TFloatStatusReset Reset;
   TCandidateFigures Out;
   Out.Name = Candidate.Name;
+  Out.TableName = Candidate.TableName;
   Out.SquareMWanted = Candidate.Input.SquareMWanted;
   Out.StandDate = Candidate.Input.StandDate;
   Out.HorizonDate = Candidate.Input.HorizonDate;
@@ -306,6 +308,16 @@ TCandidateFigures ComputeCandidate(const TCandidate& Candidate) {
   Out.ModifiedDuration = Measures.ModifiedDuration;
   Out.Convexity = Measures.Convexity;
   Out.DV01 = Measures.DV01;
+  if (Candidate.Terms) {
+    std::vector<double> Payments;
+    std::vector<TDateTime> Dates;
+    for (const TCashFlowDetail& Flow : Measures.CashFlows) {
+      Payments.push_back(Flow.Payment);
+      Dates.push_back(Flow.Date);
+    }
+    Out.Market = ComputeMarketFigures(*Candidate.Terms, Candidate.Input.StandDate, Payments, Dates, Measures.Price,
+                                      Candidate.IsBusinessDay);
+  }
   if (Out.Outcome == TCandidateOutcome::Ok) {
     Out.Payments.reserve(Measures.CashFlows.size());
     Out.Dates.reserve(Measures.CashFlows.size());

@@ -62,6 +62,8 @@
 #include "core/Calculate.h"
 #include "core/DateTime.h"
 #include "core/YearFraction.h"
+#include "core/calendars/BusinessDays.h"
+#include "core/market/StreetYield.h"
 #include "core/schedules/ScheduleFile.h"
 
 namespace quillet {
@@ -86,6 +88,13 @@ struct TCandidate {
   TCalcInput Input;          // SquareMWanted set for Square-M around the horizon
   TFormatSettings Settings{"yyyy-MM-dd", '-', '.'};  // the form of Input's texts
   TDateTime Today = 0.0;     // for two-number dates and two-digit years
+  // The bond's coupon terms, where it has them, and the business days of
+  // their calendar: its figures then hold the market's.
+  std::optional<TBondTerms> Terms;
+  TIsBusinessDay IsBusinessDay = IsWeekday;
+  // A bond of a table of bonds: its "Name" cell, where the table has that
+  // column (Name is then "FILE:LINE").
+  std::optional<std::string> TableName;
   // Set where the candidate takes no part before anything is computed (its
   // file cannot be read, it names another stand date or convention): one
   // sentence that says why. Its figures are then a Refused outcome.
@@ -125,6 +134,7 @@ TCandidate CandidateFromFile(std::string Name, const TScheduleFile& File, const 
 // One candidate's figures, the main window's and the Details window's.
 struct TCandidateFigures {
   std::string Name;
+  std::optional<std::string> TableName;  // the candidate's
   TCandidateOutcome Outcome = TCandidateOutcome::Refused;
   // Warning: the warning text on one line; Error and Undetermined: the
   // Details window's explanation; Refused: the refusal. Empty for Ok.
@@ -143,6 +153,10 @@ struct TCandidateFigures {
   double ModifiedDuration = 0.0;
   double Convexity = 0.0;
   double DV01 = 0.0;
+  // For a bond with terms, where the yield was solved: the accrued
+  // interest, the clean price, the current and the street-convention yield
+  // at the price, with the terms' calendar.
+  std::optional<TMarketFigures> Market;
   // The future cash flows (one unit of the bond) and how they are valued,
   // for the combined cash flows of a holding; set for Ok.
   std::vector<double> Payments;

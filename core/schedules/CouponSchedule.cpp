@@ -122,6 +122,7 @@ TCouponPlan PlanCoupons(const TCouponTerms& Typed, const TFormatSettings& Settin
   Terms.Penultimate = Typed.Penultimate;
   Terms.Basis = Typed.Basis;
   Terms.ExCouponDays = Typed.ExCouponDays;
+  Terms.PaymentDates = Typed.PaymentDates;
 
   std::string Reason;
   const std::optional<double> Rate = ReadNumber(Typed.RateText, Settings, "Type the coupon rate.", Reason);

@@ -30,9 +30,14 @@ struct TCouponTerms {
   std::optional<TDateTime> Penultimate;
   TAccrualBasis Basis = TAccrualBasis::ActualActualIcma;
   int ExCouponDays = 0;
+  TPaymentRule PaymentDates = TPaymentRule::Unadjusted;
 };
 
-enum class TCouponField { Maturity, Rate, PerYear, Face, FirstCoupon, IssueDate, Penultimate, ExCouponDays, Rows };
+// TradeDate and Calendar are the dialog's own checks: the core does not
+// hold the markets' calendars.
+enum class TCouponField {
+  Maturity, Rate, PerYear, Face, FirstCoupon, IssueDate, Penultimate, ExCouponDays, TradeDate, Calendar, Rows
+};
 
 struct TCouponProblem {
   TCouponField Field;

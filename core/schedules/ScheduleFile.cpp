@@ -6,6 +6,7 @@
 #include "core/Conversions.h"
 #include "core/Faults.h"
 #include "core/market/CouponPeriods.h"
+#include "core/schedules/BondTable.h"
 #include "core/ShortestText.h"
 
 namespace quillet {
@@ -34,9 +35,14 @@ const char* const YieldBasisKey = "Yield basis";
 const char* const ExCouponKey = "Ex-coupon days";
 const char* const QuotedPriceKey = "Quoted price";
 const char* const QuotedAsKey = "Quoted as";
-const char* const TermKeys[] = {MaturityKey,    RateKey,       PerYearKey,     FaceKey,     EndOfMonthKey,
-                                FirstCouponKey, IssueKey,      AccrualKey,     PenultimateKey, YieldBasisKey,
-                                ExCouponKey,    QuotedPriceKey, QuotedAsKey};
+const char* const TradeDateKey = "Trade date";
+const char* const SettlementDaysKey = "Settlement days";
+const char* const CalendarKey = "Calendar";
+const char* const PaymentDatesKey = "Payment dates";
+const char* const TermKeys[] = {MaturityKey,    RateKey,        PerYearKey,   FaceKey,           EndOfMonthKey,
+                                FirstCouponKey, IssueKey,       AccrualKey,   PenultimateKey,    YieldBasisKey,
+                                ExCouponKey,    QuotedPriceKey, QuotedAsKey,  TradeDateKey,      SettlementDaysKey,
+                                CalendarKey,    PaymentDatesKey};
 
 // The line that gives a term of the coupon periods.
 const char* KeyOf(TPeriodTerm Term) {
@@ -55,7 +61,8 @@ const char* KeyOf(TPeriodTerm Term) {
 const char* const InputKeys[] = {StandKey,       HorizonKey,  PriceKey,      YearKey,        SquareMKey,
                                  MaturityKey,    RateKey,     PerYearKey,    FaceKey,        EndOfMonthKey,
                                  FirstCouponKey, IssueKey,    AccrualKey,    PenultimateKey, YieldBasisKey,
-                                 ExCouponKey,    QuotedPriceKey, QuotedAsKey};
+                                 ExCouponKey,    QuotedPriceKey, QuotedAsKey,   TradeDateKey,   SettlementDaysKey,
+                                 CalendarKey,    PaymentDatesKey};
 
 bool SameWord(std::string_view A, std::string_view B) {
   return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](char X, char Y) {
@@ -191,9 +198,11 @@ bool WritesLine(const TScheduleFile& Inputs, std::string_view Key) {
   if (Key == FirstCouponKey) return Inputs.Terms->FirstCoupon.has_value();
   if (Key == IssueKey) return Inputs.Terms->IssueDate.has_value();
   if (Key == PenultimateKey) return Inputs.Terms->Penultimate.has_value();
-  // The yield basis and the ex-coupon days have a value always, written
-  // where it is not the default or where the line keeps further cells.
   if (Key == QuotedPriceKey || Key == QuotedAsKey) return Inputs.Terms->QuotedPrice.has_value();
+  if (Key == TradeDateKey) return Inputs.Terms->TradeDate.has_value();
+  // The yield basis, the ex-coupon days, the settlement days, the calendar
+  // and the payment dates have a value always, written where it is not the
+  // default or where the line keeps further cells (TermLines).
   return true;
 }
 
@@ -201,17 +210,20 @@ bool WritesLine(const TScheduleFile& Inputs, std::string_view Key) {
 // it in Extras.
 struct TLineWriter {
   const TScheduleExtras* Extras = nullptr;
-  // Whether the line of the input named Key keeps further cells.
-  bool Keeps(std::string_view Key) const {
-    return Extras && std::any_of(Extras->InputCells.begin(), Extras->InputCells.end(),
-                                 [Key](const auto& Input) { return Input.first == Key; });
-  }
   std::string operator()(std::string_view Key, std::string_view Value) const {
     std::string Text = std::string(Key) + "," + QuoteCell(Value, ',');
     if (Extras)
       for (const auto& [Name, Cells] : Extras->InputCells)
         if (Name == Key) Text += KeptCells(Cells);
     return Text + "\n";
+  }
+  // Whether the extras keep cells after the line of Key: a line that holds
+  // a default is then written too, so that its cells come back.
+  bool Keeps(std::string_view Key) const {
+    if (Extras)
+      for (const auto& [Name, Cells] : Extras->InputCells)
+        if (Name == Key && !Cells.empty()) return true;
+    return false;
   }
 };
 
@@ -245,9 +257,9 @@ std::string TermLines(const TBondTerms& Terms, const TLineWriter& Line) {
   if (Terms.FirstCoupon) Text += Line(FirstCouponKey, IsoDateText(*Terms.FirstCoupon));
   if (Terms.IssueDate) Text += Line(IssueKey, IsoDateText(*Terms.IssueDate));
   Text += Line(AccrualKey, AccrualBasisName(Terms.Basis));
-  // The newer terms only where they are set, so that a bond without them
-  // writes the file that it always wrote; a line of the default value
-  // that the file had with further cells stays, to keep them.
+  // The newer terms only where they are set (or their line keeps further
+  // cells), so that a bond without them writes the file that it always
+  // wrote.
   if (Terms.Penultimate) Text += Line(PenultimateKey, IsoDateText(*Terms.Penultimate));
   if (YieldBasisOf(Terms) != Terms.Basis || Line.Keeps(YieldBasisKey))
     Text += Line(YieldBasisKey, AccrualBasisName(YieldBasisOf(Terms)));
@@ -256,6 +268,12 @@ std::string TermLines(const TBondTerms& Terms, const TLineWriter& Line) {
     Text += Line(QuotedPriceKey, ShortestDecimalText(*Terms.QuotedPrice));
     Text += Line(QuotedAsKey, QuoteKindName(Terms.QuotedAs));
   }
+  if (Terms.TradeDate) Text += Line(TradeDateKey, IsoDateText(*Terms.TradeDate));
+  if (Terms.TradeDate || Terms.SettlementDays != 0 || Line.Keeps(SettlementDaysKey))
+    Text += Line(SettlementDaysKey, std::to_string(Terms.SettlementDays));
+  if (Terms.Calendar != WeekendsOnlyCalendar || Line.Keeps(CalendarKey)) Text += Line(CalendarKey, Terms.Calendar);
+  if (Terms.PaymentDates != TPaymentRule::Unadjusted || Line.Keeps(PaymentDatesKey))
+    Text += Line(PaymentDatesKey, PaymentRuleName(Terms.PaymentDates));
   return Text;
 }
 
@@ -271,16 +289,18 @@ struct TTermLines {
   std::optional<TAccrualBasis> YieldBasis;  // as the line names it
 };
 
-// A number of a term line, with a point as the decimal mark.
-std::optional<double> TermNumber(const std::string& Value) {
-  const TTypedNumber Number = ReadTypedNumber(Value, TFormatSettings{"", '/', '.'});
+// A number of a term line, with a point as the decimal mark (or a table's
+// DecimalMark, by which a point also reads where the number cannot be
+// grouped: ReadTypedNumber).
+std::optional<double> TermNumber(const std::string& Value, char DecimalMark = '.') {
+  const TTypedNumber Number = ReadTypedNumber(Value, TFormatSettings{"", '/', DecimalMark});
   if (Number.Fault != TTypedNumberFault::None) return std::nullopt;
   return Number.Value;
 }
 
 // Reads one term line into Lines; throws for a value that is no such term.
 void ReadTermLine(std::size_t Key, const std::string& Value, int LineNumber, const TFormatSettings& Settings,
-                  TDateTime Today, TTermLines& Lines) {
+                  TDateTime Today, TTermLines& Lines, char DecimalMark = '.') {
   auto Fault = [&](const std::string& Why) { return EScheduleTextError(LineNumber, 2, Why); };
   if (Lines.Given[Key])
     throw EScheduleTextError(LineNumber, 1, QuotedForMessage(TermKeys[Key]) + " is given twice.");
@@ -298,7 +318,7 @@ void ReadTermLine(std::size_t Key, const std::string& Value, int LineNumber, con
     Terms.Maturity = Date();
     Lines.MaturityLine = LineNumber;
   } else if (Name == RateKey) {
-    const std::optional<double> Rate = TermNumber(Value);
+    const std::optional<double> Rate = TermNumber(Value, DecimalMark);
     if (!Rate) throw Fault("The coupon rate " + QuotedForMessage(Value) + " is not a number.");
     if (*Rate < 0) throw Fault("The coupon rate cannot be below zero.");
     Terms.CouponRate = *Rate;
@@ -309,7 +329,7 @@ void ReadTermLine(std::size_t Key, const std::string& Value, int LineNumber, con
     else
       throw Fault("Coupons a year must be 1, 2, 4 or 12, not " + QuotedForMessage(Value) + ".");
   } else if (Name == FaceKey) {
-    const std::optional<double> Face = TermNumber(Value);
+    const std::optional<double> Face = TermNumber(Value, DecimalMark);
     if (!Face || !(*Face > 0)) throw Fault("The face " + QuotedForMessage(Value) + " is not a number above zero.");
     Terms.Face = *Face;
   } else if (Name == EndOfMonthKey) {
@@ -323,16 +343,42 @@ void ReadTermLine(std::size_t Key, const std::string& Value, int LineNumber, con
   } else if (Name == PenultimateKey) {
     Terms.Penultimate = Date();
   } else if (Name == ExCouponKey) {
-    const std::optional<double> Days = TermNumber(Value);
+    const std::optional<double> Days = TermNumber(Value, DecimalMark);
     if (!Days || *Days != std::floor(*Days) || *Days < 0 || *Days > MaxExCouponDays)
       throw Fault("Ex-coupon days must be a whole number from 0 to " + std::to_string(MaxExCouponDays) + ", not " +
                   QuotedForMessage(Value) + ".");
     Terms.ExCouponDays = static_cast<int>(*Days);
   } else if (Name == QuotedPriceKey) {
-    const std::optional<double> Price = TermNumber(Value);
+    const std::optional<double> Price = TermNumber(Value, DecimalMark);
     if (!Price || !(*Price > 0))
       throw Fault("The quoted price " + QuotedForMessage(Value) + " is not a number above zero.");
     Terms.QuotedPrice = *Price;
+  } else if (Name == TradeDateKey) {
+    Terms.TradeDate = Date();
+    if (!IsPickerDate(*Terms.TradeDate))
+      throw Fault(QuotedForMessage(Value) + " is outside the dates that a trade date can take, " +
+                  IsoDateText(FirstPickerDay) + " to " + IsoDateText(LastPickerDay) + ".");
+  } else if (Name == SettlementDaysKey) {
+    if (Value.size() != 1 || Value[0] < '0' || Value[0] > '0' + MaxSettlementDays)
+      throw Fault("Settlement days must be a whole number from 0 to " + std::to_string(MaxSettlementDays) + ", not " +
+                  QuotedForMessage(Value) + ".");
+    Terms.SettlementDays = Value[0] - '0';
+  } else if (Name == CalendarKey) {
+    const std::optional<std::string_view> Calendar = FindCalendarName(Value);
+    if (!Calendar) {
+      std::string Names;
+      for (const TCalendarName& Each : CalendarNames()) Names += (Names.empty() ? "" : ", ") + std::string(Each.Name);
+      throw Fault(QuotedForMessage(Value) + " is no calendar (" + Names + ").");
+    }
+    Terms.Calendar = std::string(*Calendar);
+  } else if (Name == PaymentDatesKey) {
+    const std::optional<TPaymentRule> Rule = FindPaymentRule(Value);
+    if (!Rule) {
+      std::string Names;
+      for (TPaymentRule Each : PaymentRules) Names += (Names.empty() ? "" : ", ") + std::string(PaymentRuleName(Each));
+      throw Fault(QuotedForMessage(Value) + " is no rule for payment dates (" + Names + ").");
+    }
+    Terms.PaymentDates = *Rule;
   } else if (Name == QuotedAsKey) {
     const std::optional<TQuoteKind> Kind = QuoteKindNamed(Value);
     if (!Kind) throw Fault(QuotedForMessage(Value) + " is neither \"clean\" nor \"dirty\".");
@@ -380,6 +426,8 @@ void CheckTermLines(TTermLines& Lines, const std::optional<TDateTime>& StandDate
     throw EScheduleTextError(LineOfKey(Lines, QuotedAsKey), 0, "\"Quoted as\" needs a \"Quoted price\" line.");
   if (const std::optional<TPeriodsProblem> Problem = PeriodsProblem(Terms))
     throw EScheduleTextError(LineOfKey(Lines, KeyOf(Problem->Term)), 2, Problem->Reason);
+  if (Terms.TradeDate && DayOf(*Terms.TradeDate) >= DayOf(Terms.Maturity))
+    throw EScheduleTextError(LineOfKey(Lines, TradeDateKey), 2, "The trade date must be before the maturity.");
 }
 
 // The index in InputKeys of the input that a line's first cell names
@@ -425,6 +473,37 @@ EScheduleTextError NoInput(const std::string& Key, int LineNumber) {
 
 }  // namespace
 
+std::optional<std::size_t> CouponTermNamed(std::string_view Name) {
+  for (std::size_t I = 0; I < std::size(TermKeys); ++I)
+    if (SameWord(Name, TermKeys[I])) return I;
+  return std::nullopt;
+}
+
+const char* CouponTermName(std::size_t Term) { return TermKeys[Term]; }
+
+TBondTerms ReadTermCells(std::span<const TTermCell> Cells, int LineNumber, const TFormatSettings& Settings,
+                         char DecimalMark, TDateTime Today) {
+  // Each cell is read as the line of its term, numbered by its column, so
+  // that a fault of the terms together names the column of the term at
+  // fault as a file names its line.
+  TTermLines Lines;
+  for (const TTermCell& Cell : Cells) {
+    if (Cell.Value.empty()) continue;  // a term that the bond does not have
+    try {
+      ReadTermLine(Cell.Term, Cell.Value, Cell.Column, Settings, Today, Lines, DecimalMark);
+    } catch (const EScheduleTextError& Error) {
+      throw EScheduleTextError(LineNumber, Cell.Column, Error.what());
+    }
+  }
+  const bool Complete = Lines.MaturityLine != 0 && Lines.RateGiven;
+  try {
+    CheckTermLines(Lines, std::nullopt);
+  } catch (const EScheduleTextError& Error) {
+    throw EScheduleTextError(LineNumber, Complete ? Error.Line : 0, Error.what());
+  }
+  return Lines.Terms;
+}
+
 std::string WriteScheduleFile(const TScheduleFile& Inputs, const TFormatSettings& Settings, TDateTime Today,
                               const TScheduleExtras* Extras) {
   const TLineWriter Line{Extras};
@@ -458,22 +537,28 @@ std::string WriteScheduleFile(const TScheduleFile& Inputs, const TFormatSettings
   return Text;
 }
 
-TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Settings, TDateTime Today,
-                               TScheduleExtras* Extras) {
+std::string ScheduleFileText(std::string_view Bytes) {
   if (Bytes.size() > MaxScheduleFileBytes)
     throw EScheduleTextError(0, 0, "The file is too large to be a schedule (more than 1 MiB).");
   if (Bytes.substr(0, 2) == "\xFF\xFE" || Bytes.substr(0, 2) == "\xFE\xFF")
     throw EScheduleTextError(0, 0, "The file is UTF-16 text; a schedule file is UTF-8 (save it as \"CSV UTF-8\").");
   const bool Marked = Bytes.substr(0, 3) == "\xEF\xBB\xBF";
   if (Marked) Bytes.remove_prefix(3);
-  std::optional<std::string> Decoded;  // the text of a file that is not UTF-8
-  if (!IsUtf8Text(Bytes)) {
-    if (Marked)
-      throw EScheduleTextError(0, 0, "The file begins as UTF-8 text but holds bytes that are not UTF-8.");
-    Decoded = Windows1252AsUtf8(Bytes);
-    if (!Decoded) throw EScheduleTextError(0, 0, "The file is not a text file.");
-    Bytes = *Decoded;
-  }
+  if (IsUtf8Text(Bytes)) return std::string(Bytes);
+  if (Marked) throw EScheduleTextError(0, 0, "The file begins as UTF-8 text but holds bytes that are not UTF-8.");
+  std::optional<std::string> Decoded = Windows1252AsUtf8(Bytes);
+  if (!Decoded) throw EScheduleTextError(0, 0, "The file is not a text file.");
+  return std::move(*Decoded);
+}
+
+TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Settings, TDateTime Today,
+                               TScheduleExtras* Extras) {
+  const std::string Decoded = ScheduleFileText(Bytes);
+  Bytes = Decoded;
+  if (IsBondTable(Bytes))
+    throw EScheduleTextError(0, 0,
+                             "It is a table of bonds, one bond a line: the Immunisation window and the command line's "
+                             "--results and --immunise read it; a schedule file holds one bond.");
 
   TScheduleReading Reading{Settings, Today, std::nullopt, 1, 1, true};
   TScheduleFile File;

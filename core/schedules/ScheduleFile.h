@@ -38,11 +38,16 @@
 //   Ex-coupon days,7                (only where the bond trades ex-coupon)
 //   Quoted price,98.75              (only where a quote was typed, per 100
 //   Quoted as,clean                  of face, with its kind)
+//   Trade date,2025-06-13           (only where the bond was traded on a
+//   Settlement days,2                day, and where it settles later)
+//   Calendar,TARGET                 (only where not "Weekends only")
+//   Payment dates,Following         (only where not "Unadjusted")
 //
 // A file with any of them needs the maturity and the coupon rate; the
 // others default to 1 coupon a year, a face of 100, no end of month,
 // Actual/Actual (ICMA), the accrual basis as the yield basis, no ex-coupon
-// days and no quote. The maturity must lie after the file's stand date,
+// days, no quote, no trade date, 0 settlement days, "Weekends only" and
+// "Unadjusted". A trade date must lie before the maturity. The maturity must lie after the file's stand date,
 // and the terms must give coupon periods (PeriodsProblem): a wrong one is
 // refused at the line of the term. A file without them is a bond without
 // terms.
@@ -62,13 +67,15 @@
 // the columns after the payment) it keeps as the file's extras, to write
 // them back when the bond is saved again: titles first, then the inputs
 // with their further cells, the header with the further columns' names
-// and the rows with theirs. A "Yield basis" or "Ex-coupon days" line of
-// the default that holds further cells is written with them; a kept cell
+// and the rows with theirs. A term's line of the default value (a yield
+// basis, ex-coupon days, settlement days, a calendar or payment dates)
+// that holds further cells is written with them; a kept cell
 // is quoted where reading would give another cell (a title's cell that
 // begins with U+FEFF would be the byte-order mark of the file).
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -130,9 +137,15 @@ std::string WriteScheduleFile(const TScheduleFile& Inputs, const TFormatSettings
 // LF and none of the code page's five undefined bytes. UTF-16 (by its
 // byte-order mark), a NUL, other control bytes and a file that begins with
 // a UTF-8 byte-order mark but is no UTF-8 are no text.
+// A table of bonds (IsBondTable) is refused as such.
 // Extras, when given, receives what the file holds beyond the inputs.
 TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Settings, TDateTime Today,
                                TScheduleExtras* Extras = nullptr);
+
+// The text of a file's bytes in UTF-8, decoded as ReadScheduleFile decodes
+// them (its byte-order mark left out); throws EScheduleTextError (line 0)
+// where ReadScheduleFile does for the bytes alone.
+std::string ScheduleFileText(std::string_view Bytes);
 
 // The extras of a file for the bond once its rows changed from Was (the
 // rows that Extras.Cells belong to) to the rows of Now. A row keeps its
@@ -152,5 +165,29 @@ struct TExtrasDropped {
 };
 TScheduleExtras ExtrasForSaving(const TScheduleExtras& Extras, const std::vector<TScheduleCells>& Was,
                                 const TScheduleFile& Now, TExtrasDropped& Dropped);
+
+// The coupon terms as a table of bonds gives them, one bond a line, under
+// a header that names each column by the term lines' names (any case).
+// The term that a name names, as an index of these names; nullopt for a
+// name of no term line.
+std::optional<std::size_t> CouponTermNamed(std::string_view Name);
+// The term line's own name ("Coupon rate").
+const char* CouponTermName(std::size_t Term);
+
+// A cell of a bond's line: the term that its column names, its text and
+// its column (1-based).
+struct TTermCell {
+  std::size_t Term = 0;
+  std::string Value;
+  int Column = 0;
+};
+
+// The terms of one line's cells, each read as its term line reads it (an
+// empty cell: the term is not set), with numbers by DecimalMark and dates
+// as ISO 8601 or by Settings. Throws EScheduleTextError with LineNumber
+// and the column of a cell that is wrong (0 for a fault of the terms
+// together: no maturity or coupon rate, no coupon periods).
+TBondTerms ReadTermCells(std::span<const TTermCell> Cells, int LineNumber, const TFormatSettings& Settings,
+                         char DecimalMark, TDateTime Today);
 
 }  // namespace quillet

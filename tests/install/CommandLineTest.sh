@@ -52,6 +52,9 @@ Try 'quillet --help' for the options it accepts."
   [ "$err" = "$expected" ] || fail "$* wrote '$err'"
 }
 
+# The market's columns after each table's own.
+market_columns="Stand date,Accrued interest,Clean price,Current yield,Street-convention yield"
+
 table_results() {
   # One line per file in the order given, whatever became of it. A
   # zero-coupon bond of 100 in 2 years priced at 5 %: y = 0.05, D = 2,
@@ -61,7 +64,7 @@ table_results() {
   [ "$status" -eq 1 ] || fail "--results with faulty files ended with status $status: $err"
   [ -z "$err" ] || fail "--results wrote to standard error: $err"
   [ "$(wc -l <<<"$out")" -eq 8 ] || fail "--results wrote other than 8 lines:"$'\n'"$out"
-  [ "$(head -n 1 <<<"$out")" = "File,Outcome,Yield,D1,Square-M,H,Modified duration,Convexity,DV01" ] ||
+  [ "$(head -n 1 <<<"$out")" = "File,Outcome,Yield,D1,Square-M,H,Modified duration,Convexity,DV01,$market_columns" ] ||
     fail "--results' header: $out"
   near "$(field zero-2y.csv 3)" 0.05 1e-12 || fail "the yield of the 2-year zero: $out"
   near "$(field zero-2y.csv 4)" 2 1e-12 || fail "D1 of the 2-year zero: $out"
@@ -75,11 +78,11 @@ table_results() {
   while IFS= read -r line; do
     has_line "$line" || fail "--results has no line '$line':"$'\n'"$out"
   done <<'LINES'
-no-price.csv,Incorrect Spot Price !,,,,,,,
+no-price.csv,Incorrect Spot Price !,,,,,,,,2020-01-01,,,,
 above-total.csv,"Error: The yield is negative: the price is above the total of the future payments, which the main window shows as ""Error"".",
-bad.csv,"Cannot be read: Line 2, column 2: ""abc"" is not a number.",,,,,,,
-missing.csv,Cannot be read: The file does not exist.,,,,,,,
-.,"Cannot be read: It is a folder, not a file.",,,,,,,
+bad.csv,"Cannot be read: Line 2, column 2: ""abc"" is not a number.",,,,,,,,,,,,
+missing.csv,Cannot be read: The file does not exist.,,,,,,,,,,,,
+.,"Cannot be read: It is a folder, not a file.",,,,,,,,,,,,
 LINES
 
   # --list: the list's files, as if named.
@@ -91,7 +94,7 @@ LINES
   # A list of candidates given as a schedule file: its line says what it is.
   run_program "$program" --results list.csv zero-2y.csv
   [ "$status" -eq 1 ] || fail "--results with a list ended with status $status: $err"
-  has_line "list.csv,\"$list_reason\",,,,,,," || fail "--results of a list:"$'\n'"$out"
+  has_line "list.csv,\"$list_reason\",,,,,,,,,,,," || fail "--results of a list:"$'\n'"$out"
   [ "$(field zero-2y.csv 2)" = ok ] || fail "--results after a list: $out"
 
   # Every file computed: status 0, in the order given. A horizon given
@@ -106,6 +109,28 @@ LINES
   run_program "$program" --results without-m2.csv
   [ "$status" -eq 0 ] || fail "--results without-m2.csv ended with status $status: $out"
   [ -z "$(field without-m2.csv 5)$(field without-m2.csv 6)" ] || fail "Square-M without M2: $out"
+
+  # A table of bonds as a German spreadsheet saves it: each row a bond
+  # named FILE:LINE, settled two business days after its trade (the TARGET
+  # calendar closed on Good Friday and Easter Monday 2025), priced by its
+  # quote; a wrong row on its own line. A table of which no row reads: each
+  # row's reason, status 1.
+  run_program "$program" --results bonds.csv unread-bonds.csv
+  [ "$status" -eq 1 ] || fail "--results of tables ended with status $status: $err"
+  [ "$(head -n 1 <<<"$out")" = "File,Name,Outcome,Yield,D1,Square-M,H,Modified duration,Convexity,DV01,$market_columns" ] ||
+    fail "--results' header with named bonds: $out"
+  [ "$(field bonds.csv:2 11)" = 2025-06-17 ] || fail "the corporate's settlement: $out"
+  near "$(field bonds.csv:2 12)" 1.47222222222223 1e-12 || fail "the corporate's accrued interest: $out"
+  [ "$(field bonds.csv:2 13)" = 98.75 ] || fail "the corporate's clean price: $out"
+  near "$(field bonds.csv:2 15)" 0.0525479929091 1e-12 || fail "the corporate's street-convention yield: $out"
+  [ "$(field bonds.csv:3 11)" = 2025-04-23 ] || fail "the settlement over Easter: $out"
+  while IFS= read -r line; do
+    has_line "$line" || fail "--results has no line '$line':"$'\n'"$out"
+  done <<'LINES'
+bonds.csv:4,Wrong,"Cannot be read: line 4: Accrual: ""30/365"" is no accrual basis (Actual/Actual (ICMA), 30/360, 30E/360, Actual/365 (Fixed), Actual/360).",,,,,,,,,,,,
+unread-bonds.csv:2,,"Cannot be read: line 2: Settlement days: Settlement days must be a whole number from 0 to 5, not ""9"".",,,,,,,,,,,,
+unread-bonds.csv:3,,Cannot be read: line 3: The coupon terms need a maturity and a coupon rate.,,,,,,,,,,,,
+LINES
 }
 
 table_immunise() {
@@ -114,7 +139,7 @@ table_immunise() {
   # 1000 / 1.05^5 to invest, a duration of 5, Square-M 4/7 9 + 3/7 16.
   run_program "$program" --immunise --liability 1000 zero-2y.csv zero-9y.csv
   [ "$status" -eq 0 ] || fail "--immunise ended with status $status: $err"
-  [ "$(head -n 1 <<<"$out")" = "File,Outcome,Price,Yield,D1,Square-M,Weight,Value,Units" ] || fail "header: $out"
+  [ "$(head -n 1 <<<"$out")" = "File,Outcome,Price,Yield,D1,Square-M,Weight,Value,Units,$market_columns" ] || fail "header: $out"
   near "$(field zero-2y.csv 7)" "$(awk 'BEGIN { printf "%.17g", 4 / 7 }')" 1e-9 || fail "the short bond's weight: $out"
   near "$(field zero-9y.csv 7)" "$(awk 'BEGIN { printf "%.17g", 3 / 7 }')" 1e-9 || fail "the long bond's weight: $out"
   near "$(field Duration 2)" 5 1e-9 || fail "the duration: $out"
@@ -175,9 +200,9 @@ table_immunise() {
   while IFS= read -r line; do
     has_line "$line" || fail "--immunise has no line '$line': $out"
   done <<'LINES'
-other-stand.csv,"The file's stand date 2021-01-01 is not the stand date in force, 2020-01-01.",,,,,,,
-no-price.csv,Incorrect Spot Price !,,,,,,,
-missing.csv,Cannot be read: The file does not exist.,,,,,,,
+other-stand.csv,"The file's stand date 2021-01-01 is not the stand date in force, 2020-01-01.",,,,,,,,,,,,
+no-price.csv,Incorrect Spot Price !,,,,,,,,2020-01-01,,,,
+missing.csv,Cannot be read: The file does not exist.,,,,,,,,,,,,
 LINES
   near "$(field Duration 2)" 5 1e-9 || fail "the duration with faulty files: $out"
 
@@ -185,7 +210,7 @@ LINES
   # that sets the valuation.
   run_program "$program" --immunise --liability 1000 list.csv zero-2y.csv zero-9y.csv
   [ "$status" -eq 1 ] || fail "--immunise with a list ended with status $status"
-  has_line "list.csv,\"$list_reason\",,,,,,," || fail "--immunise of a list: $out"
+  has_line "list.csv,\"$list_reason\",,,,,,,,,,,," || fail "--immunise of a list: $out"
   near "$(field Duration 2)" 5 1e-9 || fail "the duration after a list: $out"
 
   # Both durations above the horizon: no holding, the nearest named.
@@ -299,7 +324,7 @@ table_file_names() {
   for name in "'=1+2.csv" "'@SUM(1).csv" "\"'+SUM(1,2).csv\"" 'lat\xE9.csv' "'-reverse"; do
     grep -qF -- "$name,ok,0.05,2,9,5," <<<"$out" || fail "--results has no line for $name:"$'\n'"$out"
   done
-  has_line 'escape.csv,"Cannot be read: Line 3, column 2: ""ab\x1B[31m"" is not a number.",,,,,,,' ||
+  has_line 'escape.csv,"Cannot be read: Line 3, column 2: ""ab\x1B[31m"" is not a number.",,,,,,,,,,,,' ||
     fail "the ESC byte reached the table:"$'\n'"$out"
   ! grep -q $'\033' <<<"$out" || fail "a control character reached standard output"
   cd "$OLDPWD"
@@ -375,7 +400,8 @@ EOF
       status=0
       actual=$(eval "\"\$program\" ${command#quillet }" 2>"$work/err") || status=$?
       [ "$status" -eq 0 ] || fail "'$command' ended with status $status: $(cat "$work/err")"$'\n'"$actual"
-      [[ $actual == File,Outcome,* ]] || fail "'$command' wrote no table: $actual"
+      # (a table of bonds with names has its Name column after File)
+      [[ $actual == File,Outcome,* || $actual == File,Name,Outcome,* ]] || fail "'$command' wrote no table: $actual"
     done < <(grep -E '^quillet --(results|immunise) ' <<<"$block" | sed 's/ *#.*$//')
     [ "$commands" -ge 3 ] || fail "$commands table command lines in the README's command line section"
     ;;

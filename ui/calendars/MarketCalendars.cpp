@@ -76,4 +76,9 @@ TMarketCalendar MarketCalendar(std::string_view Name) {
           FirstMarketDay, LastMarketDay, {}};
 }
 
+TIsBusinessDay BusinessDaysOf(std::string_view Name) {
+  TMarketCalendar Calendar = MarketCalendar(Name);
+  return Calendar.IsBusinessDay ? std::move(Calendar.IsBusinessDay) : TIsBusinessDay(IsWeekday);
+}
+
 }  // namespace quillet::ui

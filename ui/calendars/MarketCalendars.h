@@ -11,16 +11,16 @@
 
 namespace quillet::ui {
 
-struct TMarketCalendar {
-  // Empty when the calendar cannot be had; Fault then says why.
-  TIsBusinessDay IsBusinessDay;
-  // The days that the calendar holds; outside them it knows no holidays,
-  // so the caller refuses a date there rather than guess.
-  TDateTime FirstDay = 0, LastDay = 0;
-  std::string Fault;
-};
+// The calendar, or why it cannot be had (IsBusinessDay empty, Fault says
+// why); outside its days it knows no holidays, so the caller refuses a
+// date there rather than guess.
+using TMarketCalendar = TCalendar;
 
 // Name as CalendarNames() spells it.
 TMarketCalendar MarketCalendar(std::string_view Name);
+
+// The business days of the calendar Name, for the figures of a bond whose
+// terms name it; the weekends alone where it cannot be had.
+TIsBusinessDay BusinessDaysOf(std::string_view Name);
 
 }  // namespace quillet::ui

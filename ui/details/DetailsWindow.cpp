@@ -22,6 +22,7 @@
 #include "core/ShortestText.h"
 #include "platform/Application.h"
 #include "platform/Locale.h"
+#include "ui/calendars/MarketCalendars.h"
 #include "ui/charts/ScenarioPanel.h"
 #include "ui/details/CashFlowChart.h"
 #include "ui/details/PriceYieldChart.h"
@@ -382,6 +383,37 @@ void TDetailsWindow::ShowScenarios(bool Solved) {
                        .arg(FigureText(Unmoved)));
 }
 
+namespace {
+
+// The trade's terms of a bond, in a sentence or two, where it has any: the
+// settlement of its trade date (and whether the stand date is that day),
+// the calendar that counts its business days, how its coupons are paid.
+QString TradeNote(const TBondTerms& Terms, TDateTime Stand, const TFormatSettings& Settings) {
+  QString Title = QString::fromStdString(Terms.Calendar);
+  for (const TCalendarName& Each : CalendarNames())
+    if (Each.Name == Terms.Calendar) Title = QString::fromUtf8(Each.Title.data(), static_cast<qsizetype>(Each.Title.size()));
+  QStringList Sentences;
+  if (Terms.TradeDate) {
+    const std::optional<TDateTime> Settled =
+        SettlementDate(*Terms.TradeDate, Terms.SettlementDays, BusinessDaysOf(Terms.Calendar));
+    QString Sentence = QStringLiteral("Traded on %1, settled %2 business days later")
+                           .arg(QString::fromStdString(DateToStr(*Terms.TradeDate, Settings)))
+                           .arg(Terms.SettlementDays);
+    if (Settled) Sentence += QStringLiteral(" on %1").arg(QString::fromStdString(DateToStr(*Settled, Settings)));
+    Sentences << Sentence + QStringLiteral(" (%1)").arg(Title) + QLatin1Char('.');
+    if (Settled && DayOf(*Settled) != DayOf(Stand))
+      Sentences << QStringLiteral("The stand date is not that settlement date.");
+  } else if (Terms.Calendar != WeekendsOnlyCalendar) {
+    Sentences << QStringLiteral("Business days of the %1 calendar.").arg(Title);
+  }
+  if (Terms.PaymentDates != TPaymentRule::Unadjusted)
+    Sentences << QStringLiteral("Coupons on closed days are paid by %1.")
+                     .arg(QString::fromUtf8(PaymentRuleName(Terms.PaymentDates)));
+  return Sentences.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
 void TDetailsWindow::ShowMarket(bool Solved) {
   const TFormatSettings& Settings = platform::FormatSettings();
   const std::optional<TBondTerms> Terms = KeptTerms(FForm);
@@ -395,6 +427,8 @@ void TDetailsWindow::ShowMarket(bool Solved) {
     if (const TKeptTerms* Kept = KeptTermsOf(FForm); Kept && Kept->GridChanged())
       Notes << QStringLiteral("The grid was changed after the coupon terms were applied; the figures price the grid "
                               "as it stands.");
+    if (const QString Trade = TradeNote(*Terms, InputOfShownResults(FForm).StandDate, Settings); !Trade.isEmpty())
+      Notes << Trade;
     if (Solved) {
       std::vector<double> Payments;
       std::vector<TDateTime> Dates;
@@ -403,8 +437,9 @@ void TDetailsWindow::ShowMarket(bool Solved) {
         Dates.push_back(Flow.Date);
       }
       const TDateTime Stand = InputOfShownResults(FForm).StandDate;
-      FMarket = ComputeMarketFigures(*Terms, Stand, Payments, Dates, FMeasures->Price);
-      FStreet = MakeStreetSchedule(*Terms, Stand, Payments, Dates);
+      const TIsBusinessDay IsBusinessDay = BusinessDaysOf(Terms->Calendar);
+      FMarket = ComputeMarketFigures(*Terms, Stand, Payments, Dates, FMeasures->Price, IsBusinessDay);
+      FStreet = MakeStreetSchedule(*Terms, Stand, Payments, Dates, IsBusinessDay);
       if (!FMarket->Accrual.Ok())
         Notes << QString::fromStdString(AccrualProblemText(FMarket->Accrual, Settings));
       else if (!FMarket->Street.Ok)

@@ -31,12 +31,16 @@
 #include <QVBoxLayout>
 #include <QtConcurrent>
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <cmath>
 #include <utility>
 
 #include "Unit8.h"
 #include "core/Conversions.h"
 #include "core/portfolio/CsvReports.h"
+#include "core/portfolio/TableCandidates.h"
+#include "core/schedules/BondTable.h"
 #include "core/schedules/ScheduleText.h"
 #include "core/ShortestText.h"
 #include "core/schedules/TableCells.h"
@@ -46,6 +50,7 @@
 #include "ui/FileWriting.h"
 #include "ui/Shortcuts.h"
 #include "ui/ToolWindow.h"
+#include "ui/calendars/MarketCalendars.h"
 #include "ui/charts/ScenarioPanel.h"
 #include "ui/immunisation/ImmunisationChart.h"
 #include "ui/schedules/ScheduleDocument.h"
@@ -67,9 +72,73 @@ const QStringList Headers{QStringLiteral("File"),    QStringLiteral("Outcome"), 
                           QStringLiteral("Yield"),   QStringLiteral("D"),       QStringLiteral("Square-M"),
                           QStringLiteral("Weight"),  QStringLiteral("Value"),   QStringLiteral("Units")};
 
-// One file's figures, computed on a thread of the pool: the file read,
-// valued by the main window's stand date, horizon and convention.
-TCandidateFigures ComputeFile(const std::string& Path, const TBatchOptions& Options) {
+// A table of bonds as the window reads it: the locale's dates.
+TBondTable ReadTable(std::string_view Bytes) {
+  return ReadBondTable(Bytes, platform::FormatSettings(), Today());
+}
+
+// The lines of the bonds of the table of bonds at Path; none where it is
+// no table, or no table that can be read (it is then one candidate that
+// says why).
+QList<int> TableLines(const QString& Path) {
+  const TNamedFile Named = ReadNamedFile(QFile::encodeName(Path).toStdString());
+  QList<int> Lines;
+  if (!Named.Bytes || !IsBondTable(*Named.Bytes)) return Lines;
+  try {
+    for (const TTableBond& Bond : ReadTable(*Named.Bytes).Bonds) Lines << Bond.Line;
+  } catch (const EScheduleTextError&) {
+  }
+  return Lines;
+}
+
+// A table of bonds read once for all its bonds' candidates, or why it
+// cannot be.
+struct TReadTable {
+  TBondTable Table;
+  std::string Fault;
+};
+
+std::shared_ptr<const TReadTable> ReadTableAt(const std::string& Path) {
+  auto Out = std::make_shared<TReadTable>();
+  const TNamedFile Named = ReadNamedFile(Path);
+  try {
+    if (Named.Bytes)
+      Out->Table = ReadTable(*Named.Bytes);
+    else
+      Out->Fault = Named.Unreadable;
+  } catch (const EScheduleTextError& Error) {
+    Out->Fault = DescribeScheduleTextError(Error);
+  }
+  return Out;
+}
+
+// The bond on Line of a table read from Path as a candidate, valued by the
+// main window's stand date, horizon and convention.
+TCandidate TableCandidate(const std::string& Path, const TReadTable& Read, int Line, const TBatchOptions& Options) {
+  const TValuation Valuation{*Options.StandDate, *Options.HorizonDate, *Options.Convention};
+  for (const TTableBond& Bond : Read.Table.Bonds)
+    if (Bond.Line == Line)
+      return CandidateFromTableBond(Path, Bond, Read.Table.Named, Valuation, /*SharedStandDate=*/true,
+                                    MarketCalendar, Options.Today);
+  const TTableBond Missing{Line, {}, std::nullopt,
+                           Read.Fault.empty() ? "The table has no bond on this line any more." : Read.Fault};
+  return CandidateFromTableBond(Path, Missing, false, Valuation, true, MarketCalendar, Options.Today);
+}
+
+// What one row of the window computes: a schedule file, or the bond on
+// Line of a table read before.
+struct TCandidateSource {
+  std::string Path;
+  int Line = 0;
+  std::shared_ptr<const TReadTable> Table;
+};
+
+// One file's figures (or those of one bond of a table), computed on a
+// thread of the pool: the file read, valued by the main window's stand
+// date, horizon and convention.
+TCandidateFigures ComputeFile(const TCandidateSource& Source, const TBatchOptions& Options) {
+  if (Source.Table) return ComputeCandidate(TableCandidate(Source.Path, *Source.Table, Source.Line, Options));
+  const std::string& Path = Source.Path;
   const TNamedFile Named = ReadNamedFile(Path);
   const TImmunisationCandidates Read = ImmunisationCandidates(std::span(&Named, 1), Options);
   return ComputeCandidate(Read.Candidates.front());
@@ -381,9 +450,20 @@ void TImmunisationWindow::ComputeFiles() {
   Options.HorizonDate = Valuation.HorizonDate;
   Options.Convention = Valuation.Convention;
   Options.Today = Today();
-  std::vector<std::string> Paths;
+  Options.Calendars = MarketCalendar;
+  // Each table read once, here, for all its bonds.
+  std::vector<TCandidateSource> Paths;
   Paths.reserve(static_cast<std::size_t>(FFiles.size()));
-  for (const QString& File : FFiles) Paths.push_back(QFile::encodeName(File).toStdString());
+  std::map<std::string, std::shared_ptr<const TReadTable>> Tables;
+  for (qsizetype K = 0; K < FFiles.size(); ++K) {
+    TCandidateSource Source{QFile::encodeName(FFiles[K]).toStdString(), FLines[K], nullptr};
+    if (Source.Line > 0) {
+      std::shared_ptr<const TReadTable>& Table = Tables[Source.Path];
+      if (!Table) Table = ReadTableAt(Source.Path);
+      Source.Table = Table;
+    }
+    Paths.push_back(std::move(Source));
+  }
   FFileFigures.clear();
   FWatcher = new QFutureWatcher<TCandidateFigures>(this);
   connect(FWatcher, &QFutureWatcherBase::finished, this, &TImmunisationWindow::FilesComputed);
@@ -393,7 +473,8 @@ void TImmunisationWindow::ComputeFiles() {
   FProgress->setValue(0);
   FProgress->setVisible(Paths.size() >= LongList);
   FWatcher->setFuture(QtConcurrent::mapped(
-      std::move(Paths), [Options](const std::string& Path) { return ComputeFile(Path, Options); }));
+      std::move(Paths),
+      [Options](const TCandidateSource& Source) { return ComputeFile(Source, Options); }));
   ShowAll();  // the files' rows wait for their figures
 }
 
@@ -444,10 +525,11 @@ void TImmunisationWindow::ShowAll() {
   const int FirstFile = FOwnListed ? 1 : 0;
   for (int Row = 0; Row < Rows; ++Row) {
     QString Texts[ColumnCount];
-    QString FullName;
+    QString FullName, BondName;
     if (Row < static_cast<int>(FShown.size())) {
       const TCandidateFigures& F = FShown[static_cast<std::size_t>(Row)];
       FullName = Row < FirstFile ? QString::fromUtf8(ThisWindowsBondName) : FFiles[Row - FirstFile];
+      if (F.TableName && !F.TableName->empty()) BondName = QString::fromStdString(*F.TableName);
       Texts[ColOutcome] = OutcomeText(F);
       if (F.Solved) {
         Texts[ColPrice] = FigureText(F.Price);
@@ -467,6 +549,12 @@ void TImmunisationWindow::ShowAll() {
       Texts[ColOutcome] = QStringLiteral("Computing\u2026");
     }
     Texts[ColFile] = Row < FirstFile ? FullName : QFileInfo(FullName).fileName();
+    // A table's bond: FILE:LINE, and its name where the table has one.
+    if (const int Line = Row < FirstFile ? 0 : FLines[Row - FirstFile]; Line > 0) {
+      const QString At = QStringLiteral(":%1").arg(Line);
+      FullName += At;
+      Texts[ColFile] += At + (BondName.isEmpty() ? QString() : QLatin1Char(' ') + BondName);
+    }
     for (int Col = 0; Col < ColumnCount; ++Col) {
       auto* Item = new QTableWidgetItem(Texts[Col]);
       Item->setTextAlignment(Col <= ColOutcome ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
@@ -520,6 +608,17 @@ void TImmunisationWindow::ShowAll() {
   if (FilesReady) emit Shown();
 }
 
+void TImmunisationWindow::AppendFiles(const QStringList& Paths) {
+  for (const QString& Path : Paths) {
+    const QString File = QFileInfo(Path).absoluteFilePath();
+    const QList<int> Lines = TableLines(File);
+    for (const int Line : Lines.isEmpty() ? QList<int>{0} : Lines) {
+      FFiles << File;
+      FLines << Line;
+    }
+  }
+}
+
 void TImmunisationWindow::ShowScenarios(bool Exact, double Liability, double H, const QString& Note) {
   if (!Exact) {
     FScenarios->ShowNone(QStringLiteral("No scenarios without a holding. ") + Note);
@@ -532,7 +631,7 @@ void TImmunisationWindow::ShowScenarios(bool Exact, double Liability, double H, 
 
 void TImmunisationWindow::AddFiles(const QStringList& Paths) {
   if (Paths.isEmpty()) return;
-  for (const QString& Path : Paths) FFiles << QFileInfo(Path).absoluteFilePath();
+  AppendFiles(Paths);
   ComputeFiles();
 }
 
@@ -546,6 +645,7 @@ void TImmunisationWindow::Remove() {
   const bool Ready = !Computing() && FFileFigures.size() == static_cast<std::size_t>(FFiles.size());
   for (const int Row : Rows) {
     FFiles.removeAt(Row);
+    FLines.removeAt(Row);
     if (Ready) FFileFigures.erase(FFileFigures.begin() + Row);
   }
   const int Current = Rows.back() + FirstFile;
@@ -585,8 +685,10 @@ bool TImmunisationWindow::SaveList(const QString& Path, QString& Error) const {
   }
   const QDir Folder = QFileInfo(Path).absoluteDir();
   std::string Text = platform::ToStd(ListHeader) + "," + ShortestDecimalText(Liability) + "\n";
-  for (const QString& File : FFiles)
-    Text += ReversibleTextCell(platform::ToStd(Folder.relativeFilePath(File)), ',') + "\n";
+  // A table of bonds once, as the file: opened again, it gives its bonds.
+  for (qsizetype K = 0; K < FFiles.size(); ++K)
+    if (FLines[K] == 0 || !FFiles.first(K).contains(FFiles[K]))
+      Text += ReversibleTextCell(platform::ToStd(Folder.relativeFilePath(FFiles[K])), ',') + "\n";
   return WriteFileWhole(Path, QByteArray::fromStdString(Text), Error);
 }
 
@@ -611,7 +713,9 @@ bool TImmunisationWindow::OpenList(const QString& Path, QString& Error) {
   QStringList Files;
   if (!ReadList(Path, LiabilityText, Files, Error)) return false;
   TakeListLiability(LiabilityText);
-  FFiles = Files;
+  FFiles.clear();
+  FLines.clear();
+  AppendFiles(Files);
   FListPath = QFileInfo(Path).absoluteFilePath();
   ComputeFiles();
   return true;
@@ -621,7 +725,7 @@ void TImmunisationWindow::AskForFiles() {
   QFileDialog Dialog(this, QStringLiteral("Add schedule files"));
   Dialog.setObjectName(QStringLiteral("CandidateFileDialog"));
   Dialog.setFileMode(QFileDialog::ExistingFiles);
-  Dialog.setNameFilters({QStringLiteral("Schedule files (*.csv *.txt)"), QStringLiteral("All files (*)")});
+  Dialog.setNameFilters({QStringLiteral("Schedule files and tables of bonds (*.csv *.txt)"), QStringLiteral("All files (*)")});
   if (!FFiles.isEmpty()) Dialog.setDirectory(QFileInfo(FFiles.constLast()).absolutePath());
   if (Dialog.exec() != QDialog::Accepted) return;
   AddFiles(Dialog.selectedFiles());

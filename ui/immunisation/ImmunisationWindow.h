@@ -41,7 +41,8 @@ class TImmunisationWindow : public QWidget {
   void ShowBeside();
 
   // Adds schedule files (paths as the system names them) as candidates
-  // after those there are, and computes their figures.
+  // after those there are, and computes their figures; a table of bonds
+  // adds each of its bonds.
   void AddFiles(const QStringList& Paths);
 
   // The candidates' list file: the liability, then one schedule file per
@@ -75,6 +76,9 @@ class TImmunisationWindow : public QWidget {
 
  private:
   void CreateControls();
+  // The files as candidates after those there are, each bond of a table
+  // of bonds one; nothing computed.
+  void AppendFiles(const QStringList& Paths);
   TValuation MainValuation() const;
   // Recomputes what the main window's inputs changed: its own bond always,
   // the files' figures where the valuation changed.
@@ -102,7 +106,8 @@ class TImmunisationWindow : public QWidget {
 
   TForm8& FForm;
   bool FPlaced = false;
-  QStringList FFiles;                            // the files, as added
+  QStringList FFiles;                            // the files, as added, a table once per bond
+  QList<int> FLines;                             // for each, its bond's line in a table; 0 for a schedule file
   QString FListPath;                             // the list last opened or saved
   std::vector<TCandidateFigures> FFileFigures;   // theirs, for FComputedFor
   std::optional<TValuation> FComputedFor;

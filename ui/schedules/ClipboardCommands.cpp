@@ -18,6 +18,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"
+#include "ui/calendars/MarketCalendars.h"
 #include "ui/MainMenu.h"
 #include "ui/Shortcuts.h"
 #include "ui/WindowInputs.h"
@@ -149,7 +150,8 @@ std::optional<TResultsDetails> DetailsOf(const TCalcInput& Input, const TFormatS
       Payments.push_back(Flow.Payment);
       Dates.push_back(Flow.Date);
     }
-    const TMarketFigures Market = ComputeMarketFigures(*Terms, Input.StandDate, Payments, Dates, Measures.Price);
+    const TMarketFigures Market = ComputeMarketFigures(*Terms, Input.StandDate, Payments, Dates, Measures.Price,
+                                                       BusinessDaysOf(Terms->Calendar));
     if (Market.Accrual.Ok()) {
       Details.Accrued = Market.Accrual.Accrued;
       Details.CleanPrice = Market.CleanPrice;

@@ -23,6 +23,7 @@
 #include "platform/DateControls.h"
 #include "platform/Locale.h"
 #include "ui/MainMenu.h"
+#include "ui/calendars/MarketCalendars.h"
 #include "ui/schedules/KeptTerms.h"
 
 namespace quillet::ui {
@@ -160,6 +161,42 @@ void TGenerateCouponsDialog::CreateFields() {
   AddField(TCouponField::ExCouponDays, FExCouponDays, "ExCouponDays",
            LabelFor(FExCouponDays, QStringLiteral("E&x-coupon days"), this));
 
+  // The trade: its date, the business days to its settlement (the stand
+  // date), the calendar that counts them, and how payments move off its
+  // holidays.
+  FHasTradeDate = new QCheckBox(QStringLiteral("Tr&ade date"), this);
+  FHasTradeDate->setObjectName(QStringLiteral("TradeDateTick"));
+  FHasTradeDate->setAccessibleName(QStringLiteral("Trade date"));
+  FHasTradeDate->setToolTip(QStringLiteral("Tick it to value the bond at the settlement of a trade on this date"));
+  FTradeDate = new platform::TDateTimePicker(this);
+  FTradeDate->setAccessibleName(QStringLiteral("Trade date"));
+  FTradeDate->setEnabled(false);
+  Grid->addWidget(FHasTradeDate, Row, 0);
+  AddField(TCouponField::TradeDate, FTradeDate, "TradeDate", nullptr);
+
+  FSettlementDays = new QSpinBox(this);
+  FSettlementDays->setObjectName(QStringLiteral("SettlementDays"));
+  FSettlementDays->setRange(0, MaxSettlementDays);
+  FSettlementDays->setToolTip(QStringLiteral("Business days from the trade to its settlement, the stand date"));
+  Grid->addWidget(LabelFor(FSettlementDays, QStringLiteral("Settleme&nt days"), this), Row, 0);
+  Grid->addWidget(FSettlementDays, Row++, 1);
+
+  FCalendar = new QComboBox(this);
+  for (const TCalendarName& Calendar : CalendarNames())
+    FCalendar->addItem(QString::fromUtf8(Calendar.Title.data(), static_cast<qsizetype>(Calendar.Title.size())),
+                       QString::fromUtf8(Calendar.Name.data(), static_cast<qsizetype>(Calendar.Name.size())));
+  FCalendar->setToolTip(QStringLiteral("The market whose business days count the settlement, the ex-coupon days and "
+                                       "the payment dates"));
+  AddField(TCouponField::Calendar, FCalendar, "Calendar", LabelFor(FCalendar, QStringLiteral("Mar&ket calendar"), this));
+
+  FPaymentDates = new QComboBox(this);
+  FPaymentDates->setObjectName(QStringLiteral("PaymentDates"));
+  for (TPaymentRule Rule : PaymentRules)
+    FPaymentDates->addItem(QString::fromUtf8(PaymentRuleName(Rule)), static_cast<int>(Rule));
+  FPaymentDates->setToolTip(QStringLiteral("How a coupon date on a closed day is paid; the coupons keep their dates"));
+  Grid->addWidget(LabelFor(FPaymentDates, QStringLiteral("Payment date r&ule"), this), Row, 0);
+  Grid->addWidget(FPaymentDates, Row++, 1);
+
   // The quoted price, clean or dirty, and what it writes into Spot Price.
   FQuotedPrice = new QLineEdit(this);
   FQuotedPrice->setObjectName(QStringLiteral("QuotedPrice"));
@@ -211,7 +248,12 @@ void TGenerateCouponsDialog::CreateFields() {
   setTabOrder(FPenultimate, FBasis);
   setTabOrder(FBasis, FYieldBasis);
   setTabOrder(FYieldBasis, FExCouponDays);
-  setTabOrder(FExCouponDays, FQuotedPrice);
+  setTabOrder(FExCouponDays, FHasTradeDate);
+  setTabOrder(FHasTradeDate, FTradeDate);
+  setTabOrder(FTradeDate, FSettlementDays);
+  setTabOrder(FSettlementDays, FCalendar);
+  setTabOrder(FCalendar, FPaymentDates);
+  setTabOrder(FPaymentDates, FQuotedPrice);
   setTabOrder(FQuotedPrice, FClean);
   setTabOrder(FClean, FDirty);
 }
@@ -246,6 +288,14 @@ void TGenerateCouponsDialog::WireFields() {
   });
   connect(FYieldBasis, &QComboBox::currentIndexChanged, this, &TGenerateCouponsDialog::Recheck);
   connect(FExCouponDays, &QSpinBox::valueChanged, this, &TGenerateCouponsDialog::Recheck);
+  connect(FHasTradeDate, &QCheckBox::toggled, this, [this](bool Ticked) {
+    FTradeDate->setEnabled(Ticked);
+    Recheck();
+  });
+  connect(FTradeDate, &QDateEdit::dateChanged, this, &TGenerateCouponsDialog::Recheck);
+  connect(FSettlementDays, &QSpinBox::valueChanged, this, &TGenerateCouponsDialog::Recheck);
+  connect(FCalendar, &QComboBox::currentIndexChanged, this, &TGenerateCouponsDialog::Recheck);
+  connect(FPaymentDates, &QComboBox::currentIndexChanged, this, &TGenerateCouponsDialog::Recheck);
   connect(FQuotedPrice, &QLineEdit::textChanged, this, &TGenerateCouponsDialog::Recheck);
   connect(FClean, &QRadioButton::toggled, this, &TGenerateCouponsDialog::Recheck);
 }
@@ -259,6 +309,7 @@ void TGenerateCouponsDialog::SetStandDate(TDateTime Value) {
     FFirstCoupon->SetDateTime(FromQDate(Stand.addYears(1)));
     FIssueDate->SetDateTime(FromQDate(Stand.addYears(-1)));
     FPenultimate->SetDateTime(FromQDate(Stand.addYears(5).addMonths(-6)));
+    FTradeDate->SetDateTime(Value);
   }
   Recheck();
 }
@@ -279,6 +330,11 @@ void TGenerateCouponsDialog::SetTerms(const TBondTerms& Terms) {
   FBasis->setCurrentIndex(std::max(0, FBasis->findData(static_cast<int>(Terms.Basis))));
   FYieldBasis->setCurrentIndex(std::max(0, FYieldBasis->findData(static_cast<int>(Terms.YieldBasis))));
   FExCouponDays->setValue(Terms.ExCouponDays);
+  FHasTradeDate->setChecked(Terms.TradeDate.has_value());
+  if (Terms.TradeDate) FTradeDate->SetDateTime(*Terms.TradeDate);
+  FSettlementDays->setValue(Terms.SettlementDays);
+  FCalendar->setCurrentIndex(std::max(0, FCalendar->findData(QString::fromStdString(Terms.Calendar))));
+  FPaymentDates->setCurrentIndex(std::max(0, FPaymentDates->findData(static_cast<int>(Terms.PaymentDates))));
   FQuotedPrice->setText(Terms.QuotedPrice ? FromStd(ShortestDecimalText(*Terms.QuotedPrice, Decimal)) : QString());
   (Terms.QuotedAs == TQuoteKind::Dirty ? FDirty : FClean)->setChecked(true);
   Recheck();
@@ -306,6 +362,10 @@ std::optional<TBondTerms> TGenerateCouponsDialog::BondTerms() const {
   if (Terms.Basis != TAccrualBasis::ActualActualIcma)
     Terms.YieldBasis = static_cast<TYieldBasis>(FYieldBasis->currentData().toInt());
   Terms.ExCouponDays = FExCouponDays->value();
+  if (FHasTradeDate->isChecked()) Terms.TradeDate = FromQDate(FTradeDate->date());
+  Terms.SettlementDays = FSettlementDays->value();
+  Terms.Calendar = FCalendar->currentData().toString().toStdString();
+  Terms.PaymentDates = static_cast<TPaymentRule>(FPaymentDates->currentData().toInt());
   if (const TTypedNumber Price = ReadTypedNumber(ToStd(FQuotedPrice->text()), Settings);
       Price.Fault == TTypedNumberFault::None && Price.Value > 0) {
     Terms.QuotedPrice = Price.Value;
@@ -323,7 +383,7 @@ bool TGenerateCouponsDialog::Valid() const { return FPlan.Valid() && FPriceValid
 
 TCouponTerms TGenerateCouponsDialog::Terms() const {
   TCouponTerms Terms;
-  Terms.StandDate = FStandDate;
+  Terms.StandDate = FSettlement.value_or(FStandDate);
   Terms.Maturity = FromQDate(FMaturity->date());
   Terms.RateText = ToStd(FRate->text());
   Terms.PerYear = FPerYear->currentData().toInt();
@@ -334,11 +394,36 @@ TCouponTerms TGenerateCouponsDialog::Terms() const {
   if (FHasPenultimate->isChecked()) Terms.Penultimate = FromQDate(FPenultimate->date());
   Terms.Basis = static_cast<TAccrualBasis>(FBasis->currentData().toInt());
   Terms.ExCouponDays = FExCouponDays->value();
+  Terms.PaymentDates = static_cast<TPaymentRule>(FPaymentDates->currentData().toInt());
   return Terms;
 }
 
+std::vector<TCouponProblem> TGenerateCouponsDialog::RecheckTrade() {
+  std::vector<TCouponProblem> Problems;
+  FSettlement.reset();
+  // The markets' calendars open the first time that one is chosen.
+  const TMarketCalendar Calendar = MarketCalendar(FCalendar->currentData().toString().toStdString());
+  FIsBusinessDay = Calendar.IsBusinessDay ? Calendar.IsBusinessDay : TIsBusinessDay(IsWeekday);
+  if (!Calendar.IsBusinessDay) Problems.push_back({TCouponField::Calendar, Calendar.Fault});
+  if (!FHasTradeDate->isChecked() || !Calendar.IsBusinessDay) return Problems;
+  const TFormatSettings& Settings = platform::FormatSettings();
+  const TDateTime Trade = FromQDate(FTradeDate->date());
+  if (Trade < Calendar.FirstDay || Trade > Calendar.LastDay)
+    Problems.push_back({TCouponField::TradeDate, "The calendar holds the days from " +
+                                                     DateToStr(Calendar.FirstDay, Settings) + " to " +
+                                                     DateToStr(Calendar.LastDay, Settings) + " only."});
+  else if (Trade >= DayOf(FromQDate(FMaturity->date())))
+    Problems.push_back({TCouponField::TradeDate, "The trade date must be before the maturity."});
+  else if (!(FSettlement = quillet::SettlementDate(Trade, FSettlementDays->value(), Calendar.IsBusinessDay)))
+    Problems.push_back({TCouponField::TradeDate, "The calendar gives no business day to settle on."});
+  return Problems;
+}
+
 void TGenerateCouponsDialog::Recheck() {
-  FPlan = PlanCoupons(Terms(), platform::FormatSettings());
+  const std::vector<TCouponProblem> Trade = RecheckTrade();
+  FPlan = PlanCoupons(Terms(), platform::FormatSettings(), FIsBusinessDay);
+  FPlan.Problems.insert(FPlan.Problems.end(), Trade.begin(), Trade.end());
+  if (!Trade.empty()) FPlan.Rows.clear();
   for (const auto& [Field, Reason] : FReasons) {
     const QString Text = FromStd(FPlan.ReasonFor(Field));
     Reason->setText(Text);
@@ -357,7 +442,7 @@ void TGenerateCouponsDialog::RecheckPrice(const std::optional<TBondTerms>& Terms
   std::optional<TAccrual> Accrual;
   QString Line;
   if (Terms) {
-    Accrual = ComputeAccrual(*Terms, FStandDate);
+    Accrual = ComputeAccrual(*Terms, FSettlement.value_or(FStandDate), FIsBusinessDay);
     // Ex-coupon, the interest runs back from the coupon date that the
     // buyer does not receive.
     if (Accrual->Ok())
@@ -400,6 +485,9 @@ void TGenerateCouponsDialog::RecheckPrice(const std::optional<TBondTerms>& Terms
       break;
   }
   if (FSpotPrice) Line += (Line.isEmpty() ? QString() : QStringLiteral(". ")) + QStringLiteral("Spot Price: ") + *FSpotPrice;
+  // A trade settles on the stand date that OK writes.
+  if (FSettlement)
+    Line = QStringLiteral("Settles on %1, the stand date. ").arg(FromStd(DateToStr(*FSettlement, Settings))) + Line;
   if (!Line.isEmpty() && !Line.endsWith(QLatin1Char('.'))) Line += QLatin1Char('.');
   FAccrued->setText(Line);
   FQuotedPriceReason->setText(Reason);
@@ -457,6 +545,7 @@ class TGenerateCouponsCommand : public QObject {
       ++Row;
     }
     if (const std::optional<QString> Price = FDialog->SpotPriceText()) Change.Price = *Price;
+    if (const std::optional<TDateTime> Settlement = FDialog->SettlementDate()) Change.StandDate = ToQDate(*Settlement);
     FForm.ApplyUserChange(Change);
     KeepTerms(FForm, FDialog->BondTerms());
   }

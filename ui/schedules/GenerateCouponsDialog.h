@@ -48,6 +48,9 @@ class TGenerateCouponsDialog : public QDialog {
   // Whether OK can be pressed: the plan is valid and the quoted price,
   // where one is typed, reads.
   bool Valid() const;
+  // The settlement date of the trade date ticked: the stand date that the
+  // terms are valued at and that OK writes into the main window.
+  std::optional<TDateTime> SettlementDate() const { return FSettlement; }
   // The Spot Price that the quoted price gives (per 100 of face: the dirty
   // price in the grid's amounts, in the locale's form with every digit),
   // or none while the field is empty.
@@ -57,6 +60,9 @@ class TGenerateCouponsDialog : public QDialog {
   void CreateFields();
   void WireFields();
   TCouponTerms Terms() const;
+  // The calendar chosen, the settlement of a trade date and their
+  // problems, each beside its field.
+  std::vector<TCouponProblem> RecheckTrade();
   // Checks the terms anew: the reasons beside the fields, the row count and
   // whether OK can be pressed.
   void Recheck();
@@ -67,6 +73,8 @@ class TGenerateCouponsDialog : public QDialog {
   void ShowAccrualBasisInYieldBasis();
 
   TDateTime FStandDate = 0.0;
+  std::optional<TDateTime> FSettlement;   // with a trade date ticked
+  TIsBusinessDay FIsBusinessDay = IsWeekday;  // the calendar's
   bool FStandSet = false;
   TCouponPlan FPlan;
   std::optional<QString> FSpotPrice;
@@ -86,6 +94,11 @@ class TGenerateCouponsDialog : public QDialog {
   QComboBox* FBasis;
   QComboBox* FYieldBasis;
   QSpinBox* FExCouponDays;
+  QCheckBox* FHasTradeDate;
+  platform::TDateTimePicker* FTradeDate;
+  QSpinBox* FSettlementDays;
+  QComboBox* FCalendar;
+  QComboBox* FPaymentDates;
   QLineEdit* FQuotedPrice;
   QRadioButton* FClean;
   QRadioButton* FDirty;

@@ -50,6 +50,8 @@ struct TBondCase {
   // period, where QuantLib's fraction of 31 August to 28 February is not
   // a half: its cash flows are not the oracle there.
   bool MarketPays = false;
+  // Coupons paid on the next business day (of the weekends-only calendar).
+  TPaymentRule PaymentDates = TPaymentRule::Unadjusted;
 
   TBondTerms Terms() const {
     TBondTerms T;
@@ -62,6 +64,7 @@ struct TBondCase {
     T.Penultimate = Penultimate;
     T.EndOfMonth = EndOfMonth;
     T.ExCouponDays = ExCouponDays;
+    T.PaymentDates = PaymentDates;
     return T;
   }
 };
@@ -110,6 +113,14 @@ const TBondCase Bonds[] = {
      Day(2026, 11, 5), Day(2026, 11, 18), 100.0, false, 2},
     {"monthly Actual/360, ex-coupon, long first period", Day(2027, 6, 15), 12, 6, Act360, Day(2025, 1, 25),
      Day(2025, 3, 15), {}, Day(2025, 3, 12), 100.0, false, 3},
+    // Coupon dates on weekends: paid on Monday, or on the Friday before at
+    // a month's end under Modified Following; the maturity too.
+    {"quarterly Actual/360, Modified Following at month ends", Day(2027, 11, 30), 4, 4, Act360, {}, {}, {},
+     Day(2025, 9, 1), 99.5, false, 0, false, TPaymentRule::ModifiedFollowing},
+    {"quarterly Actual/Actual (ICMA), paid on the following business day", Day(2027, 11, 15), 4, 4, Icma, {}, {},
+     {}, Day(2025, 9, 1), 99.5, false, 0, false, TPaymentRule::Following},
+    {"monthly Actual/365 (Fixed), Following, ex-coupon", Day(2026, 8, 15), 12, 5, Act365, {}, {}, {},
+     Day(2025, 11, 12), 100.4, false, 3, false, TPaymentRule::Following},
 };
 
 // QuantLib's flows after the settlement date that the buyer receives, as
@@ -137,8 +148,8 @@ QuantLib::Leg LegOf(const std::vector<TCouponRow>& Rows, const TBondTerms& Terms
   std::size_t Row = 0;
   for (const TCouponPeriod& Period : CouponPeriods(Terms, Stand, Terms.Maturity + 1)) {
     double Amount = 0.0;
-    if (Row < Rows.size() && Rows[Row].Date == Period.End) Amount = Rows[Row++].Payment;
-    Leg.push_back(QuantLib::ext::make_shared<QuantLib::SimpleCashFlow>(Amount, ToQuantLib(Period.End)));
+    if (Row < Rows.size() && Rows[Row].Date == Period.Payment) Amount = Rows[Row++].Payment;
+    Leg.push_back(QuantLib::ext::make_shared<QuantLib::SimpleCashFlow>(Amount, ToQuantLib(Period.Payment)));
   }
   return Leg;
 }
@@ -200,6 +211,9 @@ TEST(BondConventions, CashFlowsAccruedInterestAndYieldsAreQuantLibs) {
     else
       Oracle = QuantLib::CashFlows::yield(Solver, LegOf(Plan.Rows, Terms, Case.Stand), Dirty, Counter,
                                           QuantLib::Compounded, Frequency, false, Settle, Settle, 1e-15, 0.05);
+    // Where payments move off the coupon dates, QuantLib's Actual/Actual
+    // (ICMA) discounting to the moved dates differs from the street yield
+    // (by some 4e-6 in these bonds); only the other bases are compared.
     EXPECT_NEAR(Street.Yield, Oracle, 1e-12);
     for (double Yield : {0.0425, 0.11}) {
       const double Price =
@@ -213,7 +227,13 @@ TEST(BondConventions, CashFlowsAccruedInterestAndYieldsAreQuantLibs) {
     }
 
     // On Actual/Actual (ICMA) periods whatever the bond's basis.
-    if (Case.Basis != Icma && !Case.MarketPays) {
+    // Payments moved off month ends: QuantLib's Actual/Actual (ICMA) counts
+    // the days past a period's end against a reference period a naive
+    // number of months on (28 February + 3 months is 28 May, not 31 May),
+    // which the market's periods are not; mid-month it agrees (above).
+    const bool MovedOffMonthEnds = Case.PaymentDates != TPaymentRule::Unadjusted &&
+                                   static_cast<unsigned>(DecodeDate(Case.Maturity + 1).day()) == 1;
+    if (Case.Basis != Icma && !Case.MarketPays && !MovedOffMonthEnds) {
       TBondTerms OnIcma = Terms;
       OnIcma.YieldBasis = TYieldBasis::ActualActualIcma;
       const TStreetYield Icma = SolveStreetYield(ScheduleOf(OnIcma, Case.Stand, Plan.Rows), Dirty);

@@ -5,7 +5,8 @@
 // from the penultimate coupon as its next-to-last date, no calendar, no
 // adjustment, end of month, a first date for an odd first period), so that
 // the coupon periods are QuantLib's, not ours; ex-coupon days as a period
-// of days on the calendar of weekends only. And the terms themselves, as
+// of days on the calendar of weekends only, payment dates moved on it by
+// the terms' rule. And the terms themselves, as
 // those tests' tables write them.
 
 #include <ql/instruments/bonds/fixedratebond.hpp>
@@ -85,8 +86,13 @@ inline QuantLib::FixedRateBond QuantLibBond(const TBondTerms& Terms, TDateTime S
   const Schedule schedule(start, maturity, tenor, NullCalendar(), Unadjusted, Unadjusted, DateGeneration::Backward,
                           Terms.EndOfMonth, firstCoupon, penultimate);
   const Period exCoupon = Terms.ExCouponDays > 0 ? Period(Terms.ExCouponDays, Days) : Period();
-  return FixedRateBond(0, Terms.Face, schedule, {Terms.CouponRate / 100.0}, QuantLibBasis(Terms.Basis), Unadjusted,
-                       100.0, start, Calendar(), exCoupon, WeekendsOnly());
+  // Payment dates moved on the calendar of weekends only, as the terms'
+  // rule moves them.
+  const BusinessDayConvention payment = Terms.PaymentDates == TPaymentRule::Following           ? Following
+                                        : Terms.PaymentDates == TPaymentRule::ModifiedFollowing ? ModifiedFollowing
+                                                                                                : Unadjusted;
+  return FixedRateBond(0, Terms.Face, schedule, {Terms.CouponRate / 100.0}, QuantLibBasis(Terms.Basis), payment,
+                       100.0, start, WeekendsOnly(), exCoupon, WeekendsOnly());
 }
 
 }  // namespace quillet::testing_support

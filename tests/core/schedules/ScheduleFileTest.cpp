@@ -350,14 +350,33 @@ TEST(ScheduleFile, KeepsTheMarketsTermsWhereTheyAreSet) {
   Terms.YieldBasis = quillet::TYieldBasis::ActualActualIcma;
   Terms.ExCouponDays = 7;
   Terms.QuotedPrice = 98.75;
+  Terms.TradeDate = Day(2000, 10, 18);
+  Terms.SettlementDays = 3;
+  Terms.Calendar = "United Kingdom";
+  Terms.PaymentDates = quillet::TPaymentRule::ModifiedFollowing;
   TScheduleFile File = ExampleIn(kGerman);
   File.Terms = Terms;
   const std::string Text = WriteScheduleFile(File, kGerman, kToday);
   EXPECT_NE(Text.find("Accrual,30/360\nPenultimate coupon,2005-03-15\nYield basis,Actual/Actual (ICMA)\n"
-                      "Ex-coupon days,7\nQuoted price,98.75\nQuoted as,clean\nDate,Payment\n"),
+                      "Ex-coupon days,7\nQuoted price,98.75\nQuoted as,clean\nTrade date,2000-10-18\n"
+                      "Settlement days,3\nCalendar,United Kingdom\nPayment dates,Modified Following\nDate,Payment\n"),
             std::string::npos)
       << Text;
   EXPECT_EQ(ReadScheduleFile(Text, kGerman, kToday), File);
+  // Settlement days alone, without a trade date; the calendar and the rule
+  // in any case.
+  const TScheduleFile Trade = ReadScheduleFile(
+      "Maturity,2005-03-15\nCoupon rate,6\nSettlement days,2\ncalendar,target\npayment dates,following\n"
+      "Date,Payment\n2005-03-15,106\n",
+      kAmerican, kToday);
+  ASSERT_TRUE(Trade.Terms);
+  EXPECT_EQ(Trade.Terms->SettlementDays, 2);
+  EXPECT_EQ(Trade.Terms->Calendar, "TARGET");
+  EXPECT_EQ(Trade.Terms->PaymentDates, quillet::TPaymentRule::Following);
+  EXPECT_NE(WriteScheduleFile(Trade, kAmerican, kToday).find("Coupons a year,1\nFace,100\nEnd of month,no\n"
+                                                              "Accrual,Actual/Actual (ICMA)\nSettlement days,2\n"
+                                                              "Calendar,TARGET\nPayment dates,Following\n"),
+            std::string::npos);
   // The accrual basis named as the yield basis is the default.
   const TScheduleFile Named = ReadScheduleFile(
       "Maturity,2005-03-15\nCoupon rate,6\nYield basis,actual/360\nAccrual,Actual/360\nQuoted price,99\n"
@@ -409,6 +428,15 @@ TEST(ScheduleFile, RefusesWrongCouponTermsNamingTheLine) {
        "Line 4, column 2: \"mid\" is neither \"clean\" nor \"dirty\"."},
       {"a kind without a quote", "Maturity,2005-03-15\nCoupon rate,6\nQuoted as,clean\n" + Rows,
        "Line 3: \"Quoted as\" needs a \"Quoted price\" line."},
+      {"a trade date after the maturity", "Maturity,2005-03-15\nTrade date,2005-03-15\nCoupon rate,6\n" + Rows,
+       "Line 2, column 2: The trade date must be before the maturity."},
+      {"six settlement days", "Maturity,2005-03-15\nCoupon rate,6\nSettlement days,6\n" + Rows,
+       "Line 3, column 2: Settlement days must be a whole number from 0 to 5, not \"6\"."},
+      {"an unknown calendar", "Maturity,2005-03-15\nCoupon rate,6\nCalendar,Atlantis\n" + Rows,
+       "Line 3, column 2: \"Atlantis\" is no calendar (Weekends only, United States, TARGET, United Kingdom, "
+       "Germany, Japan, Canada, Switzerland, Australia)."},
+      {"an unknown payment rule", "Maturity,2005-03-15\nCoupon rate,6\nPayment dates,Preceding\n" + Rows,
+       "Line 3, column 2: \"Preceding\" is no rule for payment dates (Unadjusted, Following, Modified Following)."},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -430,8 +458,8 @@ TEST(ScheduleFile, ReadsSpotPriceAndRefusesALineThatNamesNoInput) {
   const std::string Inputs =
       " names no input; an input's line begins with Stand date, Horizon (or Inv.Horizon), Price (or Spot Price), "
       "Year, M2, Maturity, Coupon rate, Coupons a year, Face, End of month, First coupon, Issue date, Accrual, "
-      "Penultimate coupon, Yield basis, Ex-coupon days, Quoted price or Quoted as, and a title line holds no "
-      "number or date.";
+      "Penultimate coupon, Yield basis, Ex-coupon days, Quoted price, Quoted as, Trade date, Settlement days, "
+      "Calendar or Payment dates, and a title line holds no number or date.";
   const struct {
     const char* Name;
     std::string Bytes;
@@ -508,13 +536,13 @@ TEST(ScheduleFile, WritesBackTitlesAndFurtherColumns) {
        &kAmerican,
        "Stand date,2000-10-21\n\xEF\xBB\xBF" "2001-03-15\nDate,Payment\n2001-03-15,106\n",
        "\"\xEF\xBB\xBF" "2001-03-15\"\nStand date,2000-10-21\nDate,Payment\n2001-03-15,106\n"},
-      {"a yield basis and ex-coupon days of the defaults, with further cells",
+      {"terms' lines at their defaults kept for their further cells",
        &kAmerican,
-       "Maturity,2002-03-15\nCoupon rate,6\nYield basis,Actual/Actual,as agreed\nEx-coupon days,0,none\n"
-       "Date,Payment\n2001-03-15,6\n2002-03-15,106\n",
+       "Maturity,2002-03-15\nCoupon rate,6\nCalendar,Weekends only,as agreed\nEx-coupon days,0,none\n"
+       "Yield basis,Actual/Actual,same\nDate,Payment\n2002-03-15,106\n",
        "Maturity,2002-03-15\nCoupon rate,6\nCoupons a year,1\nFace,100\nEnd of month,no\n"
-       "Accrual,Actual/Actual (ICMA)\nYield basis,Actual/Actual (ICMA),as agreed\nEx-coupon days,0,none\n"
-       "Date,Payment\n2001-03-15,6\n2002-03-15,106\n"},
+       "Accrual,Actual/Actual (ICMA)\nYield basis,Actual/Actual (ICMA),same\nEx-coupon days,0,none\n"
+       "Calendar,Weekends only,as agreed\nDate,Payment\n2002-03-15,106\n"},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);

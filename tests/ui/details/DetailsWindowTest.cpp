@@ -617,6 +617,34 @@ class DetailsWindowTest : public QObject {
     QVERIFY2(std::abs(Price - 98.37) < 1e-10, qPrintable(Field("StreetYieldField")->text()));
   }
 
+  // A bond traded on a day says when it settled, on which calendar, and
+  // whether the stand date is still that day; its payment rule too.
+  void aTradedBondSaysWhenItSettled() {
+    EnterExampleBond(Form);
+    quillet::TBondTerms Terms;
+    Terms.Maturity = quillet::platform::FromQDate(QDate(2005, 3, 15));
+    Terms.CouponRate = 6;
+    Terms.TradeDate = quillet::platform::FromQDate(QDate(2000, 10, 18));
+    Terms.SettlementDays = 3;
+    Terms.PaymentDates = quillet::TPaymentRule::ModifiedFollowing;
+    quillet::ui::KeepTerms(*Form, Terms);
+    Calculate(Form);
+    PressCtrlD();
+    auto* Note = Details()->findChild<QLabel*>(QStringLiteral("MarketNote"));
+    QCOMPARE(Note->text(), QStringLiteral("Traded on 10/18/2000, settled 3 business days later on 10/23/2000 "
+                                          "(Weekends only). The stand date is not that settlement date. Coupons on "
+                                          "closed days are paid by Modified Following."));
+    BackToMain();
+    Terms.SettlementDays = 0;
+    Terms.TradeDate = quillet::platform::FromQDate(QDate(2000, 10, 21));  // a Saturday: settles on Monday
+    Terms.PaymentDates = quillet::TPaymentRule::Unadjusted;
+    quillet::ui::KeepTerms(*Form, Terms);
+    Calculate(Form);
+    PressCtrlD();
+    QCOMPARE(Note->text(), QStringLiteral("Traded on 10/21/2000, settled 0 business days later on 10/23/2000 "
+                                          "(Weekends only). The stand date is not that settlement date."));
+  }
+
   // Without terms one line says where the accrued interest and the clean
   // price come from; the other compoundings show for every bond.
   void aBondWithoutTermsSaysWhereTheyComeFrom() {

@@ -419,6 +419,47 @@ class ImmunisationWindowTest : public QObject {
     }
   }
 
+  // A table of bonds adds each of its bonds, priced by its quote at the
+  // main window's stand date: two zero-coupon bonds at 3 and 8 years as
+  // above, a row that cannot be read and one that settles on another day,
+  // each with its reason; the list names the table once.
+  void tableOfBondsAddsItsBonds() {
+    OpenWindow();
+    WriteFile(Path("bonds.csv"),
+              "Name;Maturity;Coupon rate;Quoted price;Trade date;Settlement days\n"
+              "Short;2028-01-15;0;" + QByteArray::number(100 * std::pow(1.05, -3), 'g', 17).replace('.', ',') +
+                  ";;\n"
+              "Wrong;2033-01-15;abc;90;;\n"
+              "Long;2033-01-15;0;" + QByteArray::number(100 * std::pow(1.05, -8), 'g', 17) + ";2025-01-13;2\n"
+              "Early;2033-01-15;0;70;2025-01-10;2\n");
+    AddThroughDialog({QStringLiteral("bonds.csv")});
+    WaitUntilShown();
+    QCOMPARE(Table()->rowCount(), 4);
+    QCOMPARE(Cell(0, 0), QStringLiteral("bonds.csv:2 Short"));
+    QCOMPARE(Cell(0, 1), QStringLiteral("ok"));
+    QCOMPARE(Cell(1, 0), QStringLiteral("bonds.csv:3 Wrong"));
+    QCOMPARE(Cell(1, 1), QStringLiteral("Cannot be read: line 3: Coupon rate: The coupon rate \"abc\" is not a number."));
+    QCOMPARE(Cell(2, 1), QStringLiteral("ok"));
+    QCOMPARE(Cell(3, 1),
+             QStringLiteral("line 5: The bond settles on 2025-01-14, not on the stand date in force, 2025-01-15."));
+    QVERIFY(std::abs(Number(Cell(0, 4)) - 3) < 1e-12);
+    QVERIFY(std::abs(Number(Cell(2, 4)) - 8) < 1e-12);
+    QVERIFY(std::abs(Number(Cell(0, 6)) - 0.6) < 1e-9);
+    QCOMPARE(Table()->item(0, 0)->data(Qt::UserRole).toString(), Path("bonds.csv") + QStringLiteral(":2"));
+
+    // One removed, the others stay; the list names the table once.
+    QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {}, Table()->visualItemRect(Table()->item(1, 0)).center());
+    Click(Child<QPushButton>("RemoveButton"));
+    QCOMPARE(Table()->rowCount(), 3);
+    QCOMPARE(Cell(1, 0), QStringLiteral("bonds.csv:4 Long"));
+    TypeLiability(QStringLiteral("100"));
+    QString Error;
+    QVERIFY2(Window()->SaveList(Path("table-list.csv"), Error), qPrintable(Error));
+    QFile Saved(Path("table-list.csv"));
+    QVERIFY(Saved.open(QIODevice::ReadOnly));
+    QCOMPARE(Saved.readAll(), QByteArray("Liability,100\nbonds.csv\n"));
+  }
+
   // What leaves the window as a table is text where it is text and a
   // number where it is one: a file's cell with an ESC byte comes out
   // escaped, a negative yield as a number; Save List writes names that a

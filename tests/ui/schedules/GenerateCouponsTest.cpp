@@ -77,6 +77,7 @@ class GenerateCouponsTest : public QObject {
              [&](QDialog* Dialog) {
                const QStringList Expected{"Maturity date", "Coupon rate (% a year)", "Coupons a year",
                                           "Face value", "Accrual basis", "Yield basis", "Ex-coupon days",
+                                          "Settlement days", "Market calendar", "Payment date rule",
                                           "Quoted price"};
                QStringList Labelled;
                for (QLabel* Label : Dialog->findChildren<QLabel*>()) {
@@ -436,6 +437,58 @@ class GenerateCouponsTest : public QObject {
                Key(Qt::Key_Return);
              });
     QCOMPARE(GridFlows(Form).front().first, QStringLiteral("3/15/2026"));
+  }
+
+  // A trade on Thursday 17 April 2025 settles two TARGET business days later
+  // on Wednesday 23 April, after Good Friday and Easter Monday: OK writes
+  // that stand date, and the coupons on a weekend or a holiday are paid on
+  // the following business day (15 April 2028, a Saturday, on Tuesday 18
+  // April after Easter Monday), their amounts unchanged. A trade date on
+  // the maturity is refused beside the field.
+  void aTradeSettlesOnTheCalendarsBusinessDays() {
+    SetPicker(Form, 's', QDate(2025, 4, 10));
+    InDialog([&] { PressCtrlG(); },
+             [&](QDialog* Dialog) {
+               TypeTerms(Dialog, QDate(2030, 4, 15), QStringLiteral("3"), QStringLiteral("1 (annual)"));
+               PressAlt(Dialog, 'a');
+               QTRY_VERIFY(Field<QCheckBox>(Dialog, "TradeDateTick")->isChecked());
+               Key(Qt::Key_Tab);
+               StepPicker(Field<QDateEdit>(Dialog, "TradeDate"), QDate(2030, 4, 15));
+               QCOMPARE(Reason(Dialog, "TradeDate"), QStringLiteral("The trade date must be before the maturity."));
+               QVERIFY(!OkButton(Dialog)->isEnabled());
+               StepPicker(Field<QDateEdit>(Dialog, "TradeDate"), QDate(2025, 4, 17));
+               QCOMPARE(Reason(Dialog, "TradeDate"), QString());
+               PressAlt(Dialog, 'n');
+               QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+               QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+               QCOMPARE(Field<QSpinBox>(Dialog, "SettlementDays")->value(), 2);
+               auto* Calendar = Field<QComboBox>(Dialog, "Calendar");
+               PressAlt(Dialog, 'k');
+               QVERIFY(Calendar->hasFocus());
+               while (Calendar->currentText() != QStringLiteral("Euro area (TARGET)")) QTest::keyClick(Calendar, Qt::Key_Down);
+               auto* Rule = Field<QComboBox>(Dialog, "PaymentDates");
+               PressAlt(Dialog, 'u');
+               QVERIFY(Rule->hasFocus());
+               QTest::keyClick(Rule, Qt::Key_Down);
+               QCOMPARE(Rule->currentText(), QStringLiteral("Following"));
+               TypeQuotedPrice(Dialog, QStringLiteral("100"));
+               QCOMPARE(Field<QLabel>(Dialog, "AccruedInterest")->text(),
+                        QStringLiteral("Settles on 4/23/2025, the stand date. Accrued interest: 0.06575342465753425 "
+                                       "(Actual/Actual (ICMA) from 4/15/2025). Spot Price: 100.06575342465753."));
+               QVERIFY(OkButton(Dialog)->isEnabled());
+               Key(Qt::Key_Return);
+             });
+    QCOMPARE(Form->DateTimePicker1->date(), QDate(2025, 4, 23));
+    QCOMPARE(GridFlows(Form), (TFlows{{"4/15/2026", "3"},
+                                      {"4/15/2027", "3"},
+                                      {"4/18/2028", "3"},
+                                      {"4/16/2029", "3"},
+                                      {"4/15/2030", "103"}}));
+    const std::optional<quillet::TBondTerms> Kept = quillet::ui::KeptTerms(*Form);
+    QVERIFY(Kept && Kept->TradeDate);
+    QCOMPARE(Kept->SettlementDays, 2);
+    QCOMPARE(Kept->Calendar, std::string("TARGET"));
+    QVERIFY(Kept->PaymentDates == quillet::TPaymentRule::Following);
   }
 
   // A quoted price that cannot be read, or cannot be clean, says why beside

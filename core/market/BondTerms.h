@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/DateTime.h"
 #include "core/calendars/BusinessDays.h"
@@ -31,6 +32,15 @@ const char* AccrualBasisName(TAccrualBasis Basis);
 // The basis of a name, in any case; none for a name of no basis.
 std::optional<TAccrualBasis> AccrualBasisNamed(std::string_view Name);
 
+// A date on which the bond may be redeemed before its maturity, by the
+// issuer (a call) or by the holder (a put), and the price then paid per 100
+// of face, clean (the accrued coupon is paid beside it), as the market
+// states it: "2028-03-01 at 102".
+struct TRedemption {
+  TDateTime Date = 0.0;
+  double Price = 100.0;
+  bool operator==(const TRedemption&) const = default;
+};
 // The basis by which the street-convention yield counts the fraction of
 // the current period and the periods of discounting: the bond's own
 // accrual basis (as a spreadsheet's YIELD and PRICE and QuantLib count
@@ -64,6 +74,12 @@ struct TBondTerms {
   // is odd.
   std::optional<TDateTime> Penultimate;
   TAccrualBasis Basis = TAccrualBasis::ActualActualIcma;
+  // The calls and puts, in date order (core/callable/Calls.h counts the
+  // yields to them); CallableFrom makes every coupon date from its date on
+  // (its date itself included) a call at its price.
+  std::vector<TRedemption> Calls;
+  std::vector<TRedemption> Puts;
+  std::optional<TRedemption> CallableFrom;
   TYieldBasis YieldBasis = TYieldBasis::Accrual;
   // Business days before a coupon date from which a buyer no longer
   // receives that coupon (0: the bond does not trade ex-coupon).

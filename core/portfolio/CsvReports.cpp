@@ -25,10 +25,16 @@ std::string Cell(std::string_view Text) { return TextCell(Text, ','); }
 
 std::string Number(double Value) { return std::isfinite(Value) ? ShortestDecimalText(Value) : std::string(); }
 
+// The yield to worst and its date, empty for a bond without calls.
+std::string WorstCells(const TCandidateFigures& Figures) {
+  return "," + (Figures.YieldToWorst ? Number(*Figures.YieldToWorst) : std::string()) + "," +
+         (Figures.WorstDate ? IsoDateText(*Figures.WorstDate) : std::string());
+}
+
 std::string Outcome(const TCandidateFigures& Figures) {
   switch (Figures.Outcome) {
     case TCandidateOutcome::Ok:
-      return "ok";
+      return Figures.ToCall ? "ok (to call " + IsoDateText(*Figures.ToCall) + ")" : "ok";
     case TCandidateOutcome::Error:
       return "Error: " + Figures.Reason;
     case TCandidateOutcome::Undetermined:
@@ -101,6 +107,8 @@ std::string NameHeader(bool WithName) { return WithName ? "File,Name" : "File"; 
 // accrued interest can be counted its accrued interest, clean price,
 // current yield and street-convention yield.
 constexpr const char* MarketHeader = ",Stand date,Accrued interest,Clean price,Current yield,Street-convention yield";
+// The columns of a bond with calls, last.
+constexpr const char* WorstHeader = ",Yield to worst,Worst date";
 std::string MarketCells(const TCandidateFigures& F) {
   std::string Text = "," + (F.Outcome == TCandidateOutcome::Refused ? std::string() : IsoDateText(F.StandDate));
   const bool Accrued = F.Market && F.Market->Accrual.Ok();
@@ -273,7 +281,7 @@ std::vector<TCandidate> ResultsCandidates(std::span<const TNamedFile> Files, con
 std::string ResultsCsv(std::span<const TCandidateFigures> Figures) {
   const bool WithName = Named(Figures);
   std::string Text = NameHeader(WithName) + ",Outcome,Yield,D1,Square-M,H,Modified duration,Convexity,DV01" +
-                     MarketHeader + "\n";
+                     MarketHeader + WorstHeader + "\n";
   for (const TCandidateFigures& F : Figures) {
     Text += NameCells(F, WithName) + "," + Cell(Outcome(F));
     const bool WithM = F.Solved && F.SquareMWanted;
@@ -281,7 +289,7 @@ std::string ResultsCsv(std::span<const TCandidateFigures> Figures) {
          {std::pair{F.Solved, F.Yield}, {F.Solved, F.Duration}, {WithM, F.SquareM}, {WithM, F.HorizonYears},
           {F.Solved, F.ModifiedDuration}, {F.Solved, F.Convexity}, {F.Solved, F.DV01}})
       Text += "," + (Shown ? Number(Value) : std::string());
-    Text += MarketCells(F) + "\n";
+    Text += MarketCells(F) + WorstCells(F) + "\n";
   }
   return Text;
 }
@@ -334,6 +342,8 @@ TImmunisationCandidates ImmunisationCandidates(std::span<const TNamedFile> Files
       Out.Candidates.back().IsBusinessDay = BusinessDaysOf(*Readings[I].File, Options);
     }
   }
+  // Each bond at its worst: to its worst call where that is a call.
+  for (TCandidate& Candidate : Out.Candidates) Candidate.ToWorst = true;
   return Out;
 }
 
@@ -344,7 +354,8 @@ double HorizonYears(const TValuation& Valuation) {
 std::string ImmunisationCsv(std::span<const TCandidateFigures> Figures, const THolding& Holding,
                             const TValuation& Valuation, double Liability) {
   const bool WithName = Named(Figures);
-  std::string Text = NameHeader(WithName) + ",Outcome,Price,Yield,D1,Square-M,Weight,Value,Units" + MarketHeader + "\n";
+  std::string Text = NameHeader(WithName) + ",Outcome,Price,Yield,D1,Square-M,Weight,Value,Units" + MarketHeader +
+                     WorstHeader + "\n";
   for (std::size_t I = 0; I < Figures.size(); ++I) {
     const TCandidateFigures& F = Figures[I];
     Text += NameCells(F, WithName) + "," + Cell(Outcome(F));
@@ -360,7 +371,7 @@ std::string ImmunisationCsv(std::span<const TCandidateFigures> Figures, const TH
       Text += "," + Number(Held->Weight) + "," + Number(Held->Value) + "," + Number(Held->Units);
     else
       Text += ",,,";
-    Text += MarketCells(F) + "\n";
+    Text += MarketCells(F) + WorstCells(F) + "\n";
   }
   Text += "\n";
   // Dates and numbers as they are; texts as text cells.

@@ -96,6 +96,8 @@ std::vector<TCandidate> ResultsCandidates(std::span<const TNamedFile> Files, con
 // Clean price, Current yield and Street-convention yield (for a bond with
 // terms whose accrued interest can be counted). A table's bond is named
 // FILE:LINE, and where any table has names a column Name follows File.
+// Last, Yield to worst (the least street-convention yield of a bond's calls
+// and maturity) and Worst date, empty for a bond without calls.
 std::string ResultsCsv(std::span<const TCandidateFigures> Figures);
 
 // 0 when every file was computed ("ok"), 1 otherwise.
@@ -106,6 +108,9 @@ int ResultsExitStatus(std::span<const TCandidateFigures> Figures);
 // the settlement of its first bond with a trade date), else a freshly
 // started window's. A file that names another stand date or convention is
 // Refused, as is a table's bond that settles on another day.
+// A callable bond is taken to its worst date: where that is a call, its
+// figures are those of its cash flows to the call, and its Outcome reads
+// "ok (to call 2028-03-01)".
 struct TImmunisationCandidates {
   TValuation Valuation;
   std::vector<TCandidate> Candidates;
@@ -117,8 +122,9 @@ double HorizonYears(const TValuation& Valuation);
 
 // The table of --immunise: a header line and one line per candidate (File,
 // Outcome, Price, Yield, D1, Square-M, Weight, Value, Units, the last three
-// for the bonds held, and the market's columns, named as in ResultsCsv),
-// an empty line, then the portfolio's lines, a label
+// for the bonds held, and the market's columns and Yield to worst and
+// Worst date, named as in ResultsCsv), an empty line, then the portfolio's
+// lines, a label
 // and a value each: Stand date, Horizon, Year, H, Liability, then Yield,
 // Duration, Square-M and Sum to invest, or Portfolio with the reason that
 // there is none.

@@ -7,6 +7,7 @@
 
 #include "core/Analytics.h"
 #include "core/Faults.h"
+#include "core/callable/Calls.h"
 #include "core/fast/BatchExp.h"
 #include "core/FloatFaults.h"
 #include "core/measures/Measures.h"
@@ -269,9 +270,25 @@ TCandidateFigures ComputeCandidate(const TCandidate& Candidate) {
     Out.Reason = Candidate.Refusal;
     return Out;
   }
+  // A callable bond: its worst, and the cash flows to that call where the
+  // candidate is taken to its worst.
+  TCalcInput Input = Candidate.Input;
+  TFormatSettings Settings = Candidate.Settings;
+  if (Candidate.Terms) {
+    const TCallFigures Calls = ComputeCallFigures(Input, *Candidate.Terms, Settings, Candidate.Today);
+    if (const TRedemptionFigures* Worst = Calls.WorstRow()) {
+      Out.YieldToWorst = Worst->Street.Yield;
+      Out.WorstDate = Worst->Date;
+      if (Candidate.ToWorst && Worst->Kind == TRedemptionKind::Call) {
+        Input = InputToDate(Candidate.Input, Candidate.Settings, Candidate.Today, Worst->Date, Worst->Payment);
+        Settings = RedemptionInputSettings;
+        Out.ToCall = Worst->Date;
+      }
+    }
+  }
   TMeasures Measures;
   try {
-    Measures = ComputeMeasures(Candidate.Input, Candidate.Settings, Candidate.Today);
+    Measures = ComputeMeasures(Input, Settings, Candidate.Today);
   } catch (const EMathError& Fault) {
     Out.Outcome = TCandidateOutcome::Error;
     Out.Reason = "The figures cannot be computed for these cash flows: " + LowerFirst(Fault.what()) + ".";
@@ -282,7 +299,7 @@ TCandidateFigures ComputeCandidate(const TCandidate& Candidate) {
     case TMeasuresKind::Warning:
       Out.Outcome = TCandidateOutcome::Warning;
       try {
-        Out.Reason = OneLine(Calculate(Candidate.Input, Candidate.Settings, Candidate.Today).WarningText);
+        Out.Reason = OneLine(Calculate(Input, Settings, Candidate.Today).WarningText);
       } catch (const EMathError& Fault) {
         Out.Reason = Fault.what();
       }

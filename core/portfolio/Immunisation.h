@@ -95,6 +95,11 @@ struct TCandidate {
   // A bond of a table of bonds: its "Name" cell, where the table has that
   // column (Name is then "FILE:LINE").
   std::optional<std::string> TableName;
+  // A callable bond whose worst date is a call is computed to that call
+  // (the cash flows that the holder can count on), as an immunisation
+  // takes it; otherwise to its maturity. With calls or puts in Terms the
+  // figures give the yield to worst and its date.
+  bool ToWorst = false;
   // Set where the candidate takes no part before anything is computed (its
   // file cannot be read, it names another stand date or convention): one
   // sentence that says why. Its figures are then a Refused outcome.
@@ -124,7 +129,8 @@ struct TValuation {
 TYearFraction ConventionFraction(int Convention);
 
 // A candidate from a schedule file that ReadScheduleFile read with Settings
-// and Today: its rows and its price, valued by Valuation, Square-M wanted.
+// and Today: its rows, its price and its terms, valued by Valuation,
+// Square-M wanted.
 // A file that names another stand date or another convention is Refused
 // with a sentence that says which; its own horizon gives way to
 // Valuation's.
@@ -157,6 +163,12 @@ struct TCandidateFigures {
   // interest, the clean price, the current and the street-convention yield
   // at the price, with the terms' calendar.
   std::optional<TMarketFigures> Market;
+  // For a bond with calls whose worst can be found: the least
+  // street-convention yield of its calls and maturity, and its date.
+  std::optional<double> YieldToWorst;
+  std::optional<TDateTime> WorstDate;
+  // The call date to which the figures above are computed (ToWorst).
+  std::optional<TDateTime> ToCall;
   // The future cash flows (one unit of the bond) and how they are valued,
   // for the combined cash flows of a holding; set for Ok.
   std::vector<double> Payments;

@@ -42,6 +42,8 @@ std::string WriteResultsTable(const TResultsTable& Table, char DecimalSeparator)
     Optional(CurrentYieldLabel, Details.CurrentYield);
     Optional(StreetYieldLabel, Details.StreetYield);
     if (Details.StreetYield && !Details.YieldBasis.empty()) Item(YieldBasisLabel, Details.YieldBasis);
+    Optional(YieldToWorstLabel, Details.YieldToWorst);
+    if (Details.WorstDate) Item(WorstDateLabel, IsoDateText(*Details.WorstDate));
   }
   return Text;
 }

@@ -18,6 +18,8 @@
 //   Current yield      0.06331...
 //   Street-convention yield  0.0728...  (where it can be solved)
 //   Yield basis        30/360       (the basis that it counts by)
+//   Yield to worst     0.0471...   (for a bond with calls: the least
+//   Worst date         2028-03-01   street-convention yield, and its date)
 //
 // Every number is the shortest plain decimal text that reads back as the
 // same double (ShortestDecimalText), in the locale's decimal mark, so that
@@ -41,6 +43,8 @@ inline constexpr const char* AccruedLabel = "Accrued interest";
 inline constexpr const char* CleanPriceLabel = "Clean price";
 inline constexpr const char* CurrentYieldLabel = "Current yield";
 inline constexpr const char* StreetYieldLabel = "Street-convention yield";
+inline constexpr const char* YieldToWorstLabel = "Yield to worst";
+inline constexpr const char* WorstDateLabel = "Worst date";
 inline constexpr const char* YieldBasisLabel = "Yield basis";
 
 // The Details window's figures of a computed result.
@@ -53,6 +57,9 @@ struct TResultsDetails {
   std::optional<double> CleanPrice;
   std::optional<double> CurrentYield;  // where the clean price is above 0
   std::optional<double> StreetYield;   // where it can be solved
+  // For a bond with calls (core/callable/Calls.h), where a worst is found.
+  std::optional<double> YieldToWorst;
+  std::optional<TDateTime> WorstDate;
   std::string YieldBasis;              // its basis's name, with StreetYield
 };
 

@@ -6,7 +6,9 @@
 #include "core/Conversions.h"
 #include "core/Faults.h"
 #include "core/market/CouponPeriods.h"
+#include "core/market/Redemptions.h"
 #include "core/schedules/BondTable.h"
+#include "core/schedules/TableCells.h"
 #include "core/ShortestText.h"
 
 namespace quillet {
@@ -30,6 +32,9 @@ const char* const EndOfMonthKey = "End of month";
 const char* const FirstCouponKey = "First coupon";
 const char* const IssueKey = "Issue date";
 const char* const AccrualKey = "Accrual";
+const char* const CallKey = "Call";
+const char* const PutKey = "Put";
+const char* const CallableFromKey = "Callable from";
 const char* const PenultimateKey = "Penultimate coupon";
 const char* const YieldBasisKey = "Yield basis";
 const char* const ExCouponKey = "Ex-coupon days";
@@ -75,33 +80,10 @@ bool SameWord(std::string_view A, std::string_view B) {
 // in Unicode's table of well-formed UTF-8: no overlong form (C0 AF,
 // E0 80 AF), no surrogate (ED A0 80), nothing beyond U+10FFFF.
 bool IsUtf8Text(std::string_view Bytes) {
-  auto Byte = [Bytes](std::size_t Pos) { return static_cast<unsigned char>(Bytes[Pos]); };
   for (std::size_t Pos = 0; Pos < Bytes.size();) {
-    const unsigned char Lead = Byte(Pos);
-    if (Lead == 0) return false;
-    if (Lead < 0x80) {
-      ++Pos;
-      continue;
-    }
-    // The length, and the range of the second byte, by the lead byte.
-    std::size_t Length = 0;
-    unsigned char Low = 0x80, High = 0xBF;
-    if (Lead >= 0xC2 && Lead <= 0xDF) {
-      Length = 2;
-    } else if (Lead >= 0xE0 && Lead <= 0xEF) {
-      Length = 3;
-      if (Lead == 0xE0) Low = 0xA0;
-      if (Lead == 0xED) High = 0x9F;
-    } else if (Lead >= 0xF0 && Lead <= 0xF4) {
-      Length = 4;
-      if (Lead == 0xF0) Low = 0x90;
-      if (Lead == 0xF4) High = 0x8F;
-    } else {
-      return false;
-    }
-    if (Pos + Length > Bytes.size() || Byte(Pos + 1) < Low || Byte(Pos + 1) > High) return false;
-    for (std::size_t I = 2; I < Length; ++I)
-      if ((Byte(Pos + I) & 0xC0) != 0x80) return false;
+    if (Bytes[Pos] == '\0') return false;
+    const std::size_t Length = Utf8CharLength(Bytes.substr(Pos));
+    if (Length == 0) return false;
     Pos += Length;
   }
   return true;
@@ -274,6 +256,12 @@ std::string TermLines(const TBondTerms& Terms, const TLineWriter& Line) {
   if (Terms.Calendar != WeekendsOnlyCalendar || Line.Keeps(CalendarKey)) Text += Line(CalendarKey, Terms.Calendar);
   if (Terms.PaymentDates != TPaymentRule::Unadjusted || Line.Keeps(PaymentDatesKey))
     Text += Line(PaymentDatesKey, PaymentRuleName(Terms.PaymentDates));
+  const auto Redemption = [](std::string_view Key, const TRedemption& Each) {
+    return std::string(Key) + "," + IsoDateText(Each.Date) + "," + ShortestDecimalText(Each.Price) + "\n";
+  };
+  for (const TRedemption& Call : Terms.Calls) Text += Redemption(CallKey, Call);
+  for (const TRedemption& Put : Terms.Puts) Text += Redemption(PutKey, Put);
+  if (Terms.CallableFrom) Text += Redemption(CallableFromKey, *Terms.CallableFrom);
   return Text;
 }
 
@@ -285,6 +273,9 @@ struct TTermLines {
   int MaturityLine = 0;
   bool RateGiven = false;
   bool Given[std::size(TermKeys)] = {};
+  // The lines of the calls, the puts and Callable from, in the terms' order.
+  std::vector<int> CallLines, PutLines;
+  int CallableFromLine = 0;
   int LineOf[std::size(TermKeys)] = {};  // the line of each term given
   std::optional<TAccrualBasis> YieldBasis;  // as the line names it
 };
@@ -397,6 +388,55 @@ void ReadTermLine(std::size_t Key, const std::string& Value, int LineNumber, con
   }
 }
 
+// Reads a line of a call, a put or Callable from (its key, a date and a
+// price) into Lines; throws for a date or a price that is none.
+void ReadRedemptionLine(std::string_view Key, const std::vector<std::string>& Cells, int LineNumber,
+                        const TFormatSettings& Settings, TDateTime Today, TTermLines& Lines) {
+  if (Cells.size() < 3)
+    throw EScheduleTextError(LineNumber, 0, QuotedForMessage(Key) + " needs a date and a price, as \"" +
+                                                std::string(Key) + ",2028-03-01,102\".");
+  const std::optional<TDateTime> Date = ReadScheduleDate(Cells[1], Settings, Today, /*IsoFirst=*/true);
+  if (!Date) throw EScheduleTextError(LineNumber, 2, QuotedForMessage(Cells[1]) + " is not a date.");
+  const std::optional<double> Price = TermNumber(Cells[2]);
+  if (!Price) throw EScheduleTextError(LineNumber, 3, "The price " + QuotedForMessage(Cells[2]) + " is not a number.");
+  if (Lines.FirstLine == 0) Lines.FirstLine = LineNumber;
+  TBondTerms& Terms = Lines.Terms;
+  if (SameWord(Key, CallableFromKey)) {
+    if (Lines.CallableFromLine != 0)
+      throw EScheduleTextError(LineNumber, 1, QuotedForMessage(CallableFromKey) + " is given twice.");
+    Terms.CallableFrom = TRedemption{*Date, *Price};
+    Lines.CallableFromLine = LineNumber;
+  } else {
+    const bool Call = SameWord(Key, CallKey);
+    (Call ? Terms.Calls : Terms.Puts).push_back({*Date, *Price});
+    (Call ? Lines.CallLines : Lines.PutLines).push_back(LineNumber);
+  }
+}
+
+// The first call, put or Callable from that does not fit the terms, as the
+// fault of its line.
+void CheckRedemptions(const TTermLines& Lines) {
+  const TBondTerms& Terms = Lines.Terms;
+  const auto Check = [&Terms](const TRedemption& Each, int LineNumber, std::string_view Kind) {
+    const std::string Why = RedemptionProblem(Each, Terms, Kind);
+    if (!Why.empty()) throw EScheduleTextError(LineNumber, Why.find("price") != std::string::npos ? 3 : 2, Why);
+  };
+  const auto CheckList = [&](const std::vector<TRedemption>& List, const std::vector<int>& LineNumbers,
+                             std::string_view Kind) {
+    for (std::size_t I = 0; I < List.size(); ++I) {
+      Check(List[I], LineNumbers[I], Kind);
+      for (std::size_t J = 0; J < I; ++J)
+        if (DayOf(List[J].Date) == DayOf(List[I].Date))
+          throw EScheduleTextError(LineNumbers[I], 2,
+                                   "The " + std::string(Kind) + " date is that of line " +
+                                       std::to_string(LineNumbers[J]) + ".");
+    }
+  };
+  CheckList(Terms.Calls, Lines.CallLines, "call");
+  CheckList(Terms.Puts, Lines.PutLines, "put");
+  if (Terms.CallableFrom) Check(*Terms.CallableFrom, Lines.CallableFromLine, "call");
+}
+
 // The line of a term, by its key.
 int LineOfKey(const TTermLines& Lines, const char* Key) {
   for (std::size_t I = 0; I < std::size(TermKeys); ++I)
@@ -458,13 +498,14 @@ bool IsWord(std::string_view Cell) {
 
 // The fault of a line that names no input but holds a value.
 EScheduleTextError NoInput(const std::string& Key, int LineNumber) {
+  std::vector<std::string> Keys;
+  for (const char* Input : InputKeys)
+    Keys.push_back(Input == std::string_view(PriceKey)     ? std::string(PriceKey) + " (or " + SpotPriceKey + ")"
+                   : Input == std::string_view(HorizonKey) ? std::string(HorizonKey) + " (or " + InvHorizonKey + ")"
+                                                           : std::string(Input));
+  for (const char* Redemption : {CallKey, PutKey, CallableFromKey}) Keys.push_back(Redemption);
   std::string Names;
-  for (std::size_t I = 0; I < std::size(InputKeys); ++I) {
-    Names += I == 0 ? "" : I + 1 == std::size(InputKeys) ? " or " : ", ";
-    Names += InputKeys[I];
-    if (InputKeys[I] == std::string_view(HorizonKey)) Names += std::string(" (or ") + InvHorizonKey + ")";
-    if (InputKeys[I] == std::string_view(PriceKey)) Names += std::string(" (or ") + SpotPriceKey + ")";
-  }
+  for (std::size_t I = 0; I < Keys.size(); ++I) Names += (I == 0 ? "" : I + 1 == Keys.size() ? " or " : ", ") + Keys[I];
   return EScheduleTextError(LineNumber, 1,
                             (Key.empty() ? std::string("The line") : QuotedForMessage(Key)) +
                                 " names no input; an input's line begins with " + Names +
@@ -573,6 +614,10 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
     const std::vector<std::string> Cells = SplitScheduleLine(Lines[First], Reading, LineNumber, &Separator);
     const bool Comma = Separator == ',';
     const std::string& Key = Cells.front();
+    if (SameWord(Key, CallKey) || SameWord(Key, PutKey) || SameWord(Key, CallableFromKey)) {
+      ReadRedemptionLine(Key, Cells, LineNumber, Settings, Today, Terms);
+      continue;
+    }
     const std::size_t Input = InputNamed(Key);
     if (Input == std::size(InputKeys)) {
       if (First < Header) {
@@ -637,6 +682,7 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
 
   if (Terms.FirstLine > 0) {
     CheckTermLines(Terms, File.StandDate);
+    CheckRedemptions(Terms);
     File.Terms = Terms.Terms;
   }
 

@@ -42,6 +42,9 @@
 //   Settlement days,2                day, and where it settles later)
 //   Calendar,TARGET                 (only where not "Weekends only")
 //   Payment dates,Following         (only where not "Unadjusted")
+//   Call,2028-03-01,102       (a call: its date and price per 100 of face)
+//   Put,2029-03-01,100        (a put, alike)
+//   Callable from,2030-03-01,100   (every coupon date from then a call)
 //
 // A file with any of them needs the maturity and the coupon rate; the
 // others default to 1 coupon a year, a face of 100, no end of month,
@@ -51,6 +54,10 @@
 // and the terms must give coupon periods (PeriodsProblem): a wrong one is
 // refused at the line of the term. A file without them is a bond without
 // terms.
+//
+// Calls and puts, one a line and any number of each, must lie after the
+// issue date and before the maturity, at a price above 0; a bond without
+// them has none of those lines.
 //
 // The other lines above the header are titles, such as "Bond,Anleihe für
 // Kunde": a line of one cell, or of cells that are all text (no number, no

@@ -64,7 +64,7 @@ table_results() {
   [ "$status" -eq 1 ] || fail "--results with faulty files ended with status $status: $err"
   [ -z "$err" ] || fail "--results wrote to standard error: $err"
   [ "$(wc -l <<<"$out")" -eq 8 ] || fail "--results wrote other than 8 lines:"$'\n'"$out"
-  [ "$(head -n 1 <<<"$out")" = "File,Outcome,Yield,D1,Square-M,H,Modified duration,Convexity,DV01,$market_columns" ] ||
+  [ "$(head -n 1 <<<"$out")" = "File,Outcome,Yield,D1,Square-M,H,Modified duration,Convexity,DV01,$market_columns,Yield to worst,Worst date" ] ||
     fail "--results' header: $out"
   near "$(field zero-2y.csv 3)" 0.05 1e-12 || fail "the yield of the 2-year zero: $out"
   near "$(field zero-2y.csv 4)" 2 1e-12 || fail "D1 of the 2-year zero: $out"
@@ -78,11 +78,11 @@ table_results() {
   while IFS= read -r line; do
     has_line "$line" || fail "--results has no line '$line':"$'\n'"$out"
   done <<'LINES'
-no-price.csv,Incorrect Spot Price !,,,,,,,,2020-01-01,,,,
+no-price.csv,Incorrect Spot Price !,,,,,,,,2020-01-01,,,,,,
 above-total.csv,"Error: The yield is negative: the price is above the total of the future payments, which the main window shows as ""Error"".",
-bad.csv,"Cannot be read: Line 2, column 2: ""abc"" is not a number.",,,,,,,,,,,,
-missing.csv,Cannot be read: The file does not exist.,,,,,,,,,,,,
-.,"Cannot be read: It is a folder, not a file.",,,,,,,,,,,,
+bad.csv,"Cannot be read: Line 2, column 2: ""abc"" is not a number.",,,,,,,,,,,,,,
+missing.csv,Cannot be read: The file does not exist.,,,,,,,,,,,,,,
+.,"Cannot be read: It is a folder, not a file.",,,,,,,,,,,,,,
 LINES
 
   # --list: the list's files, as if named.
@@ -94,7 +94,7 @@ LINES
   # A list of candidates given as a schedule file: its line says what it is.
   run_program "$program" --results list.csv zero-2y.csv
   [ "$status" -eq 1 ] || fail "--results with a list ended with status $status: $err"
-  has_line "list.csv,\"$list_reason\",,,,,,,,,,,," || fail "--results of a list:"$'\n'"$out"
+  has_line "list.csv,\"$list_reason\",,,,,,,,,,,,,," || fail "--results of a list:"$'\n'"$out"
   [ "$(field zero-2y.csv 2)" = ok ] || fail "--results after a list: $out"
 
   # Every file computed: status 0, in the order given. A horizon given
@@ -117,7 +117,7 @@ LINES
   # row's reason, status 1.
   run_program "$program" --results bonds.csv unread-bonds.csv
   [ "$status" -eq 1 ] || fail "--results of tables ended with status $status: $err"
-  [ "$(head -n 1 <<<"$out")" = "File,Name,Outcome,Yield,D1,Square-M,H,Modified duration,Convexity,DV01,$market_columns" ] ||
+  [ "$(head -n 1 <<<"$out")" = "File,Name,Outcome,Yield,D1,Square-M,H,Modified duration,Convexity,DV01,$market_columns,Yield to worst,Worst date" ] ||
     fail "--results' header with named bonds: $out"
   [ "$(field bonds.csv:2 11)" = 2025-06-17 ] || fail "the corporate's settlement: $out"
   near "$(field bonds.csv:2 12)" 1.47222222222223 1e-12 || fail "the corporate's accrued interest: $out"
@@ -127,9 +127,9 @@ LINES
   while IFS= read -r line; do
     has_line "$line" || fail "--results has no line '$line':"$'\n'"$out"
   done <<'LINES'
-bonds.csv:4,Wrong,"Cannot be read: line 4: Accrual: ""30/365"" is no accrual basis (Actual/Actual (ICMA), 30/360, 30E/360, Actual/365 (Fixed), Actual/360).",,,,,,,,,,,,
-unread-bonds.csv:2,,"Cannot be read: line 2: Settlement days: Settlement days must be a whole number from 0 to 5, not ""9"".",,,,,,,,,,,,
-unread-bonds.csv:3,,Cannot be read: line 3: The coupon terms need a maturity and a coupon rate.,,,,,,,,,,,,
+bonds.csv:4,Wrong,"Cannot be read: line 4: Accrual: ""30/365"" is no accrual basis (Actual/Actual (ICMA), 30/360, 30E/360, Actual/365 (Fixed), Actual/360).",,,,,,,,,,,,,,
+unread-bonds.csv:2,,"Cannot be read: line 2: Settlement days: Settlement days must be a whole number from 0 to 5, not ""9"".",,,,,,,,,,,,,,
+unread-bonds.csv:3,,Cannot be read: line 3: The coupon terms need a maturity and a coupon rate.,,,,,,,,,,,,,,
 LINES
 }
 
@@ -139,7 +139,7 @@ table_immunise() {
   # 1000 / 1.05^5 to invest, a duration of 5, Square-M 4/7 9 + 3/7 16.
   run_program "$program" --immunise --liability 1000 zero-2y.csv zero-9y.csv
   [ "$status" -eq 0 ] || fail "--immunise ended with status $status: $err"
-  [ "$(head -n 1 <<<"$out")" = "File,Outcome,Price,Yield,D1,Square-M,Weight,Value,Units,$market_columns" ] || fail "header: $out"
+  [ "$(head -n 1 <<<"$out")" = "File,Outcome,Price,Yield,D1,Square-M,Weight,Value,Units,$market_columns,Yield to worst,Worst date" ] || fail "header: $out"
   near "$(field zero-2y.csv 7)" "$(awk 'BEGIN { printf "%.17g", 4 / 7 }')" 1e-9 || fail "the short bond's weight: $out"
   near "$(field zero-9y.csv 7)" "$(awk 'BEGIN { printf "%.17g", 3 / 7 }')" 1e-9 || fail "the long bond's weight: $out"
   near "$(field Duration 2)" 5 1e-9 || fail "the duration: $out"
@@ -200,9 +200,9 @@ table_immunise() {
   while IFS= read -r line; do
     has_line "$line" || fail "--immunise has no line '$line': $out"
   done <<'LINES'
-other-stand.csv,"The file's stand date 2021-01-01 is not the stand date in force, 2020-01-01.",,,,,,,,,,,,
-no-price.csv,Incorrect Spot Price !,,,,,,,,2020-01-01,,,,
-missing.csv,Cannot be read: The file does not exist.,,,,,,,,,,,,
+other-stand.csv,"The file's stand date 2021-01-01 is not the stand date in force, 2020-01-01.",,,,,,,,,,,,,,
+no-price.csv,Incorrect Spot Price !,,,,,,,,2020-01-01,,,,,,
+missing.csv,Cannot be read: The file does not exist.,,,,,,,,,,,,,,
 LINES
   near "$(field Duration 2)" 5 1e-9 || fail "the duration with faulty files: $out"
 
@@ -210,7 +210,7 @@ LINES
   # that sets the valuation.
   run_program "$program" --immunise --liability 1000 list.csv zero-2y.csv zero-9y.csv
   [ "$status" -eq 1 ] || fail "--immunise with a list ended with status $status"
-  has_line "list.csv,\"$list_reason\",,,,,,,,,,,," || fail "--immunise of a list: $out"
+  has_line "list.csv,\"$list_reason\",,,,,,,,,,,,,," || fail "--immunise of a list: $out"
   near "$(field Duration 2)" 5 1e-9 || fail "the duration after a list: $out"
 
   # Both durations above the horizon: no holding, the nearest named.
@@ -324,7 +324,7 @@ table_file_names() {
   for name in "'=1+2.csv" "'@SUM(1).csv" "\"'+SUM(1,2).csv\"" 'lat\xE9.csv' "'-reverse"; do
     grep -qF -- "$name,ok,0.05,2,9,5," <<<"$out" || fail "--results has no line for $name:"$'\n'"$out"
   done
-  has_line 'escape.csv,"Cannot be read: Line 3, column 2: ""ab\x1B[31m"" is not a number.",,,,,,,,,,,,' ||
+  has_line 'escape.csv,"Cannot be read: Line 3, column 2: ""ab\x1B[31m"" is not a number.",,,,,,,,,,,,,,' ||
     fail "the ESC byte reached the table:"$'\n'"$out"
   ! grep -q $'\033' <<<"$out" || fail "a control character reached standard output"
   cd "$OLDPWD"

@@ -24,6 +24,7 @@
 #include "platform/Locale.h"
 #include "ui/calendars/MarketCalendars.h"
 #include "ui/charts/ScenarioPanel.h"
+#include "ui/details/CallsPanel.h"
 #include "ui/details/CashFlowChart.h"
 #include "ui/details/PriceYieldChart.h"
 #include "ui/Shortcuts.h"
@@ -147,6 +148,8 @@ void TDetailsWindow::CreateControls() {
   Left->addWidget(FNote);
   Left->addWidget(Figures);
   Left->addWidget(Market);
+  FCalls = new TCallsPanel(this);
+  Left->addWidget(FCalls->WorstBox());
   Left->addWidget(Compounded);
   Left->addWidget(AtYield);
   Left->addStretch();
@@ -156,7 +159,10 @@ void TDetailsWindow::CreateControls() {
   LeftScroll->setWidget(LeftPanel);
   LeftScroll->setWidgetResizable(true);
   LeftScroll->setFrameShape(QFrame::NoFrame);
+  // As wide as the figures to a bond's worst date need too, where it has calls.
+  FCalls->WorstBox()->setVisible(true);
   const int LeftWidth = LeftPanel->sizeHint().width() + LeftScroll->verticalScrollBar()->sizeHint().width();
+  FCalls->WorstBox()->setVisible(false);
 
   FTable = new QTableWidget(0, ColumnCount, this);
   FTable->setObjectName(QStringLiteral("CashFlowTable"));
@@ -190,8 +196,9 @@ void TDetailsWindow::CreateControls() {
   FPictures->addTab(FScenarios, QStringLiteral("&Scenarios"));
   auto* Right = new QSplitter(Qt::Vertical, this);
   Right->addWidget(FTable);
+  Right->addWidget(FCalls->TableBox());
   Right->addWidget(FPictures);
-  Right->setStretchFactor(1, 1);
+  Right->setStretchFactor(2, 1);
   Right->setChildrenCollapsible(false);
 
   auto* Layout = new QHBoxLayout(this);
@@ -213,7 +220,7 @@ void TDetailsWindow::CreateControls() {
   setTabOrder(FClean, FCurrentYield);
   setTabOrder(FCurrentYield, FStreetYield);
   setTabOrder(FStreetYield, FYieldBasis);
-  setTabOrder(FYieldBasis, FSemiannual);
+  FCalls->ChainWorstFields(FYieldBasis, FSemiannual);
   setTabOrder(FSemiannual, FQuarterly);
   setTabOrder(FQuarterly, FMonthly);
   setTabOrder(FMonthly, FContinuous);
@@ -222,7 +229,8 @@ void TDetailsWindow::CreateControls() {
   setTabOrder(FPriceAtYield, FDirtyAtYield);
   setTabOrder(FDirtyAtYield, FCleanAtYield);
   setTabOrder(FCleanAtYield, FTable);
-  setTabOrder(FTable, FPictures);
+  setTabOrder(FTable, FCalls->Table());
+  setTabOrder(FCalls->Table(), FPictures);
   setTabOrder(FPictures, FCurve);
   setTabOrder(FCurve, FFlows);
 }
@@ -458,6 +466,10 @@ void TDetailsWindow::ShowMarket(bool Solved) {
   const QString Note = Notes.join(QLatin1Char(' '));
   FMarketNote->setText(Note);
   FMarketNote->setVisible(!Note.isEmpty());
+
+  FCallFigures = Terms && Solved ? ComputeCallFigures(InputOfShownResults(FForm), *Terms, Settings, Today())
+                                 : TCallFigures{};
+  FCalls->Show(FCallFigures);
 }
 
 void TDetailsWindow::ShowPriceAtYield() {

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "core/callable/Calls.h"
 #include "core/market/StreetYield.h"
 #include "core/measures/Measures.h"
 
@@ -28,6 +29,7 @@ namespace quillet::ui {
 
 class TPriceYieldChart;
 class TCashFlowChart;
+class TCallsPanel;
 class TScenarioPanel;
 
 class TDetailsWindow : public QWidget {
@@ -49,6 +51,8 @@ class TDetailsWindow : public QWidget {
   const std::optional<TMeasures>& Measures() const { return FMeasures; }
   // The market's figures shown, for a bond with terms.
   const std::optional<TMarketFigures>& MarketFigures() const { return FMarket; }
+  // The yields to the calls and puts shown, for a bond with them.
+  const TCallFigures& CallFigures() const { return FCallFigures; }
 
   // Room for every figure and every column of the cash-flow table.
   QSize sizeHint() const override { return FHint; }
@@ -72,6 +76,7 @@ class TDetailsWindow : public QWidget {
   std::optional<TMeasures> FMeasures;
   std::optional<TMarketFigures> FMarket;
   std::optional<TStreetSchedule> FStreet;
+  TCallFigures FCallFigures;
   QSize FHint{1140, 680};
   QSize FOpeningMinimum;
   int FLeftWidth = 0;  // the figures' column, with its scroll bar
@@ -102,6 +107,7 @@ class TDetailsWindow : public QWidget {
   QTableWidget* FTable = nullptr;
   TPriceYieldChart* FCurve = nullptr;
   TCashFlowChart* FFlows = nullptr;
+  TCallsPanel* FCalls = nullptr;
   TScenarioPanel* FScenarios = nullptr;
   QTabWidget* FPictures = nullptr;
 };

@@ -39,6 +39,7 @@
 #include "Unit8.h"
 #include "core/Conversions.h"
 #include "core/portfolio/CsvReports.h"
+#include "ui/schedules/KeptTerms.h"
 #include "core/portfolio/TableCandidates.h"
 #include "core/schedules/BondTable.h"
 #include "core/schedules/ScheduleText.h"
@@ -147,6 +148,9 @@ TCandidateFigures ComputeFile(const TCandidateSource& Source, const TBatchOption
 QString OutcomeText(const TCandidateFigures& Figures) {
   switch (Figures.Outcome) {
     case TCandidateOutcome::Ok:
+      if (Figures.ToCall)
+        return QStringLiteral("ok (to call %1)")
+            .arg(QString::fromStdString(DateToStr(*Figures.ToCall, platform::FormatSettings())));
       return QStringLiteral("ok");
     case TCandidateOutcome::Error:
       return QStringLiteral("Error: ") + QString::fromStdString(Figures.Reason);
@@ -399,6 +403,8 @@ void TImmunisationWindow::Refresh() {
   Own.Input.SquareMWanted = true;
   Own.Settings = platform::FormatSettings();
   Own.Today = Today();
+  Own.Terms = KeptTerms(FForm);
+  Own.ToWorst = true;
   TCandidateFigures Figures = ComputeCandidate(Own);
   // A bond typed in but not calculating says why it is not in the table;
   // an empty grid and price say nothing.

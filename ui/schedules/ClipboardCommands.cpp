@@ -11,6 +11,7 @@
 #include "Unit8.h"
 #include "core/Calculate.h"
 #include "core/DateTime.h"
+#include "core/callable/Calls.h"
 #include "core/market/StreetYield.h"
 #include "core/measures/Measures.h"
 #include "core/schedules/ResultsTable.h"
@@ -160,6 +161,11 @@ std::optional<TResultsDetails> DetailsOf(const TCalcInput& Input, const TFormatS
         Details.StreetYield = Market.Street.Yield;
         Details.YieldBasis = AccrualBasisName(YieldBasisOf(*Terms));
       }
+    }
+    const TCallFigures Calls = ComputeCallFigures(Input, *Terms, Settings, Today());
+    if (const TRedemptionFigures* Worst = Calls.WorstRow()) {
+      Details.YieldToWorst = Worst->Street.Yield;
+      Details.WorstDate = Worst->Date;
     }
   }
   return Details;

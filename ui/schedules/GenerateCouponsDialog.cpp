@@ -23,6 +23,7 @@
 #include "platform/DateControls.h"
 #include "platform/Locale.h"
 #include "ui/MainMenu.h"
+#include "ui/schedules/CallsEditor.h"
 #include "ui/calendars/MarketCalendars.h"
 #include "ui/schedules/KeptTerms.h"
 
@@ -226,13 +227,19 @@ void TGenerateCouponsDialog::CreateFields() {
   FAccrued->setWordWrap(true);
   Grid->addWidget(FAccrued, Row++, 0, 1, 3);
 
+
   FRowCount = new QLabel(this);
   FRowCount->setObjectName(QStringLiteral("RowCount"));
   FRowCount->setWordWrap(true);
   Grid->addWidget(FRowCount, Row++, 0, 1, 3);
 
+  // The calls and puts in a column of their own beside the terms, so that
+  // the dialog stays low enough for a small screen.
+  FCalls = new TCallsEditor(this);
+  Grid->addWidget(FCalls, 0, 3, Row, 1);
+
   FButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  Grid->addWidget(FButtons, Row++, 0, 1, 3);
+  Grid->addWidget(FButtons, Row++, 0, 1, 4);
   Grid->setColumnStretch(2, 1);
 
   setTabOrder(FMaturity, FRate);
@@ -256,6 +263,8 @@ void TGenerateCouponsDialog::CreateFields() {
   setTabOrder(FPaymentDates, FQuotedPrice);
   setTabOrder(FQuotedPrice, FClean);
   setTabOrder(FClean, FDirty);
+  setTabOrder(FDirty, FCalls->Table());
+  setTabOrder(FCalls->LastButton(), FButtons);
 }
 
 void TGenerateCouponsDialog::WireFields() {
@@ -298,6 +307,7 @@ void TGenerateCouponsDialog::WireFields() {
   connect(FPaymentDates, &QComboBox::currentIndexChanged, this, &TGenerateCouponsDialog::Recheck);
   connect(FQuotedPrice, &QLineEdit::textChanged, this, &TGenerateCouponsDialog::Recheck);
   connect(FClean, &QRadioButton::toggled, this, &TGenerateCouponsDialog::Recheck);
+  connect(FCalls, &TCallsEditor::Changed, this, &TGenerateCouponsDialog::Recheck);
 }
 
 void TGenerateCouponsDialog::SetStandDate(TDateTime Value) {
@@ -337,6 +347,7 @@ void TGenerateCouponsDialog::SetTerms(const TBondTerms& Terms) {
   FPaymentDates->setCurrentIndex(std::max(0, FPaymentDates->findData(static_cast<int>(Terms.PaymentDates))));
   FQuotedPrice->setText(Terms.QuotedPrice ? FromStd(ShortestDecimalText(*Terms.QuotedPrice, Decimal)) : QString());
   (Terms.QuotedAs == TQuoteKind::Dirty ? FDirty : FClean)->setChecked(true);
+  FCalls->SetTerms(Terms);
   Recheck();
 }
 
@@ -371,6 +382,7 @@ std::optional<TBondTerms> TGenerateCouponsDialog::BondTerms() const {
     Terms.QuotedPrice = Price.Value;
     Terms.QuotedAs = FDirty->isChecked() ? TQuoteKind::Dirty : TQuoteKind::Clean;
   }
+  FCalls->ApplyTo(Terms);
   return Terms;
 }
 
@@ -379,7 +391,7 @@ void TGenerateCouponsDialog::ClearQuotedPrice() {
   FClean->setChecked(true);
 }
 
-bool TGenerateCouponsDialog::Valid() const { return FPlan.Valid() && FPriceValid; }
+bool TGenerateCouponsDialog::Valid() const { return FPlan.Valid() && FPriceValid && FCalls->Valid(); }
 
 TCouponTerms TGenerateCouponsDialog::Terms() const {
   TCouponTerms Terms;
@@ -433,6 +445,7 @@ void TGenerateCouponsDialog::Recheck() {
   if (const std::string Reason = FPlan.ReasonFor(TCouponField::Rows); !Reason.empty())
     Count += QStringLiteral(". ") + FromStd(Reason);
   FRowCount->setText(Count);
+  FCalls->Recheck(BondTerms());
   RecheckPrice(BondTerms());
   FButtons->button(QDialogButtonBox::Ok)->setEnabled(Valid());
 }

@@ -26,6 +26,8 @@ class TDateTimePicker;
 
 namespace quillet::ui {
 
+class TCallsEditor;
+
 class TGenerateCouponsDialog : public QDialog {
   Q_OBJECT
  public:
@@ -104,6 +106,7 @@ class TGenerateCouponsDialog : public QDialog {
   QRadioButton* FDirty;
   QLabel* FQuotedPriceReason;
   QLabel* FAccrued;
+  TCallsEditor* FCalls;
   QLabel* FRowCount;
   QDialogButtonBox* FButtons;
   std::map<TCouponField, QLabel*> FReasons;

@@ -6,6 +6,10 @@
 
 #include "core/measures/Measures.h"
 #include "core/portfolio/CsvReports.h"
+
+#include "core/callable/Calls.h"
+#include "core/market/Accrual.h"
+#include "core/ShortestText.h"
 #include "tests/core/CoreTestSupport.h"
 
 namespace quillet {
@@ -191,6 +195,65 @@ TEST(CsvReports, FiguresThatThePriceDoesNotDetermineAreNotOkAndTakeNoPart) {
   const std::string Table = ImmunisationCsv(PairFigures, Holding, Run.Valuation, 1e300);
   EXPECT_NE(Table.find("Portfolio,No candidate has figures to take part."), std::string::npos) << Table;
   EXPECT_EQ(ImmunisationExitStatus(PairFigures, Holding), 1);
+}
+
+}  // namespace
+}  // namespace quillet
+
+namespace quillet {
+namespace {
+
+// A callable bond's file: the README's corporate, 6.5 % semiannual on
+// 30/360, callable in 2028 at 102 and in 2030 at 101, at a clean 106.25.
+TNamedFile CallableFile() {
+  TBondTerms Terms;
+  Terms.Maturity = testing_support::Day(2035, 3, 1);
+  Terms.CouponRate = 6.5;
+  Terms.PerYear = 2;
+  Terms.IssueDate = testing_support::Day(2025, 3, 1);
+  Terms.Basis = TAccrualBasis::Thirty360;
+  const TDateTime Stand = testing_support::Day(2025, 6, 17);
+  std::string Text = "Stand date,2025-06-17\nHorizon,2029-06-17\nPrice," +
+                     ShortestDecimalText(DirtyPriceOf(106.25, ComputeAccrual(Terms, Stand).Accrued)) +
+                     "\nMaturity,2035-03-01\nCoupon rate,6.5\nCoupons a year,2\nIssue date,2025-03-01\n"
+                     "Accrual,30/360\nCall,2028-03-01,102\nCall,2030-03-01,101\nDate,Payment\n";
+  for (int Year = 2025; Year <= 2035; ++Year)
+    for (int Month : {3, 9})
+      if ((Year > 2025 || Month == 9) && (Year < 2035 || Month == 3))
+        Text += std::to_string(Year) + (Month == 3 ? "-03-01," : "-09-01,") + (Year == 2035 ? "103.25" : "3.25") + "\n";
+  return {"callable.csv", Text, {}};
+}
+
+// --results gives the yield to worst and its date after the other columns,
+// the figures to maturity; --immunise takes the bond to its worst call and
+// says so in its outcome.
+TEST(CsvReports, ACallableBondHasItsYieldToWorstAndIsImmunisedToItsWorstCall) {
+  const std::vector<TNamedFile> Files = {CallableFile(), File("plain.csv", "Stand date,2020-01-01\n")};
+  const TBatchOptions Options{std::nullopt, std::nullopt, std::nullopt, testing_support::Day(2025, 6, 17)};
+  const std::vector<TCandidateFigures> Results = ComputeCandidates(ResultsCandidates(Files, Options));
+  ASSERT_EQ(Results[0].Outcome, TCandidateOutcome::Ok) << Results[0].Reason;
+  ASSERT_TRUE(Results[0].YieldToWorst);
+  EXPECT_EQ(Results[0].WorstDate, testing_support::Day(2028, 3, 1));
+  EXPECT_FALSE(Results[0].ToCall);
+  EXPECT_GT(Results[0].Duration, 6.5);  // to the maturity, ten years on
+  const std::string Table = ResultsCsv(Results);
+  const std::string Row = Table.substr(Table.find("callable.csv"), Table.find("\nplain.csv") - Table.find("callable.csv"));
+  EXPECT_TRUE(Row.ends_with("," + ShortestDecimalText(*Results[0].YieldToWorst) + ",2028-03-01")) << Row;
+  EXPECT_TRUE(Table.ends_with(",,\n")) << Table;  // the plain bond: no calls
+
+  const TImmunisationCandidates Run = ImmunisationCandidates(std::span(Files).first(1), Options);
+  const TCandidateFigures ToCall = ComputeCandidate(Run.Candidates[0]);
+  ASSERT_EQ(ToCall.Outcome, TCandidateOutcome::Ok) << ToCall.Reason;
+  EXPECT_EQ(ToCall.ToCall, testing_support::Day(2028, 3, 1));
+  EXPECT_EQ(ToCall.Dates.back(), testing_support::Day(2028, 3, 1));
+  EXPECT_EQ(ToCall.Payments.back(), 102);  // on a coupon date: the call price beside the grid's coupon
+  const TCallFigures Calls =
+      ComputeCallFigures(Run.Candidates[0].Input, *Run.Candidates[0].Terms, FileFormatSettings, Options.Today);
+  EXPECT_EQ(ToCall.Yield, Calls.WorstRow()->Annual.Yield);
+  EXPECT_EQ(ToCall.Duration, Calls.WorstRow()->Annual.Duration);
+  EXPECT_EQ(ToCall.SquareM, Calls.WorstRow()->Annual.SquareM);
+  const std::string Immunised = ImmunisationCsv(std::span(&ToCall, 1), THolding{}, Run.Valuation, 1000);
+  EXPECT_NE(Immunised.find("callable.csv,ok (to call 2028-03-01),"), std::string::npos) << Immunised;
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST(TableCandidates, EachRowIsABondPricedByItsQuoteAtItsSettlement) {
   ASSERT_EQ(Lines.size(), 6u);
   EXPECT_EQ(Lines[0],
             "File,Name,Outcome,Yield,D1,Square-M,H,Modified duration,Convexity,DV01,Stand date,Accrued interest,"
-            "Clean price,Current yield,Street-convention yield");
+            "Clean price,Current yield,Street-convention yield,Yield to worst,Worst date");
   const std::vector<std::string> Corporate = CellsOf(Lines[1]), Quarterly = CellsOf(Lines[2]);
   EXPECT_EQ(Corporate[0], "bonds.csv:2");
   EXPECT_EQ(Corporate[1], "Corporate");
@@ -73,7 +73,7 @@ TEST(TableCandidates, EachRowIsABondPricedByItsQuoteAtItsSettlement) {
 
   EXPECT_EQ(CellsOf(Lines[3]), (std::vector<std::string>{"bonds.csv:4", "Unquoted",
                                                           "line 4: The bond has no \"Quoted price\" to be priced by.",
-                                                          "", "", "", "", "", "", "", "", "", "", "", ""}));
+                                                          "", "", "", "", "", "", "", "", "", "", "", "", "", ""}));
   EXPECT_EQ(CellsOf(Lines[4])[2],
             "Cannot be read: line 5: Accrual: \"30/365\" is no accrual basis (Actual/Actual (ICMA), 30/360, 30E/360, "
             "Actual/365 (Fixed), Actual/360).");
@@ -94,14 +94,15 @@ TEST(TableCandidates, AScheduleFilesTermsGiveItsMarketFigures) {
   const std::vector<TNamedFile> Files = {{"bond.csv", Bond, {}}, {"bare.csv", "Price,90\n2030-01-01,100\n", {}}};
   const std::vector<std::string> Lines = LinesOf(ResultsCsv(ComputeCandidates(ResultsCandidates(Files, {}))));
   const std::vector<std::string> Cells = CellsOf(Lines[1]);
-  ASSERT_EQ(Cells.size(), 14u);
+  ASSERT_EQ(Cells.size(), 16u);
   EXPECT_EQ(std::vector<std::string>(Cells.begin() + 9, Cells.begin() + 12),
             (std::vector<std::string>{"2000-10-21", "3.6", "94.77"}));
   EXPECT_EQ(std::stod(Cells[12]), 6 / 94.77);
   EXPECT_NEAR(std::stod(Cells[13]), 0.07422297897498079, 1e-15);
-  // A bond without terms: its stand date alone.
+  // A bond without terms: its stand date alone, and no calls either.
   const std::vector<std::string> Bare = CellsOf(Lines[2]);
-  EXPECT_EQ(std::vector<std::string>(Bare.begin() + 10, Bare.end()), (std::vector<std::string>{"", "", "", ""}));
+  EXPECT_EQ(std::vector<std::string>(Bare.begin() + 10, Bare.end()),
+            (std::vector<std::string>{"", "", "", "", "", ""}));
 }
 
 // --stand-date for the rows without a trade date, the trade date's

@@ -80,6 +80,11 @@ TEST(WriteResultsTable, AddsTheDetailsFigures) {
   Table.Details->StreetYield = 0.0725;
   EXPECT_EQ(quillet::WriteResultsTable(Table, ','),
             Head + "Accrued interest\t3,6\nClean price\t94,77\nStreet-convention yield\t0,0725\n");
+  Table.Details->YieldToWorst = 0.0471;
+  Table.Details->WorstDate = EncodeDate(year{2028} / 3 / 1);
+  EXPECT_EQ(quillet::WriteResultsTable(Table, ','),
+            Head + "Accrued interest\t3,6\nClean price\t94,77\nStreet-convention yield\t0,0725\n"
+                   "Yield to worst\t0,0471\nWorst date\t2028-03-01\n");
   Table.Shown = TResultsShown::rsError;
   EXPECT_EQ(quillet::WriteResultsTable(Table, '.').find("Modified"), std::string::npos);
 }

@@ -459,7 +459,7 @@ TEST(ScheduleFile, ReadsSpotPriceAndRefusesALineThatNamesNoInput) {
       " names no input; an input's line begins with Stand date, Horizon (or Inv.Horizon), Price (or Spot Price), "
       "Year, M2, Maturity, Coupon rate, Coupons a year, Face, End of month, First coupon, Issue date, Accrual, "
       "Penultimate coupon, Yield basis, Ex-coupon days, Quoted price, Quoted as, Trade date, Settlement days, "
-      "Calendar or Payment dates, and a title line holds no number or date.";
+      "Calendar, Payment dates, Call, Put or Callable from, and a title line holds no number or date.";
   const struct {
     const char* Name;
     std::string Bytes;
@@ -611,4 +611,59 @@ TEST(ScheduleFile, KeepsARowsCellsWithTheRow) {
   const TScheduleExtras Kept = quillet::ExtrasForSaving(Extras, Was, Now, Dropped);
   EXPECT_EQ(Kept.InputCells, (decltype(Extras.InputCells){{"Price", {"clean"}}}));
   EXPECT_EQ(Dropped.Inputs, std::vector<std::string>{"Maturity"});
+}
+
+// Calls and puts: a line each after the terms, read back as written; a
+// call that does not fit the terms is refused with its line and column.
+TEST(ScheduleFile, KeepsCallsAndPutsAndRefusesThoseThatDoNotFit) {
+  quillet::TBondTerms Terms;
+  Terms.Maturity = Day(2005, 3, 15);
+  Terms.CouponRate = 6;
+  Terms.IssueDate = Day(2000, 3, 15);
+  Terms.Calls = {{Day(2003, 3, 15), 102}, {Day(2004, 3, 15), 100.5}};
+  Terms.Puts = {{Day(2002, 9, 1), 99.25}};
+  Terms.CallableFrom = quillet::TRedemption{Day(2004, 3, 15), 100};
+  const std::string Lines =
+      "Maturity,2005-03-15\nCoupon rate,6\nCoupons a year,1\nFace,100\nEnd of month,no\nIssue date,2000-03-15\n"
+      "Accrual,Actual/Actual (ICMA)\nCall,2003-03-15,102\nCall,2004-03-15,100.5\nPut,2002-09-01,99.25\n"
+      "Callable from,2004-03-15,100\n";
+  for (const TFormatSettings* Settings : {&kAmerican, &kGerman}) {
+    SCOPED_TRACE(Settings->ShortDateFormat);
+    TScheduleFile File = ExampleIn(*Settings);
+    File.Terms = Terms;
+    const std::string Text = WriteScheduleFile(File, *Settings, kToday);
+    EXPECT_EQ(Text, kExampleFile.substr(0, kExampleFile.find("Date,")) + Lines +
+                        kExampleFile.substr(kExampleFile.find("Date,")));
+    EXPECT_EQ(ReadScheduleFile(Text, *Settings, kToday), File);
+  }
+
+  const std::string Head = "Maturity,2005-03-15\nCoupon rate,6\nIssue date,2000-03-15\n";
+  const std::string Rows = "Date,Payment\n2005-03-15,106\n";
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    std::string Message;
+  } Cases[] = {
+      {"a call before the issue", Head + "Call,1999-03-15,102\n" + Rows,
+       "Line 4, column 2: A call date must be after the issue date."},
+      {"a put on the maturity", Head + "Put,2005-03-15,100\n" + Rows,
+       "Line 4, column 2: A put date must be before the maturity."},
+      {"a price of zero", Head + "Call,2003-03-15,0\n" + Rows,
+       "Line 4, column 3: A call price must be above 0."},
+      {"a date that is none", Head + "Call,2003-02-30,101\n" + Rows,
+       "Line 4, column 2: \"2003-02-30\" is not a date."},
+      {"a price that is none", Head + "Put,2003-03-15,par\n" + Rows,
+       "Line 4, column 3: The price \"par\" is not a number."},
+      {"no price", Head + "Call,2003-03-15\n" + Rows,
+       "Line 4: \"Call\" needs a date and a price, as \"Call,2028-03-01,102\"."},
+      {"a call date twice", Head + "Call,2003-03-15,102\nCall,2003-03-15,101\n" + Rows,
+       "Line 5, column 2: The call date is that of line 4."},
+      {"a call before the terms' maturity line", "Call,2003-03-15,102\n" + Head + Rows, "no fault"},
+      {"a call without terms", "Call,2003-03-15,102\n" + Rows,
+       "Line 1: The coupon terms need a maturity and a coupon rate."},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_EQ(FaultOf(Case.Bytes), Case.Message);
+  }
 }

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QMenu>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -645,6 +646,56 @@ class DetailsWindowTest : public QObject {
                                           "(Weekends only). The stand date is not that settlement date."));
   }
 
+  // A call and a put: the yield to each date in the table, the worst row
+  // marked and its figures beside it, by the closed form of the cash flows
+  // to the call (the accrued coupon paid with the call price); Copy Results
+  // adds the yield to worst and its date.
+  void callsAndPutsShowTheirYieldsAndTheWorst() {
+    EnterExampleBond(Form);
+    quillet::TBondTerms Terms;
+    Terms.Maturity = quillet::platform::FromQDate(QDate(2005, 3, 15));
+    Terms.CouponRate = 6;
+    Terms.Basis = quillet::TAccrualBasis::Thirty360;
+    Terms.Puts = {{quillet::platform::FromQDate(QDate(2002, 3, 15)), 100}};
+    Terms.Calls = {{quillet::platform::FromQDate(QDate(2003, 9, 1)), 97}};
+    quillet::ui::KeepTerms(*Form, Terms);
+    Calculate(Form);
+    PressCtrlD();
+    auto* Panel = Details()->findChild<QGroupBox*>(QStringLiteral("CallsPanel"));
+    QVERIFY(Panel->isVisible());
+    auto* Calls = Details()->findChild<QTableWidget*>(QStringLiteral("CallsTable"));
+    QCOMPARE(Calls->rowCount(), 3);
+    const QStringList Kinds{QStringLiteral("Put"), QStringLiteral("Call"), QStringLiteral("Maturity")};
+    for (int Row = 0; Row < 3; ++Row) QCOMPARE(Calls->item(Row, 1)->text(), Kinds[Row]);
+    QCOMPARE(Calls->item(1, 0)->text(), QStringLiteral("9/1/2003"));
+    QCOMPARE(Calls->item(1, 7)->text(), QStringLiteral("worst"));
+    QVERIFY(Calls->item(1, 0)->font().bold());
+    QCOMPARE(Calls->item(0, 7)->text(), QString());
+
+    // On the bond's 30/360: coupons 144/360 of a period away and whole
+    // periods on; the call 166/360 of a period after the third coupon,
+    // paying 97 and the coupon of those 166 days.
+    const auto ToCall = [](double Yield) {
+      const double First = 144.0 / 360.0;
+      double Price = 0.0;
+      for (int K = 0; K < 3; ++K) Price += 6.0 / std::pow(1 + Yield, First + K);
+      return Price + (97.0 + 6.0 * 166 / 360) / std::pow(1 + Yield, First + 2 + 166.0 / 360);
+    };
+    const double Worst = FigureOf(Field("YieldToWorstField"));
+    QVERIFY2(std::abs(ToCall(Worst) - 98.37) < 1e-10, qPrintable(Field("YieldToWorstField")->text()));
+    QCOMPARE(Calls->item(1, 3)->text(), Field("YieldToWorstField")->text());
+    QCOMPARE(Field("WorstDateField")->text(), QStringLiteral("9/1/2003"));
+    QCOMPARE(Calls->item(1, 4)->text(), Field("AnnualYieldToWorstField")->text());
+    QCOMPARE(Calls->item(1, 5)->text(), Field("DurationToWorstField")->text());
+    QVERIFY(!Field("ConvexityToWorstField")->text().isEmpty());
+
+    BackToMain();
+    Key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("Worst date")));
+    QVERIFY(QGuiApplication::clipboard()->text().endsWith(
+        QStringLiteral("Yield to worst\t%1\nWorst date\t2003-09-01\n").arg(Field("YieldToWorstField")->text())));
+  }
+
   // Without terms one line says where the accrued interest and the clean
   // price come from; the other compoundings show for every bond.
   void aBondWithoutTermsSaysWhereTheyComeFrom() {
@@ -656,6 +707,7 @@ class DetailsWindowTest : public QObject {
                             "Edit > Generate Coupons (Ctrl+G)."));
     for (const char* Name : {"AccruedField", "CleanPriceField", "CurrentYieldField", "StreetYieldField"})
       QCOMPARE(Field(Name)->text(), QString());
+    QVERIFY(Details()->findChild<QGroupBox*>(QStringLiteral("CallsPanel"))->isHidden());
     CompareFigure("SemiannualField", 0.0728901702991, 5e-14);
     // The note and a typed yield's message are read as they are shown.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);

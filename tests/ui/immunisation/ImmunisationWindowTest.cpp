@@ -274,6 +274,25 @@ class ImmunisationWindowTest : public QObject {
   // The main window's bond is the first candidate and follows its
   // inputs; files that cannot take part say why in their rows, and none
   // is written to; another stand date in the main window recomputes.
+  // A bond callable in three years at par, priced at a premium: its worst
+  // is the call, and it is a candidate by its cash flows to the call, as
+  // its row says.
+  void aCallableBondIsTakenToItsWorstCall() {
+    std::vector<std::pair<int, double>> Flows;
+    for (int Year = 1; Year <= 10; ++Year) Flows.push_back({Year, Year == 10 ? 106 : 6});
+    QByteArray Text = ScheduleFile(Flows, 0.05);
+    Text.replace("Date,Payment\n",
+                 "Maturity,2035-01-15\nCoupon rate,6\nIssue date,2024-01-15\nCall,2028-01-15,100\nDate,Payment\n");
+    WriteFile(Path("callable.csv"), Text);
+    OpenWindow();
+    Drop({Path("callable.csv")});
+    WaitUntilShown();
+    QCOMPARE(Table()->rowCount(), 1);
+    QCOMPARE(Cell(0, 1), QStringLiteral("ok (to call 1/15/2028)"));
+    const double D = Number(Cell(0, 4));
+    QVERIFY2(D > 2.5 && D < 3, qPrintable(Cell(0, 4)));  // three years of cash flows, not ten
+  }
+
   void mainBondFirstAndBadFilesWithReasons() {
     OpenWindow();
     // A five-year zero-coupon bond in the main window: D = H alone.

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableWidget>
 
 #include "tests/ui/schedules/CouponsDialogSupport.h"
 #include "tests/window/BondEntry.h"
@@ -78,7 +79,7 @@ class GenerateCouponsTest : public QObject {
                const QStringList Expected{"Maturity date", "Coupon rate (% a year)", "Coupons a year",
                                           "Face value", "Accrual basis", "Yield basis", "Ex-coupon days",
                                           "Settlement days", "Market calendar", "Payment date rule",
-                                          "Quoted price"};
+                                          "Quoted price", "Calls and puts"};
                QStringList Labelled;
                for (QLabel* Label : Dialog->findChildren<QLabel*>()) {
                  if (!Label->buddy()) continue;
@@ -102,9 +103,12 @@ class GenerateCouponsTest : public QObject {
                  Keys += Letter;
                };
                for (QLabel* Label : Dialog->findChildren<QLabel*>())
-                 if (Label->buddy()) TakeKey(Label->text());
+                 if (Label->buddy() && Label->text().contains(QLatin1Char('&'))) TakeKey(Label->text());
                for (QCheckBox* Tick : Dialog->findChildren<QCheckBox*>()) TakeKey(Tick->text());
                for (QRadioButton* Kind : Dialog->findChildren<QRadioButton*>()) TakeKey(Kind->text());
+               for (QPushButton* Button : Dialog->findChild<QWidget*>(QStringLiteral("CallsEditor"))
+                                              ->findChildren<QPushButton*>())
+                 if (Button->text().contains(QLatin1Char('&'))) TakeKey(Button->text());
                QVERIFY(Field<QRadioButton>(Dialog, "CleanPrice")->isChecked());
                QCOMPARE(Field<QComboBox>(Dialog, "AccrualBasis")->currentText(),
                         QStringLiteral("Actual/Actual (ICMA)"));
@@ -187,6 +191,81 @@ class GenerateCouponsTest : public QObject {
                                       {"2/29/2004", "1.0961538461538463"},
                                       {"8/31/2004", "2.625"},
                                       {"2/28/2005", "102.625"}}));
+  }
+
+  // Calls and puts added, typed and removed with keys: a date that does
+  // not fit the bond says why beside the table and keeps OK disabled; OK
+  // keeps the calls with the terms, and the dialog shows them again.
+  void callsAndPutsAreAddedTypedAndRemoved() {
+    SetPicker(Form, 's', ExampleStand);
+    const auto TypeCell = [](QTableWidget* Table, const QString& Text) {
+      QVERIFY(Table->hasFocus());
+      QTest::keyClick(Table, Qt::Key_F2);
+      QWidget* Editor = QApplication::focusWidget();
+      QVERIFY(Editor && Editor != Table);
+      QTest::keyClick(Editor, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(Editor, Text);
+      QTest::keyClick(Editor, Qt::Key_Return);
+      QTRY_VERIFY(Table->hasFocus());
+    };
+    InDialog([&] { PressCtrlG(); },
+             [&](QDialog* Dialog) {
+               TypeTerms(Dialog, QDate(2005, 3, 15), QStringLiteral("6"), QStringLiteral("1 (annual)"));
+               auto* Table = Field<QTableWidget>(Dialog, "CallsTable");
+               QCOMPARE(Table->rowCount(), 0);
+               PressAlt(Dialog, 'w');
+               QTRY_COMPARE(Table->rowCount(), 1);
+               QCOMPARE(Table->item(0, 0)->text(), QStringLiteral("Call"));
+               QCOMPARE(Table->item(0, 1)->text(), QStringLiteral("3/15/2004"));  // a year before the maturity
+               QCOMPARE(Table->item(0, 2)->text(), QStringLiteral("100"));
+               QVERIFY(OkButton(Dialog)->isEnabled());
+               TypeCell(Table, QStringLiteral("9/1/2003"));
+               Key(Qt::Key_Right);
+               TypeCell(Table, QStringLiteral("101.5"));
+
+               // New put has no access key left: a click, then back to the table.
+               QTest::mouseClick(Field<QPushButton>(Dialog, "AddPutButton"), Qt::LeftButton);
+               QTRY_COMPARE(Table->rowCount(), 2);
+               QCOMPARE(Table->item(1, 0)->text(), QStringLiteral("Put"));
+               TypeCell(Table, QStringLiteral("3/15/2005"));
+               QCOMPARE(Field<QLabel>(Dialog, "CallsTableReason")->text(),
+                        QStringLiteral("Row 2: A put date must be before the maturity."));
+               QVERIFY(!OkButton(Dialog)->isEnabled());
+               TypeCell(Table, QStringLiteral("3/15/2002"));
+               Key(Qt::Key_Right);
+               TypeCell(Table, QStringLiteral("0"));
+               QCOMPARE(Field<QLabel>(Dialog, "CallsTableReason")->text(),
+                        QStringLiteral("Row 2: A put price must be above 0."));
+               QVERIFY(!OkButton(Dialog)->isEnabled());
+               Key(Qt::Key_Delete);
+               QCOMPARE(Table->rowCount(), 1);
+               QCOMPARE(Field<QLabel>(Dialog, "CallsTableReason")->text(), QString());
+               QVERIFY(OkButton(Dialog)->isEnabled());
+
+               PressAlt(Dialog, 'h');
+               QTRY_COMPARE(Table->rowCount(), 2);
+               QCOMPARE(Table->item(1, 0)->text(), QStringLiteral("Callable from"));
+               TypeCell(Table, QStringLiteral("someday"));
+               QCOMPARE(Field<QLabel>(Dialog, "CallsTableReason")->text(),
+                        QStringLiteral("Row 2: \"someday\" is not a date."));
+               QVERIFY(!OkButton(Dialog)->isEnabled());
+               TypeCell(Table, QStringLiteral("3/15/2004"));
+               QTest::mouseClick(OkButton(Dialog), Qt::LeftButton);
+             });
+    const std::optional<quillet::TBondTerms> Kept = quillet::ui::KeptTerms(*Form);
+    QVERIFY(Kept);
+    const std::vector<quillet::TRedemption> Calls{{quillet::platform::FromQDate(QDate(2003, 9, 1)), 101.5}};
+    QVERIFY(Kept->Calls == Calls);
+    QVERIFY(Kept->Puts.empty());
+    QVERIFY(Kept->CallableFrom && Kept->CallableFrom->Date == quillet::platform::FromQDate(QDate(2004, 3, 15)));
+    InDialog([&] { PressCtrlG(); },
+             [&](QDialog* Dialog) {
+               auto* Table = Field<QTableWidget>(Dialog, "CallsTable");
+               QCOMPARE(Table->rowCount(), 2);
+               QCOMPARE(Table->item(0, 1)->text(), QStringLiteral("9/1/2003"));
+               QCOMPARE(Table->item(0, 2)->text(), QStringLiteral("101.5"));
+               Key(Qt::Key_Escape);
+             });
   }
 
   // A wrong field says why beside it and keeps OK disabled until it is

@@ -153,8 +153,9 @@ std::size_t HeaderLine(const std::vector<std::string_view>& Lines, const TSchedu
 
 // A cell that the file kept, written so that it reads back as the same
 // cell: quoted where it holds a separator that a line of the file may be
-// split at (a comma, a semicolon, a tab), a quote or a line break, or
-// begins or ends with a blank that reading would trim.
+// split at (a comma, a semicolon, a tab), a quote or a line break, begins
+// or ends with a blank that reading would trim, or begins with U+FEFF,
+// which at the start of the file would be read as its byte-order mark.
 std::string KeptCell(std::string_view Cell) {
   auto Blank = [](std::string_view Edge) {
     return Edge.starts_with(" ") || Edge.starts_with("\xC2\xA0") || Edge.starts_with("\xE2\x80\xAF");
@@ -162,7 +163,8 @@ std::string KeptCell(std::string_view Cell) {
   auto BlankEnd = [](std::string_view Edge) {
     return Edge.ends_with(" ") || Edge.ends_with("\xC2\xA0") || Edge.ends_with("\xE2\x80\xAF");
   };
-  if (Cell.find_first_of(",;\t\"\r\n") == std::string_view::npos && !Blank(Cell) && !BlankEnd(Cell))
+  if (Cell.find_first_of(",;\t\"\r\n") == std::string_view::npos && !Blank(Cell) && !BlankEnd(Cell) &&
+      !Cell.starts_with("\xEF\xBB\xBF"))
     return std::string(Cell);
   std::string Quoted = "\"";
   for (char C : Cell) {
@@ -190,13 +192,11 @@ bool WritesLine(const TScheduleFile& Inputs, std::string_view Key) {
   if (Key == FirstCouponKey) return Inputs.Terms->FirstCoupon.has_value();
   if (Key == IssueKey) return Inputs.Terms->IssueDate.has_value();
   if (Key == PenultimateKey) return Inputs.Terms->Penultimate.has_value();
-  if (Key == YieldBasisKey) return YieldBasisOf(*Inputs.Terms) != Inputs.Terms->Basis;
-  if (Key == ExCouponKey) return Inputs.Terms->ExCouponDays != 0;
   if (Key == QuotedPriceKey || Key == QuotedAsKey) return Inputs.Terms->QuotedPrice.has_value();
   if (Key == TradeDateKey) return Inputs.Terms->TradeDate.has_value();
-  if (Key == SettlementDaysKey) return Inputs.Terms->TradeDate || Inputs.Terms->SettlementDays != 0;
-  if (Key == CalendarKey) return Inputs.Terms->Calendar != WeekendsOnlyCalendar;
-  if (Key == PaymentDatesKey) return Inputs.Terms->PaymentDates != TPaymentRule::Unadjusted;
+  // The yield basis, the ex-coupon days, the settlement days, the calendar
+  // and the payment dates have a value always, written where it is not the
+  // default or where the line keeps further cells (TermLines).
   return true;
 }
 

@@ -74,7 +74,11 @@
 // the columns after the payment) it keeps as the file's extras, to write
 // them back when the bond is saved again: titles first, then the inputs
 // with their further cells, the header with the further columns' names
-// and the rows with theirs.
+// and the rows with theirs. A term's line of the default value (a yield
+// basis, ex-coupon days, settlement days, a calendar or payment dates)
+// that holds further cells is written with them; a kept cell
+// is quoted where reading would give another cell (a title's cell that
+// begins with U+FEFF would be the byte-order mark of the file).
 
 #include <cstddef>
 #include <optional>

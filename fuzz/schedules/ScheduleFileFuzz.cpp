@@ -3,7 +3,8 @@
 // cell by StrToDate, each payment and the price by StrToFloat, within the
 // double range), at most 200 rows; a stand date and a horizon whole days
 // within the pickers' range; a file read is written and read again as the
-// same inputs; and its coupon terms give a bond.
+// same inputs and the same titles and further cells, none of them dropped
+// for the bond saved unchanged; and its coupon terms give a bond.
 //
 // Input: byte 0 picks the locale settings and whether the text is read as
 // a pasted text (the lone cells into the payment column, from row 1 + byte
@@ -104,6 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   }
   if (!(Again == File)) Finding("a written file reads as other inputs", Quoted(Written));
   if (!(ExtrasAgain == Extras)) Finding("a written file reads with other titles or further cells", Quoted(Written));
+  // Saved again unchanged, the bond drops none of the file's cells.
+  TExtrasDropped Dropped;
+  ExtrasForSaving(Extras, File.Rows, File, Dropped);
+  if (!Dropped.Empty()) Finding("an unchanged bond saved drops the file's cells", Quoted(Written));
   CheckFloatStatusClean("reading and writing a schedule file");
 
   // Terms that a file gives have coupon periods, and a bond generated from

@@ -530,13 +530,19 @@ TEST(ScheduleFile, WritesBackTitlesAndFurtherColumns) {
        "2001-03-15,6\n2002-03-15,106\n",
        "Stand date,2000-10-21,as of\nM2,no,x\nMaturity,2002-03-15,final\nCoupon rate,6\nCoupons a year,1\nFace,100\n"
        "End of month,no\nAccrual,Actual/Actual (ICMA)\nDate,Payment\n2001-03-15,6\n2002-03-15,106\n"},
-      {"a term's line at its default kept for its further cells",
+      // Written first, a title cell that begins with U+FEFF would be the
+      // file's byte-order mark, and the title a date without it.
+      {"a title among the inputs beginning with U+FEFF, quoted",
+       &kAmerican,
+       "Stand date,2000-10-21\n\xEF\xBB\xBF" "2001-03-15\nDate,Payment\n2001-03-15,106\n",
+       "\"\xEF\xBB\xBF" "2001-03-15\"\nStand date,2000-10-21\nDate,Payment\n2001-03-15,106\n"},
+      {"terms' lines at their defaults kept for their further cells",
        &kAmerican,
        "Maturity,2002-03-15\nCoupon rate,6\nCalendar,Weekends only,as agreed\nEx-coupon days,0,none\n"
-       "Date,Payment\n2002-03-15,106\n",
+       "Yield basis,Actual/Actual,same\nDate,Payment\n2002-03-15,106\n",
        "Maturity,2002-03-15\nCoupon rate,6\nCoupons a year,1\nFace,100\nEnd of month,no\n"
-       "Accrual,Actual/Actual (ICMA)\nEx-coupon days,0,none\nCalendar,Weekends only,as agreed\nDate,Payment\n"
-       "2002-03-15,106\n"},
+       "Accrual,Actual/Actual (ICMA)\nYield basis,Actual/Actual (ICMA),same\nEx-coupon days,0,none\n"
+       "Calendar,Weekends only,as agreed\nDate,Payment\n2002-03-15,106\n"},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -547,6 +553,10 @@ TEST(ScheduleFile, WritesBackTitlesAndFurtherColumns) {
     TScheduleExtras Again;
     EXPECT_EQ(ReadScheduleFile(Written, *Case.Settings, kToday, &Again), File);
     EXPECT_EQ(Again, Extras);
+    // Saved unchanged, the bond keeps every cell.
+    quillet::TExtrasDropped Dropped;
+    EXPECT_EQ(quillet::ExtrasForSaving(Extras, File.Rows, File, Dropped).InputCells, Extras.InputCells);
+    EXPECT_TRUE(Dropped.Empty());
   }
 }
 

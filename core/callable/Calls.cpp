@@ -7,18 +7,13 @@
 #include "core/market/Accrual.h"
 #include "core/market/Redemptions.h"
 #include "core/market/CouponPeriods.h"
+#include "core/schedules/ScheduleFile.h"
 #include "core/schedules/ScheduleText.h"
 #include "core/ShortestText.h"
 
 namespace quillet {
 
 namespace {
-
-std::string_view Trimmed(std::string_view Text) {
-  while (!Text.empty() && (Text.front() == ' ' || Text.front() == '\t')) Text.remove_prefix(1);
-  while (!Text.empty() && (Text.back() == ' ' || Text.back() == '\t')) Text.remove_suffix(1);
-  return Text;
-}
 
 std::string Capitalised(std::string_view Kind) {
   std::string Out(Kind);
@@ -93,30 +88,7 @@ std::string RedemptionListText(std::span<const TRedemption> List) {
 }
 
 std::vector<TRedemption> ReadRedemptionList(std::string_view Text) {
-  std::vector<TRedemption> Out;
-  if (Trimmed(Text).empty()) return Out;
-  const TFormatSettings Iso{"yyyy-MM-dd", '-', '.'};
-  for (std::size_t Start = 0;;) {
-    const std::size_t End = std::min(Text.find(';', Start), Text.size());
-    const std::string_view Part = Trimmed(Text.substr(Start, End - Start));
-    const std::size_t Blank = Part.find_first_of(" \t");
-    const std::string_view DateText = Part.substr(0, Blank);
-    const std::string_view PriceText = Blank == std::string_view::npos ? std::string_view() : Trimmed(Part.substr(Blank));
-    if (Part.empty() && End == Text.size()) break;  // a last semicolon
-    if (Part.empty())
-      throw EConvertError("A date and a price are missing between two semicolons.");
-    const std::optional<TDateTime> Date = ReadScheduleDate(DateText, Iso, 0.0, /*IsoFirst=*/true);
-    if (!Date) throw EConvertError(QuotedForMessage(DateText) + " is not a date.");
-    if (PriceText.empty())
-      throw EConvertError(QuotedForMessage(Part) + " has no price: write the date and the price, as \"2028-03-01 102\".");
-    const TTypedNumber Price = ReadTypedNumber(PriceText, Iso);
-    if (Price.Fault != TTypedNumberFault::None)
-      throw EConvertError("The price " + QuotedForMessage(PriceText) + " is not a number.");
-    Out.push_back({*Date, Price.Value});
-    if (End == Text.size()) break;
-    Start = End + 1;
-  }
-  return Out;
+  return ReadRedemptionCell(Text, RedemptionInputSettings, '.', 0.0);
 }
 
 std::string RedemptionsProblem(const TBondTerms& Terms) {

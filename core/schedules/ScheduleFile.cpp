@@ -47,6 +47,12 @@ const char* const TermKeys[] = {MaturityKey,    RateKey,        PerYearKey,   Fa
                                 FirstCouponKey, IssueKey,       AccrualKey,   PenultimateKey,    YieldBasisKey,
                                 ExCouponKey,    QuotedPriceKey, QuotedAsKey,  TradeDateKey,      SettlementDaysKey,
                                 CalendarKey,    PaymentDatesKey};
+// A table of bonds holds the calls and the puts each in one cell, as lists
+// (ReadRedemptionCell), and Callable from as one date and price: the
+// columns after the term lines' own, numbered on from them.
+const char* const CallsColumn = "Calls";
+const char* const PutsColumn = "Puts";
+const char* const RedemptionColumns[] = {CallsColumn, PutsColumn, CallableFromKey};
 
 // The line that gives a term of the coupon periods.
 const char* KeyOf(TPeriodTerm Term) {
@@ -539,10 +545,44 @@ EScheduleTextError NoInput(const std::string& Key, int LineNumber) {
 std::optional<std::size_t> CouponTermNamed(std::string_view Name) {
   for (std::size_t I = 0; I < std::size(TermKeys); ++I)
     if (SameWord(Name, TermKeys[I])) return I;
+  for (std::size_t I = 0; I < std::size(RedemptionColumns); ++I)
+    if (SameWord(Name, RedemptionColumns[I])) return std::size(TermKeys) + I;
   return std::nullopt;
 }
 
-const char* CouponTermName(std::size_t Term) { return TermKeys[Term]; }
+const char* CouponTermName(std::size_t Term) {
+  return Term < std::size(TermKeys) ? TermKeys[Term] : RedemptionColumns[Term - std::size(TermKeys)];
+}
+
+std::vector<TRedemption> ReadRedemptionCell(std::string_view Text, const TFormatSettings& Settings, char DecimalMark,
+                                            TDateTime Today) {
+  const auto Trimmed = [](std::string_view Part) {
+    while (!Part.empty() && (Part.front() == ' ' || Part.front() == '\t')) Part.remove_prefix(1);
+    while (!Part.empty() && (Part.back() == ' ' || Part.back() == '\t')) Part.remove_suffix(1);
+    return Part;
+  };
+  std::vector<TRedemption> Out;
+  if (Trimmed(Text).empty()) return Out;
+  for (std::size_t Start = 0;;) {
+    const std::size_t End = std::min(Text.find(';', Start), Text.size());
+    const std::string_view Part = Trimmed(Text.substr(Start, End - Start));
+    const std::size_t Blank = Part.find_first_of(" \t");
+    const std::string_view DateText = Part.substr(0, Blank);
+    const std::string_view PriceText = Blank == std::string_view::npos ? std::string_view() : Trimmed(Part.substr(Blank));
+    if (Part.empty() && End == Text.size()) break;  // a last semicolon
+    if (Part.empty()) throw EConvertError("A date and a price are missing between two semicolons.");
+    const std::optional<TDateTime> Date = ReadScheduleDate(DateText, Settings, Today, /*IsoFirst=*/true);
+    if (!Date) throw EConvertError(QuotedForMessage(DateText) + " is not a date.");
+    if (PriceText.empty())
+      throw EConvertError(QuotedForMessage(Part) + " has no price: write the date and the price, as \"2028-03-01 102\".");
+    const std::optional<double> Price = TermNumber(std::string(PriceText), DecimalMark);
+    if (!Price) throw EConvertError("The price " + QuotedForMessage(PriceText) + " is not a number.");
+    Out.push_back({*Date, *Price});
+    if (End == Text.size()) break;
+    Start = End + 1;
+  }
+  return Out;
+}
 
 TBondTerms ReadTermCells(std::span<const TTermCell> Cells, int LineNumber, const TFormatSettings& Settings,
                          char DecimalMark, TDateTime Today) {
@@ -550,11 +590,30 @@ TBondTerms ReadTermCells(std::span<const TTermCell> Cells, int LineNumber, const
   // that a fault of the terms together names the column of the term at
   // fault as a file names its line.
   TTermLines Lines;
+  // The cells of the calls, the puts and Callable from, checked once the
+  // other terms are read.
+  std::vector<const TTermCell*> RedemptionCells;
   for (const TTermCell& Cell : Cells) {
     if (Cell.Value.empty()) continue;  // a term that the bond does not have
     try {
-      ReadTermLine(Cell.Term, Cell.Value, Cell.Column, Settings, Today, Lines, DecimalMark);
+      if (Cell.Term >= std::size(TermKeys)) {
+        RedemptionCells.push_back(&Cell);
+        const std::vector<TRedemption> List = ReadRedemptionCell(Cell.Value, Settings, DecimalMark, Today);
+        const std::string_view Column = RedemptionColumns[Cell.Term - std::size(TermKeys)];
+        if (Column == CallsColumn)
+          Lines.Terms.Calls = List;
+        else if (Column == PutsColumn)
+          Lines.Terms.Puts = List;
+        else if (List.size() == 1)
+          Lines.Terms.CallableFrom = List.front();
+        else if (!List.empty())
+          throw EConvertError("Callable from holds one date and price, as \"2028-03-01 100\".");
+      } else {
+        ReadTermLine(Cell.Term, Cell.Value, Cell.Column, Settings, Today, Lines, DecimalMark);
+      }
     } catch (const EScheduleTextError& Error) {
+      throw EScheduleTextError(LineNumber, Cell.Column, Error.what());
+    } catch (const EConvertError& Error) {
       throw EScheduleTextError(LineNumber, Cell.Column, Error.what());
     }
   }
@@ -564,7 +623,22 @@ TBondTerms ReadTermCells(std::span<const TTermCell> Cells, int LineNumber, const
   } catch (const EScheduleTextError& Error) {
     throw EScheduleTextError(LineNumber, Complete ? Error.Line : 0, Error.what());
   }
-  return Lines.Terms;
+  const TBondTerms& Terms = Lines.Terms;
+  for (const TTermCell* Cell : RedemptionCells) {
+    const std::string_view Column = RedemptionColumns[Cell->Term - std::size(TermKeys)];
+    const bool Put = Column == PutsColumn;
+    const std::vector<TRedemption> List =
+        Column == CallsColumn ? Terms.Calls : Put ? Terms.Puts : std::vector<TRedemption>{*Terms.CallableFrom};
+    for (std::size_t I = 0; I < List.size(); ++I) {
+      const std::string Each = IsoDateText(List[I].Date) + " " + ShortestDecimalText(List[I].Price);
+      if (const std::string Why = RedemptionProblem(List[I], Terms, Put ? "put" : "call"); !Why.empty())
+        throw EScheduleTextError(LineNumber, Cell->Column, Each + ": " + Why);
+      for (std::size_t J = 0; J < I; ++J)
+        if (DayOf(List[J].Date) == DayOf(List[I].Date))
+          throw EScheduleTextError(LineNumber, Cell->Column, IsoDateText(List[I].Date) + " is given twice.");
+    }
+  }
+  return Terms;
 }
 
 std::string WriteScheduleFile(const TScheduleFile& Inputs, const TFormatSettings& Settings, TDateTime Today,

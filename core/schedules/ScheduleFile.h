@@ -170,9 +170,11 @@ TScheduleExtras ExtrasForSaving(const TScheduleExtras& Extras, const std::vector
                                 const TScheduleFile& Now, TExtrasDropped& Dropped);
 
 // The coupon terms as a table of bonds gives them, one bond a line, under
-// a header that names each column by the term lines' names (any case).
-// The term that a name names, as an index of these names; nullopt for a
-// name of no term line.
+// a header that names each column by the term lines' names (any case),
+// and by "Calls" and "Puts", each cell a list of dates and prices
+// ("2028-03-01 102; 2030-03-01 101"), and "Callable from" with one
+// ("2028-03-01 100"). The term that a name names, as an index of these
+// names; nullopt for a name of no term.
 std::optional<std::size_t> CouponTermNamed(std::string_view Name);
 // The term line's own name ("Coupon rate").
 const char* CouponTermName(std::size_t Term);
@@ -185,11 +187,22 @@ struct TTermCell {
   int Column = 0;
 };
 
+// A list of calls or puts as a table's cell holds it: "2028-03-01 102;
+// 2030-03-01 101", blanks around its parts and a last semicolon allowed,
+// an empty text (or one of blanks) giving none; dates as ISO 8601 or by
+// Settings, prices by DecimalMark (a point reading too where the price
+// cannot be grouped). Throws EConvertError with a sentence that names the
+// part that is wrong ("2028-13-01" is not a date).
+std::vector<TRedemption> ReadRedemptionCell(std::string_view Text, const TFormatSettings& Settings, char DecimalMark,
+                                            TDateTime Today);
+
 // The terms of one line's cells, each read as its term line reads it (an
 // empty cell: the term is not set), with numbers by DecimalMark and dates
 // as ISO 8601 or by Settings. Throws EScheduleTextError with LineNumber
 // and the column of a cell that is wrong (0 for a fault of the terms
-// together: no maturity or coupon rate, no coupon periods).
+// together: no maturity or coupon rate, no coupon periods). A call or put
+// that does not fit the terms (RedemptionProblem), or a date given twice
+// in one list, is the fault of its column.
 TBondTerms ReadTermCells(std::span<const TTermCell> Cells, int LineNumber, const TFormatSettings& Settings,
                          char DecimalMark, TDateTime Today);
 

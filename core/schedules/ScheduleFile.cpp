@@ -54,6 +54,13 @@ const char* const CallsColumn = "Calls";
 const char* const PutsColumn = "Puts";
 const char* const RedemptionColumns[] = {CallsColumn, PutsColumn, CallableFromKey};
 
+// The name by which a call's or a put's line keeps its further cells among
+// the inputs' ("Call 2028-03-01": a list holds each date once), and
+// Callable from by its own.
+std::string RedemptionLineName(std::string_view Key, TDateTime Date) {
+  return Key == CallableFromKey ? std::string(Key) : std::string(Key) + " " + IsoDateText(Date);
+}
+
 // The line that gives a term of the coupon periods.
 const char* KeyOf(TPeriodTerm Term) {
   switch (Term) {
@@ -213,6 +220,13 @@ bool WritesLine(const TScheduleFile& Inputs, std::string_view Key) {
   if (Key == SettlementDaysKey) return Inputs.Terms->TradeDate || Inputs.Terms->SettlementDays != 0;
   if (Key == CalendarKey) return Inputs.Terms->Calendar != WeekendsOnlyCalendar;
   if (Key == PaymentDatesKey) return Inputs.Terms->PaymentDates != TPaymentRule::Unadjusted;
+  if (Key == CallableFromKey) return Inputs.Terms->CallableFrom.has_value();
+  const auto Names = [Key](std::string_view Kind, const std::vector<TRedemption>& List) {
+    return std::any_of(List.begin(), List.end(),
+                       [&](const TRedemption& Each) { return Key == RedemptionLineName(Kind, Each.Date); });
+  };
+  if (Key.starts_with(std::string(CallKey) + " ")) return Names(CallKey, Inputs.Terms->Calls);
+  if (Key.starts_with(std::string(PutKey) + " ")) return Names(PutKey, Inputs.Terms->Puts);
   return true;
 }
 
@@ -221,11 +235,15 @@ bool WritesLine(const TScheduleFile& Inputs, std::string_view Key) {
 struct TLineWriter {
   const TScheduleExtras* Extras = nullptr;
   std::string operator()(std::string_view Key, std::string_view Value) const {
-    std::string Text = std::string(Key) + "," + QuoteCell(Value, ',');
+    return std::string(Key) + "," + QuoteCell(Value, ',') + Kept(Key) + "\n";
+  }
+  // The cells kept after the line named Name, each after a comma.
+  std::string Kept(std::string_view Name) const {
+    std::string Text;
     if (Extras)
-      for (const auto& [Name, Cells] : Extras->InputCells)
-        if (Name == Key) Text += KeptCells(Cells);
-    return Text + "\n";
+      for (const auto& [Each, Cells] : Extras->InputCells)
+        if (Each == Name) Text += KeptCells(Cells);
+    return Text;
   }
   // Whether the extras keep cells after the line of Key: a line that holds
   // a default is then written too, so that its cells come back.
@@ -284,8 +302,9 @@ std::string TermLines(const TBondTerms& Terms, const TLineWriter& Line) {
   if (Terms.Calendar != WeekendsOnlyCalendar || Line.Keeps(CalendarKey)) Text += Line(CalendarKey, Terms.Calendar);
   if (Terms.PaymentDates != TPaymentRule::Unadjusted || Line.Keeps(PaymentDatesKey))
     Text += Line(PaymentDatesKey, PaymentRuleName(Terms.PaymentDates));
-  const auto Redemption = [](std::string_view Key, const TRedemption& Each) {
-    return std::string(Key) + "," + IsoDateText(Each.Date) + "," + ShortestDecimalText(Each.Price) + "\n";
+  const auto Redemption = [&Line](std::string_view Key, const TRedemption& Each) {
+    return std::string(Key) + "," + IsoDateText(Each.Date) + "," + ShortestDecimalText(Each.Price) +
+           Line.Kept(RedemptionLineName(Key, Each.Date)) + "\n";
   };
   for (const TRedemption& Call : Terms.Calls) Text += Redemption(CallKey, Call);
   for (const TRedemption& Put : Terms.Puts) Text += Redemption(PutKey, Put);
@@ -509,6 +528,16 @@ std::size_t InputNamed(std::string_view Key) {
   return std::size(InputKeys);
 }
 
+// Where the line named Name (an input's, or RedemptionLineName's) is
+// written among the others: the inputs in their order, then the calls,
+// the puts and Callable from.
+std::size_t LineOrder(std::string_view Name) {
+  if (Name == CallableFromKey) return std::size(InputKeys) + 2;
+  if (Name.starts_with(std::string(PutKey) + " ")) return std::size(InputKeys) + 1;
+  if (Name.starts_with(std::string(CallKey) + " ")) return std::size(InputKeys);
+  return InputNamed(Name);
+}
+
 // Whether a cell holds a number or a date, as an input's value does.
 bool IsValueCell(const std::string& Cell, const TScheduleReading& Reading, bool Comma) {
   return ReadScheduleAmount(Cell, Reading.Settings, '.', Comma) ||
@@ -712,6 +741,15 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
     const std::string& Key = Cells.front();
     if (SameWord(Key, CallKey) || SameWord(Key, PutKey) || SameWord(Key, CallableFromKey)) {
       ReadRedemptionLine(Key, Cells, LineNumber, Settings, Today, Terms);
+      if (Cells.size() > 3) {
+        const char* Kind = SameWord(Key, CallKey) ? CallKey : SameWord(Key, PutKey) ? PutKey : CallableFromKey;
+        const TBondTerms& Read = Terms.Terms;
+        const TDateTime Date = Kind == CallKey ? Read.Calls.back().Date
+                               : Kind == PutKey ? Read.Puts.back().Date
+                                                : Read.CallableFrom->Date;
+        Kept.InputCells.emplace_back(RedemptionLineName(Kind, Date),
+                                     std::vector<std::string>(Cells.begin() + 3, Cells.end()));
+      }
       continue;
     }
     const std::size_t Input = InputNamed(Key);
@@ -794,7 +832,7 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
   if (Extras) {
     // The inputs' cells in the order that their lines are written.
     std::stable_sort(Kept.InputCells.begin(), Kept.InputCells.end(),
-                     [](const auto& A, const auto& B) { return InputNamed(A.first) < InputNamed(B.first); });
+                     [](const auto& A, const auto& B) { return LineOrder(A.first) < LineOrder(B.first); });
     *Extras = std::move(Kept);
   }
   return File;

@@ -70,7 +70,8 @@
 // semicolons, the locale's dates and amounts), except that a comma always
 // separates cells and every line needs a date and a payment.
 //
-// What Quillet reads past (the titles, the cells after an input's value,
+// What Quillet reads past (the titles, the cells after an input's value
+// or after a call's or a put's price,
 // the columns after the payment) it keeps as the file's extras, to write
 // them back when the bond is saved again: titles first, then the inputs
 // with their further cells, the header with the further columns' names
@@ -114,7 +115,9 @@ struct TScheduleFile {
 struct TScheduleExtras {
   std::vector<std::vector<std::string>> Titles;  // each title line's cells
   // The cells after the value of an input's line, by the input's name as
-  // Quillet writes it ("Price" also for a line "Spot Price").
+  // Quillet writes it ("Price" also for a line "Spot Price"); after the
+  // price of a call's or a put's line by its name and date ("Call
+  // 2028-03-01", "Put 2029-03-01"), of Callable from's by "Callable from".
   std::vector<std::pair<std::string, std::vector<std::string>>> InputCells;
   std::vector<std::string> Columns;              // the header's cells after "Payment"
   std::vector<std::vector<std::string>> Cells;   // each row's cells after its payment

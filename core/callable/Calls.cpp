@@ -24,9 +24,10 @@ std::string Capitalised(std::string_view Kind) {
 // What the holder receives on Date beside the grid's payments: the face at
 // Price per 100 and the coupon accrued since the last coupon date (none on
 // a coupon date, whose coupon the grid pays), summed as their decimal
-// texts add. Zero where the accrual cannot be counted on Date.
-double RedemptionPayment(const TBondTerms& Terms, TDateTime Date, double Price) {
-  const TAccrual Accrual = ComputeAccrual(Terms, Date);
+// texts add, the coupon periods on the bond's calendar. Zero where the
+// accrual cannot be counted on Date.
+double RedemptionPayment(const TBondTerms& Terms, TDateTime Date, double Price, const TIsBusinessDay& IsBusinessDay) {
+  const TAccrual Accrual = ComputeAccrual(Terms, Date, IsBusinessDay);
   const double Principal = static_cast<double>(static_cast<long double>(Terms.Face) * Price / 100.0L);
   return DirtyPriceOf(Principal, Accrual.Ok() ? Accrual.Accrued : 0.0);
 }
@@ -136,7 +137,7 @@ TCalcInput InputToDate(const TCalcInput& Input, const TFormatSettings& Settings,
 }
 
 TCallFigures ComputeCallFigures(const TCalcInput& Input, const TBondTerms& Terms, const TFormatSettings& Settings,
-                                TDateTime Today) {
+                                TDateTime Today, const TIsBusinessDay& IsBusinessDay) {
   TCallFigures Out;
   if (Terms.Calls.empty() && Terms.Puts.empty() && !Terms.CallableFrom) return Out;
   TCalcTrace Trace;
@@ -162,13 +163,14 @@ TCallFigures ComputeCallFigures(const TCalcInput& Input, const TBondTerms& Terms
     if (!(Row.Date > Stand)) continue;
     Row.Future = true;
     try {
-      Row.Payment = RedemptionPayment(Terms, Row.Date, Row.Price);
+      Row.Payment = RedemptionPayment(Terms, Row.Date, Row.Price, IsBusinessDay);
     } catch (const EMathError&) {
       Row.Street.Message = "The sum paid on this date is too large to compute.";
       continue;
     }
     const TCutFlows Flows = CutAt(Trace, Row.Date, Row.Payment);
-    Row.Street = SolveStreetYield(MakeStreetSchedule(Terms, Input.StandDate, Flows.Payments, Flows.Dates), Trace.Price);
+    Row.Street = SolveStreetYield(
+        MakeStreetSchedule(Terms, Input.StandDate, Flows.Payments, Flows.Dates, IsBusinessDay), Trace.Price);
     Row.Annual = MeasuresOf(InputOf(Flows, Input, Trace), RedemptionInputSettings, Today);
   }
 
@@ -176,7 +178,7 @@ TCallFigures ComputeCallFigures(const TCalcInput& Input, const TBondTerms& Terms
   Maturity.Date = DayOf(Terms.Maturity);
   Maturity.Future = Maturity.Date > Stand;
   Maturity.Street =
-      SolveStreetYield(MakeStreetSchedule(Terms, Input.StandDate, Trace.Payments, Trace.Dates), Trace.Price);
+      SolveStreetYield(MakeStreetSchedule(Terms, Input.StandDate, Trace.Payments, Trace.Dates, IsBusinessDay), Trace.Price);
   Maturity.Annual = MeasuresOf(Input, Settings, Today);
   Rows.push_back(std::move(Maturity));
 

@@ -50,10 +50,15 @@ TCalcOutcome Calculate(const TCalcInput& Input, const TFormatSettings& Settings,
   // 1. Dates, in row order, each no earlier a day than the one above.
   double DayAbove = 0.0;  // the day of the row above
   for (std::size_t Row = 1; Row <= N; ++Row) {
-    try {
-      Dates[Row - 1] = StrToDate(CellText(Input.DateTexts, Row), Settings, Today);
-    } catch (const EConvertError&) {
-      return Warning("Incorrect data on row " + RowText(Row));
+    if (Input.Values) {
+      if (Row > Input.Values->Dates.size()) return Warning("Incorrect data on row " + RowText(Row));
+      Dates[Row - 1] = Input.Values->Dates[Row - 1];
+    } else {
+      try {
+        Dates[Row - 1] = StrToDate(CellText(Input.DateTexts, Row), Settings, Today);
+      } catch (const EConvertError&) {
+        return Warning("Incorrect data on row " + RowText(Row));
+      }
     }
     const double Day = DayOf(Dates[Row - 1]);
     if (Row >= 2 && Day < DayAbove)
@@ -64,10 +69,15 @@ TCalcOutcome Calculate(const TCalcInput& Input, const TFormatSettings& Settings,
   // 2. Payments, in row order, each greater than zero. Narrowing a number
   // beyond the double range faults (EOverflow), which passes to the caller.
   for (std::size_t Row = 1; Row <= N; ++Row) {
-    try {
-      Payments[Row - 1] = StrToDouble(CellText(Input.PaymentTexts, Row), Settings);
-    } catch (const EConvertError&) {
-      return Warning("Incorrect data on row " + RowText(Row));
+    if (Input.Values) {
+      if (Row > Input.Values->Payments.size()) return Warning("Incorrect data on row " + RowText(Row));
+      Payments[Row - 1] = Input.Values->Payments[Row - 1];
+    } else {
+      try {
+        Payments[Row - 1] = StrToDouble(CellText(Input.PaymentTexts, Row), Settings);
+      } catch (const EConvertError&) {
+        return Warning("Incorrect data on row " + RowText(Row));
+      }
     }
     if (!(Payments[Row - 1] > 0.0))
       return Warning("Value on row " + RowText(Row) + " must be positive !");
@@ -114,6 +124,10 @@ TCalcOutcome Calculate(const TCalcInput& Input, const TFormatSettings& Settings,
   const detail::TYieldSearch Search =
       detail::SolveYieldInDetail(Payments, Dates, Input.StandDate, Price, Input.YearFraction, true, &Flows);
   const double Yield = Search.Yield;
+  if (Trace && Flows.size() == Trace->Payments.size()) {
+    Trace->Times.reserve(Flows.size());
+    for (const detail::TTimedPayment& Flow : Flows) Trace->Times.push_back(Flow.Time);
+  }
   if (Search.Failed) {
     TCalcOutcome Outcome;
     Outcome.Kind = coSolveFailed;

@@ -3,6 +3,7 @@
 // future cash flows, solves the yield and computes duration and Square-M,
 // and turns the results into texts.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,23 @@
 
 namespace quillet {
 
+// A schedule's rows as numbers, element r-1 for grid row r: what Calculate
+// reads from the cells' texts, where the caller has read them already (a
+// schedule file's rows).
+struct TScheduleValues {
+  std::vector<TDateTime> Dates;
+  std::vector<double> Payments;
+  bool operator==(const TScheduleValues&) const = default;
+};
+
 struct TCalcInput {
   int Periods = 1;                        // rows 1..Periods of the grid
   std::vector<std::string> DateTexts;     // element r-1 is grid row r (UTF-8)
   std::vector<std::string> PaymentTexts;  // element r-1 is grid row r (UTF-8)
+  // Set in place of the texts: the rows' numbers, read by the same rules,
+  // so that the checks and warnings are those of the texts (a row beyond
+  // them reads as an empty cell).
+  std::optional<TScheduleValues> Values;
   TDateTime StandDate = 0.0;
   TDateTime HorizonDate = 0.0;
   bool SquareMWanted = false;
@@ -42,6 +56,7 @@ struct TCalcOutcome {
 struct TCalcTrace {
   std::vector<double> Payments;  // the future cash flows, in row order
   std::vector<TDateTime> Dates;
+  std::vector<double> Times;    // each one's years from the stand date, as the solve took them
   int FirstRow = 0;             // the grid row (1-based) of element 0
   double Price = 0.0;
   TDateTime HorizonDate = 0.0;  // as the analytics got it: stand date + 14 without Square-M

@@ -375,16 +375,17 @@ std::string GeneralForm(bool Negative, double Magnitude, char DecimalSeparator) 
 
 }  // namespace
 
-namespace detail {
+namespace {
 
-TDateTime StrToDateInGeneral(std::string_view Text, const TFormatSettings& Settings, TDateTime Today) {
+// StrToDate's general way; nullopt where it rejects the text.
+std::optional<TDateTime> GeneralDate(std::string_view Text, const TFormatSettings& Settings, TDateTime Today) {
   unsigned N[3] = {0, 0, 0};
   std::size_t Digits[3] = {0, 0, 0};
   bool Three = true;
   if (!QuickDateNumbers(Text, Settings.DateSeparator, N, Digits)) {
     TDateScanner Scan(Text, Settings.DateSeparator);
     if (!Scan.Number(N[0], Digits[0]) || !Scan.Separator() || !Scan.Number(N[1], Digits[1]))
-      InvalidDate(Text);
+      return std::nullopt;
 
     // A third number follows a separator; after two numbers only blanks may.
     const std::size_t Blanks = Scan.SkipBlanks();
@@ -392,7 +393,7 @@ TDateTime StrToDateInGeneral(std::string_view Text, const TFormatSettings& Setti
     if (Three) {
       const bool Separated =
           Settings.DateSeparator == ' ' ? Blanks > 0 && Scan.AtDigit() : Scan.Separator();
-      if (!Separated || !Scan.Number(N[2], Digits[2]) || !Scan.Tail(true)) InvalidDate(Text);
+      if (!Separated || !Scan.Number(N[2], Digits[2]) || !Scan.Tail(true)) return std::nullopt;
     }
   }
 
@@ -421,10 +422,19 @@ TDateTime StrToDateInGeneral(std::string_view Text, const TFormatSettings& Setti
     }
   }
 
-  if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1 || Day > 31) InvalidDate(Text);
-  if (Day > DaysInMonth(static_cast<unsigned>(Year), Month)) InvalidDate(Text);
+  if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1 || Day > 31) return std::nullopt;
+  if (Day > DaysInMonth(static_cast<unsigned>(Year), Month)) return std::nullopt;
   return EncodeDate(std::chrono::year_month_day{std::chrono::year{Year}, std::chrono::month{Month},
                                                 std::chrono::day{Day}});
+}
+
+}  // namespace
+
+namespace detail {
+
+TDateTime StrToDateInGeneral(std::string_view Text, const TFormatSettings& Settings, TDateTime Today) {
+  if (const std::optional<TDateTime> Value = GeneralDate(Text, Settings, Today)) return *Value;
+  InvalidDate(Text);
 }
 
 }  // namespace detail
@@ -433,6 +443,12 @@ TDateTime StrToDate(std::string_view Text, const TFormatSettings& Settings, TDat
   TDateTime Value;
   if (QuickDate(Text, Settings, Value)) return Value;
   return detail::StrToDateInGeneral(Text, Settings, Today);
+}
+
+std::optional<TDateTime> TryStrToDate(std::string_view Text, const TFormatSettings& Settings, TDateTime Today) {
+  TDateTime Value;
+  if (QuickDate(Text, Settings, Value)) return Value;
+  return GeneralDate(Text, Settings, Today);
 }
 
 std::string DateToStr(TDateTime Value, const TFormatSettings& Settings) {

@@ -3,6 +3,7 @@
 // given as an argument (never the C library's global locale).
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ namespace quillet {
 // leading zeros included, is rejected. Blanks are spaces. Throws
 // EConvertError.
 TDateTime StrToDate(std::string_view Text, const TFormatSettings& Settings, TDateTime Today);
+
+// StrToDate without the exception: nullopt for a text that it rejects.
+std::optional<TDateTime> TryStrToDate(std::string_view Text, const TFormatSettings& Settings, TDateTime Today);
 
 namespace detail {
 // StrToDate's general way, which every text that its quick path declines

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <new>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -31,7 +32,7 @@ namespace {
 
 TCommandLine Finish(int Status, const QString& Output, const QString& Errors = {},
                     const QString& OutputName = {}) {
-  return {false, Status, Output, Errors, OutputName, {}, {}};
+  return {false, Status, Output, Errors, OutputName, {}, {}, {}};
 }
 
 // "quillet: <what is wrong>" and where to look, for standard error.
@@ -156,6 +157,118 @@ std::optional<QString> FirstToolkitOption(const QStringList& Arguments) {
   return std::nullopt;
 }
 
+// Where memory has run out: one line on standard error, written as it
+// stands (little memory is left), and status 1.
+int OutOfMemory() {
+  std::fflush(stdout);
+  std::fputs("quillet: Out of memory: the command could not be completed; name fewer files at a time.\n", stderr);
+  std::fflush(stderr);
+  return 1;
+}
+
+// The table of --results: each file read, parsed and computed as one task
+// on all cores, its candidates' figures (a table of bonds has many) kept
+// without their cash flows and in order; the table once all are done, as
+// whether it has the column Name depends on every file.
+int WriteResults(const std::vector<std::string>& Paths, const TBatchOptions& Batch,
+                 const TCommandLine::TWrite& Write) {
+  std::vector<TCandidateFigures> Figures;
+  Figures.reserve(Paths.size());
+  ComputeInOrder<std::vector<TCandidateFigures>>(
+      Paths.size(),
+      [&](std::size_t I) {
+        std::vector<TCandidateFigures> Out;
+        for (TCandidate& Candidate : ResultsCandidatesOf(ReadTableFile(ReadNamedFile(Paths[I]), Batch), Batch)) {
+          Candidate.CashFlowsWanted = false;
+          Out.push_back(ComputeCandidate(Candidate));
+        }
+        return Out;
+      },
+      [&](std::size_t, std::vector<TCandidateFigures>&& Each) {
+        for (TCandidateFigures& F : Each) Figures.push_back(std::move(F));
+      });
+  const bool WithName = ResultsNamed(Figures);
+  if (!Write(ResultsCsvHeader(WithName))) return OutputFaultExitStatus;
+  for (const TCandidateFigures& F : Figures)
+    if (!Write(ResultsCsvLine(F, WithName))) return OutputFaultExitStatus;
+  return ResultsExitStatus(Figures);
+}
+
+// The table of --immunise: the valuation in force settled first (from the
+// options, else from the files read here in order up to the first that
+// settles it), then every other file read, parsed and computed as one task
+// on all cores, each candidate kept without its cash flows; then the files
+// of the candidates whose cash flows the holding's choice reads, computed
+// again with them; the table once the holding is known.
+int WriteImmunisation(const std::vector<std::string>& Paths, const TBatchOptions& Batch, double Liability,
+                      bool Scenarios, const TCommandLine::TWrite& Write) {
+  std::vector<TTableFile> Early;
+  if (!(Batch.StandDate && Batch.HorizonDate && Batch.Convention))
+    for (const std::string& Path : Paths) {
+      Early.push_back(ReadTableFile(ReadNamedFile(Path), Batch));
+      if (SettlesValuation(Early.back(), Batch)) break;
+    }
+  const TValuation Valuation = ValuationInForce(Batch, Early);
+  const bool KeepFlows = Paths.size() <= 2 * ImmunisationShortlistPool;
+  // The candidates of file I, their figures with or without cash flows.
+  auto Compute = [&](TTableFile&& Read, bool CashFlows) {
+    std::vector<TCandidateFigures> Out;
+    for (TCandidate& Candidate : ImmunisationCandidatesOf(std::move(Read), Batch, Valuation)) {
+      Candidate.CashFlowsWanted = CashFlows;
+      Out.push_back(ComputeCandidate(Candidate));
+    }
+    return Out;
+  };
+  std::vector<TCandidateFigures> Figures;
+  std::vector<std::pair<std::size_t, std::size_t>> Origin;  // each candidate's file and place in it
+  Figures.reserve(Paths.size());
+  ComputeInOrder<std::vector<TCandidateFigures>>(
+      Paths.size(),
+      [&](std::size_t I) {
+        return Compute(I < Early.size() ? std::move(Early[I]) : ReadTableFile(ReadNamedFile(Paths[I]), Batch),
+                       KeepFlows);
+      },
+      [&](std::size_t I, std::vector<TCandidateFigures>&& Each) {
+        for (std::size_t K = 0; K < Each.size(); ++K) {
+          Figures.push_back(std::move(Each[K]));
+          Origin.emplace_back(I, K);
+        }
+      });
+  const double H = HorizonYears(Valuation);
+  // The cash flows of the candidates at Indices, where they are not kept;
+  // false where there were none to read.
+  auto ReadFlows = [&](const std::vector<std::size_t>& Indices) {
+    std::vector<std::size_t> Missing;
+    for (const std::size_t I : Indices)
+      if (Figures[I].Outcome == TCandidateOutcome::Ok && Figures[I].Payments.empty()) Missing.push_back(I);
+    ComputeInOrder<std::vector<TCandidateFigures>>(
+        Missing.size(),
+        [&](std::size_t K) {
+          return Compute(ReadTableFile(ReadNamedFile(Paths[Origin[Missing[K]].first]), Batch), true);
+        },
+        [&](std::size_t K, std::vector<TCandidateFigures>&& Each) {
+          const std::size_t Place = Origin[Missing[K]].second;
+          if (Place < Each.size()) Figures[Missing[K]] = std::move(Each[Place]);
+        });
+    return !Missing.empty();
+  };
+  // A file changed between the two readings may change the choice: then
+  // its new candidates' cash flows are read too.
+  for (int Round = 0; Round < 4 && ReadFlows(CandidatesWhoseFlowsCount(Figures, H)); ++Round) {
+  }
+  const THolding Holding = quillet::Immunise(Figures, H, Liability);
+  std::string Csv = ImmunisationCsv(Figures, Holding, Valuation, Liability);
+  if (Scenarios) {
+    // The scenarios value the held bonds' cash flows.
+    std::vector<std::size_t> Held;
+    for (const THoldingBond& Bond : Holding.Bonds) Held.push_back(Bond.Candidate);
+    ReadFlows(Held);
+    Csv += ScenariosCsv(Figures, Holding, Valuation, Liability);
+  }
+  if (!Write(Csv)) return OutputFaultExitStatus;
+  return ImmunisationExitStatus(Figures, Holding);
+}
+
 // --results or --immunise: the tables, or a usage fault.
 TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions& Options, const QString& Program) {
   auto Usage = [&Program](const QString& Fault) { return Finish(UsageExitStatus, {}, UsageFault(Program, Fault)); };
@@ -236,22 +349,22 @@ TCommandLine AnswerTables(const QCommandLineParser& Parser, const TTableOptions&
     return Usage(QStringLiteral("--%1 needs at least one schedule file.")
                      .arg(Results ? QStringLiteral("results") : QStringLiteral("immunise")));
 
-  std::vector<TNamedFile> Files;
-  Files.reserve(static_cast<std::size_t>(Names.size()));
   // Each file by the bytes that name it; the tables write the name as a
   // text cell.
-  for (const QString& Name : Names) Files.push_back(ReadNamedFile(ArgumentBytes(Name)));
-  const QString Table = QStringLiteral("the table");
-  if (Results) {
-    const std::vector<TCandidateFigures> Figures = ComputeCandidatesInParallel(ResultsCandidates(Files, Batch));
-    return Finish(ResultsExitStatus(Figures), QString::fromStdString(ResultsCsv(Figures)), {}, Table);
-  }
-  const TImmunisationCandidates Run = ImmunisationCandidates(Files, Batch);
-  const std::vector<TCandidateFigures> Figures = ComputeCandidatesInParallel(Run.Candidates);
-  const THolding Holding = quillet::Immunise(Figures, HorizonYears(Run.Valuation), Liability);
-  std::string Csv = ImmunisationCsv(Figures, Holding, Run.Valuation, Liability);
-  if (Parser.isSet(Options.Scenarios)) Csv += ScenariosCsv(Figures, Holding, Run.Valuation, Liability);
-  return Finish(ImmunisationExitStatus(Figures, Holding), QString::fromStdString(Csv), {}, Table);
+  std::vector<std::string> Paths;
+  Paths.reserve(static_cast<std::size_t>(Names.size()));
+  for (const QString& Name : Names) Paths.push_back(ArgumentBytes(Name));
+  TCommandLine Out = Finish(0, {}, {}, QStringLiteral("the table"));
+  if (Results)
+    Out.Table = [Paths = std::move(Paths), Batch](const TCommandLine::TWrite& Write) {
+      return WriteResults(Paths, Batch, Write);
+    };
+  else
+    Out.Table = [Paths = std::move(Paths), Batch, Liability,
+                 Scenarios = Parser.isSet(Options.Scenarios)](const TCommandLine::TWrite& Write) {
+      return WriteImmunisation(Paths, Batch, Liability, Scenarios, Write);
+    };
+  return Out;
 }
 
 }  // namespace
@@ -384,19 +497,40 @@ TCommandLine ParseCommandLine(const QStringList& Arguments) {
 }
 
 int FinishCommandLine(const TCommandLine& CommandLine) {
-  if (!CommandLine.Output.isEmpty()) {
-    TCheckedOutput Output(stdout);
-    Output.Write(TerminalText(CommandLine.Output));
-    if (!Output.Close()) {
-      Print(stderr, QStringLiteral("%1: cannot write %2: %3.\n")
-                        .arg(CommandLine.Program.isEmpty() ? QStringLiteral("quillet") : CommandLine.Program,
-                             CommandLine.OutputName.isEmpty() ? QStringLiteral("the output") : CommandLine.OutputName,
-                             QString::fromStdString(Output.Fault())));
-      return OutputFaultExitStatus;
+  const QString Program = CommandLine.Program.isEmpty() ? QStringLiteral("quillet") : CommandLine.Program;
+  try {
+    int Status = CommandLine.ExitStatus;
+    if (!CommandLine.Output.isEmpty() || CommandLine.Table) {
+      TCheckedOutput Output(stdout);
+      if (CommandLine.Table)
+        Status = CommandLine.Table([&Output](std::string_view Text) { return Output.Write(PrintableText(Text)); });
+      else
+        Output.Write(TerminalText(CommandLine.Output));
+      if (!Output.Close()) {
+        Print(stderr, QStringLiteral("%1: cannot write %2: %3.\n")
+                          .arg(Program,
+                               CommandLine.OutputName.isEmpty() ? QStringLiteral("the output") : CommandLine.OutputName,
+                               QString::fromStdString(Output.Fault())));
+        return OutputFaultExitStatus;
+      }
     }
+    Print(stderr, CommandLine.Errors);
+    return Status;
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory();
   }
-  Print(stderr, CommandLine.Errors);
-  return CommandLine.ExitStatus;
+}
+
+TCommandLine WithTableWritten(TCommandLine CommandLine) {
+  if (!CommandLine.Table) return CommandLine;
+  std::string Text;
+  CommandLine.ExitStatus = CommandLine.Table([&Text](std::string_view Part) {
+    Text += PrintableText(Part);
+    return true;
+  });
+  CommandLine.Output = QString::fromStdString(Text);
+  CommandLine.Table = nullptr;
+  return CommandLine;
 }
 
 QStringList WithoutToolkitOptions(const QStringList& Arguments) {
@@ -462,11 +596,15 @@ std::string ArgumentBytes(const QString& Text) {
 }
 
 std::optional<int> AnswerBeforeApplication(int Argc, const char* const* Argv) {
-  QStringList Arguments;
-  for (int I = 0; I < Argc; ++I) Arguments << ArgumentText(Argv[I]);
-  const TCommandLine CommandLine = ParseCommandLine(Arguments);
-  if (CommandLine.StartWindow) return std::nullopt;
-  return FinishCommandLine(CommandLine);
+  try {
+    QStringList Arguments;
+    for (int I = 0; I < Argc; ++I) Arguments << ArgumentText(Argv[I]);
+    const TCommandLine CommandLine = ParseCommandLine(Arguments);
+    if (CommandLine.StartWindow) return std::nullopt;
+    return FinishCommandLine(CommandLine);
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory();
+  }
 }
 
 }  // namespace quillet::ui

@@ -11,8 +11,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quillet::ui {
 
@@ -40,6 +42,13 @@ struct TCommandLine {
   QString Program;
   // The schedule file to open, or the empty text.
   QString File;
+  // A table of many files (--results, --immunise), in place of Output:
+  // computed as it is written, each part handed to Write as soon as it and
+  // every part before it are done (Write returns false once the output has
+  // failed, and the table then stops); returns the exit status. It may
+  // throw std::bad_alloc where memory runs out.
+  using TWrite = std::function<bool(std::string_view)>;
+  std::function<int(const TWrite& Write)> Table;
 };
 
 // Reads Arguments, the program's name first (QCoreApplication::arguments,
@@ -53,8 +62,14 @@ TCommandLine ParseCommandLine(const QStringList& Arguments);
 
 // Prints what a command line that does not start the window has to say,
 // every write checked, and returns its exit status: OutputFaultExitStatus,
-// with the system's reason on standard error, where standard output fails.
+// with the system's reason on standard error, where standard output fails;
+// 1, saying so on standard error, where memory runs out.
 int FinishCommandLine(const TCommandLine& CommandLine);
+
+// The command line with its Table written into Output, and the table's
+// exit status as its ExitStatus (what FinishCommandLine would print and
+// return); one without a Table as it is.
+TCommandLine WithTableWritten(TCommandLine CommandLine);
 
 // One argument of the program as its bytes are given, whatever the locale:
 // UTF-8 where they are, each other byte as a lone surrogate (U+DC80 to

@@ -71,7 +71,8 @@ void Weigh(const TCalcTrace& Trace, const TCalcInput& Input, double Yield, doubl
     TCashFlowDetail flow;
     flow.Row = Trace.FirstRow + static_cast<int>(i);
     flow.Date = Trace.Dates[i];
-    flow.Time = Input.YearFraction(Trace.Dates[i], Input.StandDate);
+    flow.Time = Trace.Times.size() == Trace.Payments.size() ? Trace.Times[i]
+                                                            : Input.YearFraction(Trace.Dates[i], Input.StandDate);
     flow.Payment = Trace.Payments[i];
     const long double discount = detail::ExpExtended(-(flow.Time * logBase));
     flow.Discount = static_cast<double>(discount);
@@ -144,7 +145,10 @@ TMeasures ComputeMeasures(const TCalcInput& Input, const TFormatSettings& Settin
   const TCalcOutcome outcome = Calculate(Input, Settings, Today, &trace);
   TMeasures out;
   out.SquareMWanted = Input.SquareMWanted;
-  if (outcome.Kind == coWarning) return out;
+  if (outcome.Kind == coWarning) {
+    out.WarningText = outcome.WarningText;
+    return out;
+  }
   out.Price = trace.Price;
 
   if (outcome.Kind == coComputed) {

@@ -61,6 +61,7 @@ struct TMeasures {
   TMeasuresKind Kind = TMeasuresKind::Warning;
   std::string Explanation;  // see TMeasuresKind; empty for Warning and for Computed when Determined
   bool Determined = true;   // Computed: whether the price determines the figures (FiguresDetermined)
+  std::string WarningText;  // Warning: Calculate's warning, its line break '\r'
   bool SquareMWanted = false;
   double Price = 0.0;             // the price as Calculate read it
   double Yield = 0.0;             // y, annually compounded, a fraction (0.08 = 8 %)

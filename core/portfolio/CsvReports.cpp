@@ -45,41 +45,6 @@ std::string Outcome(const TCandidateFigures& Figures) {
   return Figures.Reason;
 }
 
-// A file's inputs (a schedule file's, or a table's bonds), or why it gives
-// none.
-struct TReadFile {
-  std::optional<TScheduleFile> File;
-  std::optional<TBondTable> Table;
-  std::string Refusal;
-};
-
-TReadFile Read(const TNamedFile& Named, const TBatchOptions& Options) {
-  TReadFile Out;
-  if (!Named.Bytes) {
-    Out.Refusal = "Cannot be read: " + Named.Unreadable;
-    return Out;
-  }
-  if (IsCandidateList(*Named.Bytes)) {
-    Out.Refusal =
-        "Cannot be read: It is a list of candidates (a liability, then schedule files), not a schedule file.";
-    return Out;
-  }
-  try {
-    if (IsBondTable(*Named.Bytes)) {
-      Out.Table = ReadBondTable(*Named.Bytes, Options.TableSettings, Options.Today);
-      if (Out.Table->Bonds.empty()) {
-        Out.Table.reset();
-        Out.Refusal = "Cannot be read: The table of bonds holds no bond below its header.";
-      }
-    } else {
-      Out.File = ReadScheduleFile(*Named.Bytes, FileFormatSettings, Options.Today);
-    }
-  } catch (const EScheduleTextError& Error) {
-    Out.Refusal = "Cannot be read: " + DescribeScheduleTextError(Error);
-  }
-  return Out;
-}
-
 // The business days of a schedule file's terms, where they can be had (a
 // calendar that cannot be had leaves the weekends, and the file's
 // candidate its figures).
@@ -127,9 +92,9 @@ bool IsLiabilityWord(std::string_view Cell) {
          });
 }
 
-TCandidate Refused(const TNamedFile& Named, std::string Refusal) {
+TCandidate Refused(std::string Name, std::string Refusal) {
   TCandidate Out;
-  Out.Name = Named.Name;
+  Out.Name = std::move(Name);
   Out.Settings = FileFormatSettings;
   Out.Refusal = std::move(Refusal);
   return Out;
@@ -231,68 +196,119 @@ TNamedFile ReadNamedFile(const std::string& Path) {
     Out.Unreadable = std::string(std::strerror(errno)) + ".";
     return Out;
   }
-  std::string Bytes(MaxScheduleFileBytes + 1, '\0');
-  const std::size_t Got = std::fread(Bytes.data(), 1, Bytes.size(), Stream.get());
-  if (std::ferror(Stream.get())) {
-    Out.Unreadable = std::string(std::strerror(errno)) + ".";
-    return Out;
+  // A buffer of the file's own size and a byte more, to see it end; one
+  // that grew since its size was asked is read on up to the limit and a
+  // byte, never further.
+  const std::size_t Limit = MaxScheduleFileBytes + 1;
+  std::string Bytes(Fault ? std::size_t{4096} : std::min<std::size_t>(static_cast<std::size_t>(Size) + 1, Limit), '\0');
+  std::size_t Got = 0;
+  for (;;) {
+    Got += std::fread(Bytes.data() + Got, 1, Bytes.size() - Got, Stream.get());
+    if (std::ferror(Stream.get())) {
+      Out.Unreadable = std::string(std::strerror(errno)) + ".";
+      return Out;
+    }
+    if (Got < Bytes.size() || Bytes.size() == Limit) break;
+    Bytes.resize(std::min(Limit, 2 * Bytes.size()));
   }
   Bytes.resize(Got);
   Out.Bytes = std::move(Bytes);
   return Out;
 }
 
-std::vector<TCandidate> ResultsCandidates(std::span<const TNamedFile> Files, const TBatchOptions& Options) {
-  std::vector<TCandidate> Out;
-  Out.reserve(Files.size());
-  for (const TNamedFile& Named : Files) {
-    const TReadFile Reading = Read(Named, Options);
-    if (Reading.Table) {
-      // Each bond at its own settlement, or at the stand date given.
-      const TValuation Given{Options.StandDate.value_or(Options.Today), Options.HorizonDate.value_or(Options.Today),
-                             Options.Convention.value_or(0)};
-      for (const TTableBond& Bond : Reading.Table->Bonds) {
-        TCandidate Candidate = CandidateFromTableBond(Named.Name, Bond, Reading.Table->Named, Given,
-                                                      /*SharedStandDate=*/false, Options.Calendars, Options.Today);
-        Candidate.Input.SquareMWanted = Options.HorizonDate.has_value();
-        Out.push_back(std::move(Candidate));
+TTableFile ReadTableFile(const TNamedFile& Named, const TBatchOptions& Options) {
+  TTableFile Out;
+  Out.Name = Named.Name;
+  if (!Named.Bytes) {
+    Out.Refusal = "Cannot be read: " + Named.Unreadable;
+    return Out;
+  }
+  if (IsCandidateList(*Named.Bytes)) {
+    Out.Refusal =
+        "Cannot be read: It is a list of candidates (a liability, then schedule files), not a schedule file.";
+    return Out;
+  }
+  try {
+    if (IsBondTable(*Named.Bytes)) {
+      Out.Table = ReadBondTable(*Named.Bytes, Options.TableSettings, Options.Today);
+      if (Out.Table->Bonds.empty()) {
+        Out.Table.reset();
+        Out.Refusal = "Cannot be read: The table of bonds holds no bond below its header.";
       }
-      continue;
+    } else {
+      Out.File = ReadScheduleFile(*Named.Bytes, FileFormatSettings, Options.Today, nullptr, &Out.Values);
     }
-    if (!Reading.File) {
-      Out.push_back(Refused(Named, Reading.Refusal));
-      continue;
-    }
-    const TScheduleFile& File = *Reading.File;
-    const TValuation Own{Options.StandDate.value_or(File.StandDate.value_or(Options.Today)),
-                         Options.HorizonDate.value_or(File.HorizonDate.value_or(Options.Today)),
-                         Options.Convention.value_or(File.Convention.value_or(0))};
-    TScheduleFile Inputs = File;
-    Inputs.StandDate.reset();
-    Inputs.Convention.reset();
-    TCandidate Candidate = CandidateFromFile(Named.Name, Inputs, FileFormatSettings, Options.Today, Own);
-    Candidate.Input.SquareMWanted = Options.HorizonDate.has_value() || File.SquareM.value_or(false);
-    Candidate.IsBusinessDay = BusinessDaysOf(File, Options);
-    Out.push_back(std::move(Candidate));
+  } catch (const EScheduleTextError& Error) {
+    Out.Refusal = "Cannot be read: " + DescribeScheduleTextError(Error);
   }
   return Out;
 }
 
-std::string ResultsCsv(std::span<const TCandidateFigures> Figures) {
-  const bool WithName = Named(Figures);
-  std::string Text = NameHeader(WithName) + ",Outcome,Yield,D1,Square-M,H,Modified duration,Convexity,DV01" +
-                     MarketHeader + WorstHeader + "\n";
-  for (const TCandidateFigures& F : Figures) {
-    Text += NameCells(F, WithName) + "," + Cell(Outcome(F));
-    const bool WithM = F.Solved && F.SquareMWanted;
-    for (const auto& [Shown, Value] :
-         {std::pair{F.Solved, F.Yield}, {F.Solved, F.Duration}, {WithM, F.SquareM}, {WithM, F.HorizonYears},
-          {F.Solved, F.ModifiedDuration}, {F.Solved, F.Convexity}, {F.Solved, F.DV01}})
-      Text += "," + (Shown ? Number(Value) : std::string());
-    Text += MarketCells(F) + WorstCells(F) + "\n";
+std::vector<TCandidate> ResultsCandidatesOf(TTableFile&& Read, const TBatchOptions& Options) {
+  std::vector<TCandidate> Out;
+  if (Read.Table) {
+    // Each bond at its own settlement, or at the stand date given.
+    const TValuation Given{Options.StandDate.value_or(Options.Today), Options.HorizonDate.value_or(Options.Today),
+                           Options.Convention.value_or(0)};
+    for (const TTableBond& Bond : Read.Table->Bonds) {
+      TCandidate Candidate = CandidateFromTableBond(Read.Name, Bond, Read.Table->Named, Given,
+                                                    /*SharedStandDate=*/false, Options.Calendars, Options.Today);
+      Candidate.Input.SquareMWanted = Options.HorizonDate.has_value();
+      Out.push_back(std::move(Candidate));
+    }
+    return Out;
   }
+  if (!Read.File) {
+    Out.push_back(Refused(std::move(Read.Name), std::move(Read.Refusal)));
+    return Out;
+  }
+  TScheduleFile& File = *Read.File;
+  const TValuation Own{Options.StandDate.value_or(File.StandDate.value_or(Options.Today)),
+                       Options.HorizonDate.value_or(File.HorizonDate.value_or(Options.Today)),
+                       Options.Convention.value_or(File.Convention.value_or(0))};
+  const bool SquareM = Options.HorizonDate.has_value() || File.SquareM.value_or(false);
+  File.StandDate.reset();
+  File.Convention.reset();
+  TCandidate Candidate =
+      CandidateFromFile(std::move(Read.Name), File, FileFormatSettings, Options.Today, Own, &Read.Values);
+  Candidate.Input.SquareMWanted = SquareM;
+  Candidate.IsBusinessDay = BusinessDaysOf(File, Options);
+  Out.push_back(std::move(Candidate));
+  return Out;
+}
+
+std::vector<TCandidate> ResultsCandidates(std::span<const TNamedFile> Files, const TBatchOptions& Options) {
+  std::vector<TCandidate> Out;
+  Out.reserve(Files.size());
+  for (const TNamedFile& Named : Files)
+    for (TCandidate& Candidate : ResultsCandidatesOf(ReadTableFile(Named, Options), Options))
+      Out.push_back(std::move(Candidate));
+  return Out;
+}
+
+std::string ResultsCsvHeader(bool WithName) {
+  return NameHeader(WithName) + ",Outcome,Yield,D1,Square-M,H,Modified duration,Convexity,DV01" + MarketHeader +
+         WorstHeader + "\n";
+}
+
+std::string ResultsCsvLine(const TCandidateFigures& F, bool WithName) {
+  std::string Text = NameCells(F, WithName) + "," + Cell(Outcome(F));
+  const bool WithM = F.Solved && F.SquareMWanted;
+  for (const auto& [Shown, Value] :
+       {std::pair{F.Solved, F.Yield}, {F.Solved, F.Duration}, {WithM, F.SquareM}, {WithM, F.HorizonYears},
+        {F.Solved, F.ModifiedDuration}, {F.Solved, F.Convexity}, {F.Solved, F.DV01}})
+    Text += "," + (Shown ? Number(Value) : std::string());
+  return Text + MarketCells(F) + WorstCells(F) + "\n";
+}
+
+std::string ResultsCsv(std::span<const TCandidateFigures> Figures) {
+  const bool WithName = ResultsNamed(Figures);
+  std::string Text = ResultsCsvHeader(WithName);
+  for (const TCandidateFigures& F : Figures) Text += ResultsCsvLine(F, WithName);
   return Text;
 }
+
+bool ResultsNamed(std::span<const TCandidateFigures> Figures) { return Named(Figures); }
 
 int ResultsExitStatus(std::span<const TCandidateFigures> Figures) {
   for (const TCandidateFigures& F : Figures)
@@ -300,17 +316,20 @@ int ResultsExitStatus(std::span<const TCandidateFigures> Figures) {
   return 0;
 }
 
-TImmunisationCandidates ImmunisationCandidates(std::span<const TNamedFile> Files, const TBatchOptions& Options) {
-  std::vector<TReadFile> Readings;
-  Readings.reserve(Files.size());
-  const TScheduleFile* First = nullptr;
-  for (const TNamedFile& Named : Files) {
-    Readings.push_back(Read(Named, Options));
-  }
+bool SettlesValuation(const TTableFile& Read, const TBatchOptions& Options) {
+  if (Read.File) return true;
+  if (Read.Table)
+    for (const TTableBond& Bond : Read.Table->Bonds)
+      if (TableBondSettlement(Bond, Options.Calendars)) return true;
+  return false;
+}
+
+TValuation ValuationInForce(const TBatchOptions& Options, std::span<const TTableFile> Readings) {
   // The stand date of the first that gives one: a schedule file, or a
   // table's bond with a trade date.
+  const TScheduleFile* First = nullptr;
   std::optional<TDateTime> FirstStand;
-  for (const TReadFile& Reading : Readings) {
+  for (const TTableFile& Reading : Readings) {
     if (Reading.File) {
       First = &*Reading.File;
       FirstStand = First->StandDate;
@@ -321,29 +340,46 @@ TImmunisationCandidates ImmunisationCandidates(std::span<const TNamedFile> Files
         if (!FirstStand) FirstStand = TableBondSettlement(Bond, Options.Calendars);
     if (FirstStand) break;
   }
-  TImmunisationCandidates Out;
   auto FromFirst = [First](auto Member, auto Otherwise) {
     return First && (First->*Member) ? *(First->*Member) : Otherwise;
   };
-  Out.Valuation.StandDate = Options.StandDate.value_or(FirstStand.value_or(Options.Today));
-  Out.Valuation.HorizonDate =
+  TValuation Out;
+  Out.StandDate = Options.StandDate.value_or(FirstStand.value_or(Options.Today));
+  Out.HorizonDate =
       Options.HorizonDate.value_or(FromFirst(&TScheduleFile::HorizonDate, static_cast<TDateTime>(Options.Today)));
-  Out.Valuation.Convention = Options.Convention.value_or(FromFirst(&TScheduleFile::Convention, 0));
-  for (std::size_t I = 0; I < Files.size(); ++I) {
-    if (Readings[I].Table) {
-      for (const TTableBond& Bond : Readings[I].Table->Bonds)
-        Out.Candidates.push_back(CandidateFromTableBond(Files[I].Name, Bond, Readings[I].Table->Named, Out.Valuation,
-                                                        /*SharedStandDate=*/true, Options.Calendars, Options.Today));
-    } else if (!Readings[I].File) {
-      Out.Candidates.push_back(Refused(Files[I], Readings[I].Refusal));
-    } else {
-      Out.Candidates.push_back(
-          CandidateFromFile(Files[I].Name, *Readings[I].File, FileFormatSettings, Options.Today, Out.Valuation));
-      Out.Candidates.back().IsBusinessDay = BusinessDaysOf(*Readings[I].File, Options);
-    }
+  Out.Convention = Options.Convention.value_or(FromFirst(&TScheduleFile::Convention, 0));
+  return Out;
+}
+
+std::vector<TCandidate> ImmunisationCandidatesOf(TTableFile&& Read, const TBatchOptions& Options,
+                                                 const TValuation& Valuation) {
+  std::vector<TCandidate> Out;
+  if (Read.Table) {
+    for (const TTableBond& Bond : Read.Table->Bonds)
+      Out.push_back(CandidateFromTableBond(Read.Name, Bond, Read.Table->Named, Valuation,
+                                           /*SharedStandDate=*/true, Options.Calendars, Options.Today));
+  } else if (!Read.File) {
+    Out.push_back(Refused(std::move(Read.Name), std::move(Read.Refusal)));
+  } else {
+    Out.push_back(CandidateFromFile(std::move(Read.Name), *Read.File, FileFormatSettings, Options.Today, Valuation,
+                                    &Read.Values));
+    Out.back().IsBusinessDay = BusinessDaysOf(*Read.File, Options);
   }
   // Each bond at its worst: to its worst call where that is a call.
-  for (TCandidate& Candidate : Out.Candidates) Candidate.ToWorst = true;
+  for (TCandidate& Candidate : Out) Candidate.ToWorst = true;
+  return Out;
+}
+
+TImmunisationCandidates ImmunisationCandidates(std::span<const TNamedFile> Files, const TBatchOptions& Options) {
+  std::vector<TTableFile> Readings;
+  Readings.reserve(Files.size());
+  for (const TNamedFile& Named : Files) Readings.push_back(ReadTableFile(Named, Options));
+  TImmunisationCandidates Out;
+  Out.Valuation = ValuationInForce(Options, Readings);
+  Out.Candidates.reserve(Readings.size());
+  for (TTableFile& Reading : Readings)
+    for (TCandidate& Candidate : ImmunisationCandidatesOf(std::move(Reading), Options, Out.Valuation))
+      Out.Candidates.push_back(std::move(Candidate));
   return Out;
 }
 

@@ -21,6 +21,8 @@
 #include "core/DateTime.h"
 #include "core/calendars/BusinessDays.h"
 #include "core/portfolio/Immunisation.h"
+#include "core/schedules/BondTable.h"
+#include "core/schedules/ScheduleFile.h"
 
 namespace quillet {
 
@@ -77,6 +79,22 @@ struct TBatchOptions {
   TCalendarSource Calendars{};
 };
 
+// One file read for the tables: a schedule file's inputs with its rows as
+// numbers (ReadScheduleFile's Values), or a table of bonds, or why it gives
+// none, a sentence that begins "Cannot be read: ".
+struct TTableFile {
+  std::string Name;
+  std::optional<TScheduleFile> File;
+  TScheduleValues Values;
+  std::optional<TBondTable> Table;
+  std::string Refusal;
+};
+TTableFile ReadTableFile(const TNamedFile& Named, const TBatchOptions& Options);
+
+// One file's candidates of --results, as ResultsCandidates makes them
+// (Read is moved from): one, or a table's bonds.
+std::vector<TCandidate> ResultsCandidatesOf(TTableFile&& Read, const TBatchOptions& Options);
+
 // The candidates of --results: each file's own inputs, the options over
 // them, and what both leave out as a freshly started window has it (today
 // as both dates, "12 months", M2 unticked, no price). A file that cannot be
@@ -86,7 +104,8 @@ struct TBatchOptions {
 // trade date, else at the stand date given, else today.
 std::vector<TCandidate> ResultsCandidates(std::span<const TNamedFile> Files, const TBatchOptions& Options);
 
-// The table of --results: a header line, then one line per file in order:
+// The table of --results (ResultsCsvHeader, then ResultsCsvLine for each
+// file's figures): a header line, then one line per file in order:
 // File, Outcome ("ok", the warning text, "Error: " and the reason, why
 // figures that the price does not determine are not ok (they are shown),
 // or "Cannot be read: " and the reason, such as that the file is a list of
@@ -99,6 +118,10 @@ std::vector<TCandidate> ResultsCandidates(std::span<const TNamedFile> Files, con
 // Last, Yield to worst (the least street-convention yield of a bond's calls
 // and maturity) and Worst date, empty for a bond without calls.
 std::string ResultsCsv(std::span<const TCandidateFigures> Figures);
+// Whether the table has the column Name, and its header and lines alone.
+bool ResultsNamed(std::span<const TCandidateFigures> Figures);
+std::string ResultsCsvHeader(bool WithName);
+std::string ResultsCsvLine(const TCandidateFigures& Figures, bool WithName);
 
 // 0 when every file was computed ("ok"), 1 otherwise.
 int ResultsExitStatus(std::span<const TCandidateFigures> Figures);
@@ -116,6 +139,17 @@ struct TImmunisationCandidates {
   std::vector<TCandidate> Candidates;
 };
 TImmunisationCandidates ImmunisationCandidates(std::span<const TNamedFile> Files, const TBatchOptions& Options);
+
+// The valuation in force, as ImmunisationCandidates settles it from the
+// files read in order up to the first that SettlesValuation (a schedule
+// file, or a table with a bond that settles).
+bool SettlesValuation(const TTableFile& Read, const TBatchOptions& Options);
+TValuation ValuationInForce(const TBatchOptions& Options, std::span<const TTableFile> Readings);
+
+// One file's candidates of --immunise, valued by Valuation (Read is moved
+// from): one, or a table's bonds.
+std::vector<TCandidate> ImmunisationCandidatesOf(TTableFile&& Read, const TBatchOptions& Options,
+                                                 const TValuation& Valuation);
 
 // The horizon of Valuation in years by its convention.
 double HorizonYears(const TValuation& Valuation);

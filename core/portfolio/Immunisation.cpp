@@ -231,7 +231,7 @@ void HeightsAboveHull(const std::vector<std::pair<double, double>>& Points, std:
 TYearFraction ConventionFraction(int Convention) { return Convention == 1 ? YearsByDays : YearsByMonths; }
 
 TCandidate CandidateFromFile(std::string Name, const TScheduleFile& File, const TFormatSettings& Settings,
-                             TDateTime Today, const TValuation& Valuation) {
+                             TDateTime Today, const TValuation& Valuation, TScheduleValues* Values) {
   TCandidate Out;
   Out.Name = std::move(Name);
   Out.Settings = Settings;
@@ -243,9 +243,15 @@ TCandidate CandidateFromFile(std::string Name, const TScheduleFile& File, const 
   Out.Input.PriceText = File.Price.value_or("");
   Out.Terms = File.Terms;
   Out.Input.Periods = static_cast<int>(File.Rows.size());
-  for (const TScheduleCells& Row : File.Rows) {
-    Out.Input.DateTexts.push_back(Row.Date.value_or(""));
-    Out.Input.PaymentTexts.push_back(Row.Payment.value_or(""));
+  if (Values) {
+    Out.Input.Values = std::move(*Values);
+  } else {
+    Out.Input.DateTexts.reserve(File.Rows.size());
+    Out.Input.PaymentTexts.reserve(File.Rows.size());
+    for (const TScheduleCells& Row : File.Rows) {
+      Out.Input.DateTexts.push_back(Row.Date.value_or(""));
+      Out.Input.PaymentTexts.push_back(Row.Payment.value_or(""));
+    }
   }
   if (File.StandDate && DayOf(*File.StandDate) != DayOf(Valuation.StandDate))
     Out.Refusal = "The file's stand date " + IsoDateText(*File.StandDate) + " is not the stand date in force, " +
@@ -298,11 +304,7 @@ TCandidateFigures ComputeCandidate(const TCandidate& Candidate) {
   switch (Measures.Kind) {
     case TMeasuresKind::Warning:
       Out.Outcome = TCandidateOutcome::Warning;
-      try {
-        Out.Reason = OneLine(Calculate(Input, Settings, Candidate.Today).WarningText);
-      } catch (const EMathError& Fault) {
-        Out.Reason = Fault.what();
-      }
+      Out.Reason = OneLine(std::move(Measures.WarningText));
       return Out;
     case TMeasuresKind::Unsolved:
       Out.Outcome = TCandidateOutcome::Error;
@@ -335,7 +337,7 @@ TCandidateFigures ComputeCandidate(const TCandidate& Candidate) {
     Out.Market = ComputeMarketFigures(*Candidate.Terms, Candidate.Input.StandDate, Payments, Dates, Measures.Price,
                                       Candidate.IsBusinessDay);
   }
-  if (Out.Outcome == TCandidateOutcome::Ok) {
+  if (Out.Outcome == TCandidateOutcome::Ok && Candidate.CashFlowsWanted) {
     Out.Payments.reserve(Measures.CashFlows.size());
     Out.Dates.reserve(Measures.CashFlows.size());
     Out.Times.reserve(Measures.CashFlows.size());
@@ -393,7 +395,12 @@ bool HoldingFigures(std::span<const TCandidateFigures> Figures, std::span<const 
   return true;
 }
 
-THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYears, double Liability) {
+namespace {
+
+// Immunise; with Needed, only the candidates whose cash flows it reads,
+// found before any of them is read.
+THolding ImmuniseOrList(std::span<const TCandidateFigures> Figures, double HorizonYears, double Liability,
+                        std::vector<std::size_t>* Needed) {
   const TFloatStatusReset Reset;
   THolding Out;
   // The candidates taking part: those with figures around the horizon, of
@@ -542,6 +549,15 @@ THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYear
       std::sort(Shortlist.begin(), Shortlist.end());
       Shortlist.erase(std::unique(Shortlist.begin(), Shortlist.end()), Shortlist.end());
     }
+    if (Needed) {
+      // The pairs made exact, and the linear programme's pair, which is
+      // mixed where none of them is found.
+      Needed->assign({Low, High});
+      for (const auto& [A, B] : Shortlist) Needed->insert(Needed->end(), {A, B});
+      std::sort(Needed->begin(), Needed->end());
+      Needed->erase(std::unique(Needed->begin(), Needed->end()), Needed->end());
+      return Out;
+    }
     double BestExact = std::numeric_limits<double>::infinity();
     if (SingleAtH) {
       BestExact = Figures[*SingleAtH].SquareM;
@@ -563,6 +579,10 @@ THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYear
     if (!Single && !Exact) ShareOfLow = (Figures[High].Duration - H) / (Figures[High].Duration - Figures[Low].Duration);
   }
 
+  if (Needed) {
+    if (!Single) Needed->assign({Low, High});
+    return Out;
+  }
   if (Single) {
     const TCandidateFigures& Bond = Figures[Low];
     Out.Kind = THoldingKind::Exact;
@@ -626,19 +646,39 @@ THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYear
     Out.Bonds.push_back({Low, Mix.Weight, 0.0, 0.0});
     Out.Bonds.push_back({High, 1.0 - Mix.Weight, 0.0, 0.0});
   }
-  Out.SumToInvest = Liability * std::pow(1.0 + Out.Yield, -H);
-  for (THoldingBond& Bond : Out.Bonds) {
-    Bond.Value = Bond.Weight * Out.SumToInvest;
+  ScaleHolding(Out, Figures, H, Liability);
+  return Out;
+}
+
+}  // namespace
+
+THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYears, double Liability) {
+  return ImmuniseOrList(Figures, HorizonYears, Liability, nullptr);
+}
+
+std::vector<std::size_t> CandidatesWhoseFlowsCount(std::span<const TCandidateFigures> Figures,
+                                                   double HorizonYears) {
+  std::vector<std::size_t> Needed;
+  ImmuniseOrList(Figures, HorizonYears, 1.0, &Needed);
+  return Needed;
+}
+
+void ScaleHolding(THolding& Holding, std::span<const TCandidateFigures> Figures, double HorizonYears,
+                  double Liability) {
+  if (Holding.Kind != THoldingKind::Exact) return;
+  const TFloatStatusReset Reset;
+  Holding.SumToInvest = Liability * std::pow(1.0 + Holding.Yield, -HorizonYears);
+  for (THoldingBond& Bond : Holding.Bonds) {
+    Bond.Value = Bond.Weight * Holding.SumToInvest;
     Bond.Units = Bond.Value / Figures[Bond.Candidate].Price;
     if (!std::isfinite(Bond.Units)) {
-      Out.Kind = THoldingKind::Unsolved;
-      Out.Reason = "The units of " + Figures[Bond.Candidate].Name +
-                   " to hold are too large to compute: the liability is too large against its price.";
-      Out.Bonds.clear();
-      return Out;
+      Holding.Kind = THoldingKind::Unsolved;
+      Holding.Reason = "The units of " + Figures[Bond.Candidate].Name +
+                       " to hold are too large to compute: the liability is too large against its price.";
+      Holding.Bonds.clear();
+      return;
     }
   }
-  return Out;
 }
 
 }  // namespace quillet

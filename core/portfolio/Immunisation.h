@@ -104,6 +104,9 @@ struct TCandidate {
   // file cannot be read, it names another stand date or convention): one
   // sentence that says why. Its figures are then a Refused outcome.
   std::string Refusal;
+  // Whether its figures keep the cash flows (for a holding); a table of
+  // results alone needs none.
+  bool CashFlowsWanted = true;
 };
 
 enum class TCandidateOutcome {
@@ -134,8 +137,10 @@ TYearFraction ConventionFraction(int Convention);
 // A file that names another stand date or another convention is Refused
 // with a sentence that says which; its own horizon gives way to
 // Valuation's.
+// Values, when given, are the file's rows as numbers (ReadScheduleFile's),
+// taken in place of its rows' texts, and moved from.
 TCandidate CandidateFromFile(std::string Name, const TScheduleFile& File, const TFormatSettings& Settings,
-                             TDateTime Today, const TValuation& Valuation);
+                             TDateTime Today, const TValuation& Valuation, TScheduleValues* Values = nullptr);
 
 // One candidate's figures, the main window's and the Details window's.
 struct TCandidateFigures {
@@ -226,6 +231,23 @@ struct THolding {
 // in years by that convention; Liability is a positive amount. Throws
 // nothing.
 THolding Immunise(std::span<const TCandidateFigures> Figures, double HorizonYears, double Liability);
+
+// The candidates whose cash flows Immunise(Figures, HorizonYears, ...)
+// reads, in order: those of the pairs that it makes exact and of the pair
+// that it may mix. Its choice reads only the other figures, so that the
+// other candidates may come without their cash flows (CashFlowsWanted
+// false) and give the same holding to the last bit: many candidates then
+// take a few hundred bytes each.
+std::vector<std::size_t> CandidatesWhoseFlowsCount(std::span<const TCandidateFigures> Figures,
+                                                   double HorizonYears);
+
+// The sums of an Exact holding for Liability, Immunise's last step: the sum
+// to invest and each bond's value and units; Unsolved, with the reason and
+// no bonds, where the units lie beyond the double range. The choice of the
+// bonds and their weights does not depend on the liability, so that a
+// holding chosen once (for a liability of 1) serves every liability.
+void ScaleHolding(THolding& Holding, std::span<const TCandidateFigures> Figures, double HorizonYears,
+                  double Liability);
 
 // Yield, Macaulay duration and Square-M around the horizon of a holding
 // given as units of the candidates (indices into Figures, all Ok, of one

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "core/Conversions.h"
 #include "core/Faults.h"
 #include "core/market/CouponPeriods.h"
 #include "core/market/Redemptions.h"
 #include "core/schedules/BondTable.h"
+#include "core/schedules/TableCells.h"
 #include "core/ShortestText.h"
 
 namespace quillet {
@@ -92,33 +95,20 @@ bool SameWord(std::string_view A, std::string_view B) {
 // in Unicode's table of well-formed UTF-8: no overlong form (C0 AF,
 // E0 80 AF), no surrogate (ED A0 80), nothing beyond U+10FFFF.
 bool IsUtf8Text(std::string_view Bytes) {
-  auto Byte = [Bytes](std::size_t Pos) { return static_cast<unsigned char>(Bytes[Pos]); };
   for (std::size_t Pos = 0; Pos < Bytes.size();) {
-    const unsigned char Lead = Byte(Pos);
-    if (Lead == 0) return false;
-    if (Lead < 0x80) {
-      ++Pos;
-      continue;
+    // Eight bytes at a time where they are ASCII without a NUL.
+    if (Pos + 8 <= Bytes.size()) {
+      std::uint64_t Word;
+      std::memcpy(&Word, Bytes.data() + Pos, 8);
+      constexpr std::uint64_t High = 0x8080808080808080u, Ones = 0x0101010101010101u;
+      if ((Word & High) == 0 && ((Word - Ones) & ~Word & High) == 0) {
+        Pos += 8;
+        continue;
+      }
     }
-    // The length, and the range of the second byte, by the lead byte.
-    std::size_t Length = 0;
-    unsigned char Low = 0x80, High = 0xBF;
-    if (Lead >= 0xC2 && Lead <= 0xDF) {
-      Length = 2;
-    } else if (Lead >= 0xE0 && Lead <= 0xEF) {
-      Length = 3;
-      if (Lead == 0xE0) Low = 0xA0;
-      if (Lead == 0xED) High = 0x9F;
-    } else if (Lead >= 0xF0 && Lead <= 0xF4) {
-      Length = 4;
-      if (Lead == 0xF0) Low = 0x90;
-      if (Lead == 0xF4) High = 0x8F;
-    } else {
-      return false;
-    }
-    if (Pos + Length > Bytes.size() || Byte(Pos + 1) < Low || Byte(Pos + 1) > High) return false;
-    for (std::size_t I = 2; I < Length; ++I)
-      if ((Byte(Pos + I) & 0xC0) != 0x80) return false;
+    if (Bytes[Pos] == '\0') return false;
+    const std::size_t Length = Utf8CharLength(Bytes.substr(Pos));
+    if (Length == 0) return false;
     Pos += Length;
   }
   return true;
@@ -718,7 +708,7 @@ std::string ScheduleFileText(std::string_view Bytes) {
 }
 
 TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Settings, TDateTime Today,
-                               TScheduleExtras* Extras) {
+                               TScheduleExtras* Extras, TScheduleValues* Values) {
   const std::string Decoded = ScheduleFileText(Bytes);
   Bytes = Decoded;
   if (IsBondTable(Bytes))
@@ -727,6 +717,7 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
                              "--results and --immunise read it; a schedule file holds one bond.");
 
   TScheduleReading Reading{Settings, Today, std::nullopt, 1, 1, true};
+  Reading.Texts = Values == nullptr;
   TScheduleFile File;
   TScheduleExtras Kept;
   TTermLines Terms;
@@ -823,8 +814,7 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
   if (First < Lines.size()) {
     Reading.FirstLine = static_cast<int>(First) + 1;
     TCellsBeyond Beyond;
-    File.Rows = ReadScheduleText(Bytes.substr(static_cast<std::size_t>(Lines[First].data() - Bytes.data())), Reading,
-                                 &Beyond);
+    File.Rows = detail::ReadScheduleLines(std::span(Lines).subspan(First), Reading, Extras ? &Beyond : nullptr, Values);
     Kept.Columns = std::move(Beyond.Header);
     Kept.Cells = std::move(Beyond.Rows);
   }

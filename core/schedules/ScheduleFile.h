@@ -144,9 +144,11 @@ std::string WriteScheduleFile(const TScheduleFile& Inputs, const TFormatSettings
 // byte-order mark), a NUL, other control bytes and a file that begins with
 // a UTF-8 byte-order mark but is no UTF-8 are no text.
 // A table of bonds (IsBondTable) is refused as such.
-// Extras, when given, receives what the file holds beyond the inputs.
+// Extras, when given, receives what the file holds beyond the inputs;
+// Values, when given, the rows as numbers, as Calculate reads their cells,
+// in place of their texts (the rows' cells are then left unset).
 TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Settings, TDateTime Today,
-                               TScheduleExtras* Extras = nullptr);
+                               TScheduleExtras* Extras = nullptr, TScheduleValues* Values = nullptr);
 
 // The text of a file's bytes in UTF-8, decoded as ReadScheduleFile decodes
 // them (its byte-order mark left out); throws EScheduleTextError (line 0)

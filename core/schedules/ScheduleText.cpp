@@ -157,7 +157,7 @@ enum class TAmountFault { None, NotANumber, TooLarge };
 // then, where the locale's mark is a comma, with a point as the mark; or
 // the other way round with PointFirst.
 std::optional<std::string> PointAmount(std::string_view Text, const TFormatSettings& Settings, bool PointFirst,
-                                       TAmountFault& Fault) {
+                                       TAmountFault& Fault, double* Value = nullptr) {
   const char Decimal = Settings.DecimalSeparator;
   std::optional<std::string> Plain;
   if (PointFirst) Plain = PlainAmount(Text, '.', ',');
@@ -169,7 +169,8 @@ std::optional<std::string> PointAmount(std::string_view Text, const TFormatSetti
   }
   // Within the range of a double, read as Calculate reads it.
   try {
-    StrToDouble(*Plain, TFormatSettings{"", '/', '.'});
+    const double Read = StrToDouble(*Plain, TFormatSettings{"", '/', '.'});
+    if (Value) *Value = Read;
   } catch (const EConvertError&) {
     Fault = TAmountFault::TooLarge;
     return std::nullopt;
@@ -206,21 +207,61 @@ bool IsHeader(const std::vector<std::string>& Cells, const TScheduleReading& Rea
   return !Date && !Amount;
 }
 
-std::string ReadDateCell(const std::string& Cell, const TScheduleReading& Reading, int Line, int Column) {
+// Whether a date's text in Settings' form gives the year as written, so
+// that Calculate reads it back as the same day whatever the current date.
+bool WholeYears(const TFormatSettings& Settings) {
+  const std::string& Format = Settings.ShortDateFormat;
+  return Format.find("yyy") != std::string::npos || Format.find("YYY") != std::string::npos;
+}
+
+// The date cell's text for the grid; Value receives the day that Calculate
+// reads from that text.
+std::string ReadDateCell(const std::string& Cell, const TScheduleReading& Reading, int Line, int Column,
+                         TDateTime* Value = nullptr) {
   if (TrimBlanks(Cell).empty()) throw EScheduleTextError(Line, Column, "The date is empty.");
   const std::optional<TDateTime> Date = ReadScheduleDate(Cell, Reading.Settings, Reading.Today, Reading.Csv);
   if (!Date) throw EScheduleTextError(Line, Column, QuotedForMessage(Cell) + " is not a date.");
-  return DateToStr(*Date, Reading.Settings);
+  const bool Whole = WholeYears(Reading.Settings);
+  if (Value && Whole) *Value = *Date;
+  if (!Reading.Texts && Whole) return {};
+  std::string Text = DateToStr(*Date, Reading.Settings);
+  // A two-digit year reads back within the current date's window.
+  if (Value && !Whole) *Value = TryStrToDate(Text, Reading.Settings, Reading.Today).value_or(*Date);
+  return Text;
 }
 
+// The payment cell's text for the grid; Value receives the number that
+// Calculate reads from that text.
 std::string ReadPaymentCell(const std::string& Cell, const TScheduleReading& Reading, bool PointFirst, int Line,
-                            int Column) {
+                            int Column, double* Value = nullptr) {
   if (TrimBlanks(Cell).empty()) throw EScheduleTextError(Line, Column, "The payment is empty.");
   TAmountFault Fault;
-  const std::optional<std::string> Plain = PointAmount(Cell, Reading.Settings, PointFirst, Fault);
+  const std::optional<std::string> Plain = PointAmount(Cell, Reading.Settings, PointFirst, Fault, Value);
   if (Fault == TAmountFault::TooLarge) throw EScheduleTextError(Line, Column, QuotedForMessage(Cell) + " is too large a number.");
   if (!Plain) throw EScheduleTextError(Line, Column, QuotedForMessage(Cell) + " is not a number.");
   return WithDecimal(*Plain, Reading.Settings.DecimalSeparator);
+}
+
+// A CSV file's row in its plainest form, "2001-03-15,106.25": a date of
+// ten characters of digits and '-', a comma, and an amount of digits with
+// at most one point between them; no quote, blank or other separator.
+// Such a line splits into those two cells by every rule above and its
+// amount is its own plain number, so that it may skip the general way.
+struct TPlainRow {
+  std::string_view Date, Amount;
+};
+std::optional<TPlainRow> PlainCsvRow(std::string_view Line) {
+  if (Line.size() < 12 || Line.size() > 40 || Line[10] != ',') return std::nullopt;
+  for (std::size_t I = 0; I < 10; ++I)
+    if (!IsDigit(Line[I]) && Line[I] != '-') return std::nullopt;
+  const std::string_view Amount = Line.substr(11);
+  bool Point = false;
+  for (std::size_t I = 0; I < Amount.size(); ++I) {
+    if (IsDigit(Amount[I])) continue;
+    if (Amount[I] != '.' || Point || I == 0 || I + 1 == Amount.size()) return std::nullopt;
+    Point = true;
+  }
+  return TPlainRow{Line.substr(0, 10), Amount};
 }
 
 }  // namespace
@@ -238,11 +279,8 @@ std::optional<TDateTime> ReadScheduleDate(std::string_view Text, const TFormatSe
                                           bool IsoFirst) {
   if (IsoFirst)
     if (const std::optional<TDateTime> Iso = ReadIsoDate(Text)) return Iso;
-  try {
-    return StrToDate(Text, Settings, Today);
-  } catch (const EConvertError&) {
-    return ReadIsoDate(Text);
-  }
+  if (const std::optional<TDateTime> Date = TryStrToDate(Text, Settings, Today)) return Date;
+  return ReadIsoDate(Text);
 }
 
 std::optional<std::string> ReadScheduleAmount(std::string_view Text, const TFormatSettings& Settings,
@@ -354,20 +392,48 @@ std::vector<std::string> SplitScheduleLine(std::string_view Line, const TSchedul
 }
 
 std::vector<TScheduleCells> ReadScheduleText(std::string_view Text, const TScheduleReading& Reading,
-                                             TCellsBeyond* Beyond) {
-  std::vector<std::string_view> Lines = SplitLines(Text);
+                                             TCellsBeyond* Beyond, TScheduleValues* Values) {
+  const std::vector<std::string_view> Lines = SplitLines(Text);
+  return detail::ReadScheduleLines(Lines, Reading, Beyond, Values);
+}
+
+std::vector<TScheduleCells> detail::ReadScheduleLines(std::span<const std::string_view> Lines,
+                                                      const TScheduleReading& Reading, TCellsBeyond* Beyond,
+                                                      TScheduleValues* Values) {
   // Blank lines at the end (a text of blank lines alone, too) are no rows:
   // what is copied or saved often ends with one or two.
   auto IsBlank = [](std::string_view Line) { return Line.find_first_not_of(" \t") == std::string_view::npos; };
-  while (!Lines.empty() && IsBlank(Lines.back())) Lines.pop_back();
+  while (!Lines.empty() && IsBlank(Lines.back())) Lines = Lines.first(Lines.size() - 1);
 
   std::vector<TScheduleCells> Rows;
   TCellsBeyond Left;
+  TScheduleValues Read;
   auto After = [](const std::vector<std::string>& Cells) {
     return Cells.size() > 2 ? std::vector<std::string>(Cells.begin() + 2, Cells.end()) : std::vector<std::string>();
   };
   for (std::size_t I = 0; I < Lines.size(); ++I) {
     const int Line = Reading.FirstLine + static_cast<int>(I);
+    if (I > 0 && Reading.Csv)
+      if (const std::optional<TPlainRow> Plain = PlainCsvRow(Lines[I])) {
+        if (Reading.FirstRow + static_cast<int>(Rows.size()) > MaxScheduleRows)
+          throw EScheduleTextError(Line, 0,
+                                   "The schedule would have more than " + std::to_string(MaxScheduleRows) + " rows.");
+        TDateTime Date = 0.0;
+        std::string DateText = ReadDateCell(std::string(Plain->Date), Reading, Line, 1, Values ? &Date : nullptr);
+        const double Payment = StrToDouble(Plain->Amount, TFormatSettings{"", '/', '.'});
+        TScheduleCells Row;
+        if (Reading.Texts) {
+          Row.Date = std::move(DateText);
+          Row.Payment = WithDecimal(std::string(Plain->Amount), Reading.Settings.DecimalSeparator);
+        }
+        if (Values) {
+          Read.Dates.push_back(Date);
+          Read.Payments.push_back(Payment);
+        }
+        Rows.push_back(std::move(Row));
+        if (Beyond) Left.Rows.emplace_back();
+        continue;
+      }
     char Separator = 0;
     const std::vector<std::string> Cells = SplitScheduleLine(Lines[I], Reading, Line, &Separator);
     // Amounts in comma-separated cells have a point as the decimal mark.
@@ -381,9 +447,19 @@ std::vector<TScheduleCells> ReadScheduleText(std::string_view Text, const TSched
                                "The schedule would have more than " + std::to_string(MaxScheduleRows) + " rows.");
     TScheduleCells Row;
     if (Cells.size() >= 2) {
-      Row.Date = ReadDateCell(Cells[0], Reading, Line, 1);
-      Row.Payment = ReadPaymentCell(Cells[1], Reading, PointFirst, Line, 2);
-    } else if (!Reading.LoneCell) {
+      TDateTime Date = 0.0;
+      double Payment = 0.0;
+      std::string DateText = ReadDateCell(Cells[0], Reading, Line, 1, Values ? &Date : nullptr);
+      std::string PaymentText = ReadPaymentCell(Cells[1], Reading, PointFirst, Line, 2, Values ? &Payment : nullptr);
+      if (Reading.Texts) {
+        Row.Date = std::move(DateText);
+        Row.Payment = std::move(PaymentText);
+      }
+      if (Values) {
+        Read.Dates.push_back(Date);
+        Read.Payments.push_back(Payment);
+      }
+    } else if (!Reading.LoneCell || Values) {
       throw EScheduleTextError(Line, 0, "A line needs a date and a payment.");
     } else if (*Reading.LoneCell == TScheduleColumn::scDate) {
       Row.Date = ReadDateCell(Cells[0], Reading, Line, 1);
@@ -391,9 +467,10 @@ std::vector<TScheduleCells> ReadScheduleText(std::string_view Text, const TSched
       Row.Payment = ReadPaymentCell(Cells[0], Reading, PointFirst, Line, 1);
     }
     Rows.push_back(std::move(Row));
-    Left.Rows.push_back(After(Cells));
+    if (Beyond) Left.Rows.push_back(After(Cells));
   }
   if (Beyond) *Beyond = std::move(Left);
+  if (Values) *Values = std::move(Read);
   return Rows;
 }
 

@@ -33,11 +33,13 @@
 //   that Calculate reads what the user sees.
 
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/Calculate.h"
 #include "core/DateTime.h"
 #include "core/schedules/ScheduleRows.h"
 
@@ -88,6 +90,9 @@ struct TScheduleReading {
   int FirstLine = 1;
   // A CSV file: a comma separates cells whatever the decimal mark.
   bool Csv = false;
+  // Whether the rows' cells receive their texts; without, they are left
+  // unset (for a caller that takes the rows' numbers alone).
+  bool Texts = true;
 };
 
 // The cells of a text's lines beyond a row's date and payment, which the
@@ -102,9 +107,20 @@ struct TCellsBeyond {
 // Reads the rows of Text as a whole: either every row, or an
 // EScheduleTextError for the first line that cannot be read or would go
 // beyond the last row. An empty text (or one of blank lines) gives no rows.
-// Beyond, when given, receives the cells that the rows leave out.
+// Beyond, when given, receives the cells that the rows leave out. Values,
+// when given, receives the rows as numbers, as Calculate reads their cells
+// (for rows of a date and a payment; a line of one cell then throws as
+// without LoneCell).
 std::vector<TScheduleCells> ReadScheduleText(std::string_view Text, const TScheduleReading& Reading,
-                                             TCellsBeyond* Beyond = nullptr);
+                                             TCellsBeyond* Beyond = nullptr, TScheduleValues* Values = nullptr);
+
+namespace detail {
+// ReadScheduleText of the text's lines (SplitLines), for a caller that has
+// split them already.
+std::vector<TScheduleCells> ReadScheduleLines(std::span<const std::string_view> Lines,
+                                              const TScheduleReading& Reading, TCellsBeyond* Beyond,
+                                              TScheduleValues* Values);
+}  // namespace detail
 
 // A date cell's text read as a whole day, by the locale or as ISO 8601;
 // nullopt when it is neither. IsoFirst (a file, whose dates are ISO 8601)

@@ -1,14 +1,19 @@
 // The command line as the program reads it: what starts the window, what
 // prints and ends, the faults of a wrong command line with status 2, and
-// the watch over the display's opening.
+// the watch over the display's opening; the tables of many files the same
+// on one core and on all, their results handed on in order.
 // The program's own run of these cases is in tests/install/.
 
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <atomic>
 #include <cstdio>
+#include <new>
 
 #include "tests/ui/UiTestSupport.h"
 #include "ui/CommandLine.h"
 #include "ui/DesktopIdentity.h"
+#include "ui/ParallelCandidates.h"
 
 using quillet::ui::ParseCommandLine;
 using quillet::ui::TCommandLine;
@@ -140,8 +145,8 @@ class CommandLineTest : public QObject {
   // In the tables, every argument after "--" is a file, as it is given;
   // the smallest normal double is a liability.
   void afterTwoDashesEveryArgumentIsAFile() {
-    const TCommandLine CommandLine = ParseCommandLine(
-        QString("quillet --immunise --liability 2.3e-308 -- -reverse -style fusion --help").split(' '));
+    const TCommandLine CommandLine = quillet::ui::WithTableWritten(ParseCommandLine(
+        QString("quillet --immunise --liability 2.3e-308 -- -reverse -style fusion --help").split(' ')));
     QVERIFY(!CommandLine.StartWindow);
     QCOMPARE(CommandLine.ExitStatus, 1);
     QCOMPARE(CommandLine.Errors, QString());
@@ -169,8 +174,8 @@ class CommandLineTest : public QObject {
     QVERIFY(File);
     std::fputs("Stand date,2020-01-01\nPrice,90\nDate,Payment\n2021-01-01,100\n", File);
     QCOMPARE(std::fclose(File), 0);
-    const TCommandLine CommandLine = ParseCommandLine(
-        {QStringLiteral("quillet"), QStringLiteral("--results"), quillet::ui::ArgumentText(Path.c_str())});
+    const TCommandLine CommandLine = quillet::ui::WithTableWritten(ParseCommandLine(
+        {QStringLiteral("quillet"), QStringLiteral("--results"), quillet::ui::ArgumentText(Path.c_str())}));
     std::remove(Path.c_str());  // a name that the folder's own removal cannot spell
     QVERIFY2(CommandLine.Output.contains(QStringLiteral("/lat\\xE9.csv,ok,")), qPrintable(CommandLine.Output));
     QCOMPARE(CommandLine.ExitStatus, 0);
@@ -245,6 +250,96 @@ class CommandLineTest : public QObject {
     }
     qInstallMessageHandler(Before);
     QCOMPARE(Seen.size(), 3);
+  }
+
+  // The tables of many files, their lines in order, are the same line for
+  // line on one thread and on all: files that compute, that warn, whose
+  // yield is negative, that are no schedule or are missing.
+  void theTablesAreTheSameOnOneCoreAndOnAll() {
+    QTemporaryDir Folder;
+    QVERIFY(Folder.isValid());
+    QStringList Names;
+    for (int K = 0; K < 240; ++K) {
+      const QString Name = Folder.filePath(QStringLiteral("bond-%1.csv").arg(K));
+      Names << Name;
+      if (K % 7 == 6) continue;  // missing
+      QByteArray Text = "Stand date,2020-01-01\nHorizon,2025-01-01\nPrice," +
+                        QByteArray::number(K % 5 == 4 ? 500 : 80 + K % 17) + "\nDate,Payment\n";
+      for (int Year = 1; Year <= 1 + K % 12; ++Year)
+        Text += QByteArray::number(2020 + (K % 11 == 3 && Year == 2 ? 0 : Year)) + "-01-01," +
+                QByteArray::number(Year == 1 + K % 12 ? 100 + K % 9 : 1 + K % 9) + "\n";
+      if (K % 13 == 5) Text = "Dear reader,\nthis is a letter.\n";
+      QFile File(Name);
+      QVERIFY(File.open(QIODevice::WriteOnly));
+      File.write(Text);
+    }
+    QThreadPool* Pool = QThreadPool::globalInstance();
+    const int Cores = Pool->maxThreadCount();
+    for (const QStringList& Options : {QStringList{QStringLiteral("--results")},
+                                       QStringList{QStringLiteral("--immunise"), QStringLiteral("--liability"),
+                                                   QStringLiteral("1000")}}) {
+      const QStringList Arguments = QStringList{QStringLiteral("quillet")} + Options + Names;
+      Pool->setMaxThreadCount(1);
+      const TCommandLine One = quillet::ui::WithTableWritten(ParseCommandLine(Arguments));
+      Pool->setMaxThreadCount(std::max(Cores, 4));
+      const TCommandLine All = quillet::ui::WithTableWritten(ParseCommandLine(Arguments));
+      Pool->setMaxThreadCount(Cores);
+      QCOMPARE(All.ExitStatus, One.ExitStatus);
+      const QStringList OneLines = One.Output.split(QLatin1Char('\n')), AllLines = All.Output.split(QLatin1Char('\n'));
+      QCOMPARE(AllLines.size(), OneLines.size());
+      QVERIFY(OneLines.size() > Names.size());
+      for (qsizetype K = 0; K < OneLines.size(); ++K) QCOMPARE(AllLines[K], OneLines[K]);
+      for (const char* Outcome : {",ok,", ",Date on row 2 should be bigger", "Error: The yield is negative", ",Cannot be read: The file does"})
+        QVERIFY2(One.Output.contains(QLatin1String(Outcome)), Outcome);
+    }
+  }
+
+  // The tasks on all cores hand their results on in order; those not yet
+  // handed on stay within a bounded number however many there are; a task
+  // that throws stops the rest, after every result before it.
+  void resultsAreHandedOnInOrderAndFewAreKept() {
+    static std::atomic<int> Live = 0;
+    struct TCounted {
+      std::size_t Index = 0;
+      explicit TCounted(std::size_t I) : Index(I) { ++Live; }
+      TCounted(TCounted&& Other) noexcept : Index(Other.Index) { ++Live; }
+      TCounted& operator=(TCounted&&) = default;
+      ~TCounted() { --Live; }
+    };
+    QThreadPool Pool;
+    Pool.setMaxThreadCount(4);
+    constexpr std::size_t Count = 20000;
+    std::size_t Next = 0;
+    int MostLive = 0;
+    quillet::ui::ComputeInOrder<TCounted>(
+        Count, [](std::size_t I) { return TCounted(I); },
+        [&](std::size_t I, TCounted&& Result) {
+          QCOMPARE(I, Next);
+          QCOMPARE(Result.Index, Next);
+          ++Next;
+          MostLive = std::max(MostLive, Live.load());
+        },
+        &Pool);
+    QCOMPARE(Next, Count);
+    QCOMPARE(Live.load(), 0);
+    QVERIFY2(MostLive <= 2 * (64 + 16 * 4) + 8, qPrintable(QString::number(MostLive)));
+
+    Next = 0;
+    bool Thrown = false;
+    try {
+      quillet::ui::ComputeInOrder<TCounted>(
+          Count,
+          [](std::size_t I) {
+            if (I == 3000) throw std::bad_alloc();
+            return TCounted(I);
+          },
+          [&](std::size_t I, TCounted&&) { QCOMPARE(I, Next++); }, &Pool);
+    } catch (const std::bad_alloc&) {
+      Thrown = true;
+    }
+    QVERIFY(Thrown);
+    QCOMPARE(Next, std::size_t{3000});
+    QCOMPARE(Live.load(), 0);
   }
 };
 

@@ -145,6 +145,15 @@ TCandidateFigures ComputeFile(const TCandidateSource& Source, const TBatchOption
   return ComputeCandidate(Read.Candidates.front());
 }
 
+// The figures of a file that a cancelled computation left out.
+TCandidateFigures NotComputed(const QString& Path) {
+  TCandidateFigures Out;
+  Out.Name = QFile::encodeName(Path).toStdString();
+  Out.Outcome = TCandidateOutcome::Refused;
+  Out.Reason = "Not computed: the computation was cancelled.";
+  return Out;
+}
+
 QString OutcomeText(const TCandidateFigures& Figures) {
   switch (Figures.Outcome) {
     case TCandidateOutcome::Ok:
@@ -269,7 +278,7 @@ void TImmunisationWindow::CreateControls() {
   FLiabilityReason->setTextFormat(Qt::PlainText);
   FLiabilityReason->setAccessibleDescription(QStringLiteral("Liability message"));
   FLiabilityReason->hide();
-  connect(FLiability, &QLineEdit::textChanged, this, &TImmunisationWindow::ShowAll);
+  connect(FLiability, &QLineEdit::textChanged, this, [this] { ShowHolding(); });
 
   FValuation = new QLabel(this);
   FValuation->setObjectName(QStringLiteral("ValuationLabel"));
@@ -281,7 +290,19 @@ void TImmunisationWindow::CreateControls() {
   FProgress->setObjectName(QStringLiteral("ComputingProgress"));
   FProgress->setAccessibleName(QStringLiteral("Computing the candidates"));
   FProgress->setFormat(QStringLiteral("%v of %m files"));
-  FProgress->hide();
+  FCancel = Button(QStringLiteral("Cancel"), "CancelComputingButton", &TImmunisationWindow::CancelComputing);
+  // Escape at once, not after the button's animated click.
+  auto* CancelKey = new QAction(QStringLiteral("Cancel"), this);
+  CancelKey->setShortcut(QKeySequence(Qt::Key_Escape));
+  addAction(CancelKey);
+  connect(CancelKey, &QAction::triggered, this, &TImmunisationWindow::CancelComputing);
+  FCancel->setToolTip(QStringLiteral("Stop computing the files (Esc); those not yet computed take no part"));
+  FProgressRow = new QWidget(this);
+  auto* ProgressLayout = new QHBoxLayout(FProgressRow);
+  ProgressLayout->setContentsMargins(0, 0, 0, 0);
+  ProgressLayout->addWidget(FProgress, 1);
+  ProgressLayout->addWidget(FCancel);
+  FProgressRow->hide();
 
   FTable = new QTableWidget(0, ColumnCount, this);
   FTable->setObjectName(QStringLiteral("CandidateTable"));
@@ -367,7 +388,7 @@ void TImmunisationWindow::CreateControls() {
 
   auto* Layout = new QVBoxLayout(this);
   Layout->addLayout(Buttons);
-  Layout->addWidget(FProgress);
+  Layout->addWidget(FProgressRow);
   Layout->addWidget(Parts, 1);
 
   auto* Close = new QAction(QStringLiteral("Close"), this);
@@ -438,30 +459,55 @@ void TImmunisationWindow::Refresh() {
     ShowAll();
 }
 
-void TImmunisationWindow::ComputeFiles() {
-  if (QFutureWatcher<TCandidateFigures>* Old = std::exchange(FWatcher, nullptr)) {
-    // The run under way counts no more: its results go unread, and its
-    // watcher goes once its threads are done.
-    Old->disconnect();
-    Old->cancel();
-    if (Old->isFinished())
-      Old->deleteLater();
-    else
-      connect(Old, &QFutureWatcherBase::finished, Old, &QObject::deleteLater);
-  }
+void TImmunisationWindow::EndRun(bool Keep, bool Cancelled) {
+  QFutureWatcher<TCandidateFigures>* Old = std::exchange(FWatcher, nullptr);
+  if (!Old) return;
+  // The run under way counts no more: with Keep, what it finished in order
+  // is kept (and with Cancelled the rest is listed as not computed), else
+  // it goes unread; its watcher goes once its threads are done.
+  Old->disconnect();
+  Old->cancel();
+  const QFuture<TCandidateFigures> Future = Old->future();
+  FFileFigures.resize(static_cast<std::size_t>(FComputingFrom));
+  if (Keep)
+    for (int K = 0; FComputingFrom + K < FFiles.size(); ++K) {
+      if (Future.isResultReadyAt(K))
+        FFileFigures.push_back(Future.resultAt(K));
+      else if (Cancelled)
+        FFileFigures.push_back(NotComputed(FFiles[FComputingFrom + K]));
+      else
+        break;
+    }
+  if (Old->isFinished())
+    Old->deleteLater();
+  else
+    connect(Old, &QFutureWatcherBase::finished, Old, &QObject::deleteLater);
+  FProgressRow->hide();
+}
+
+void TImmunisationWindow::ComputeFiles(bool Anew) {
   const TValuation Valuation = MainValuation();
+  const bool Same = FComputedFor && FComputedFor->StandDate == Valuation.StandDate &&
+                    FComputedFor->HorizonDate == Valuation.HorizonDate &&
+                    FComputedFor->Convention == Valuation.Convention;
+  EndRun(!Anew && Same, false);
+  if (Anew || !Same) FFileFigures.clear();
   FComputedFor = Valuation;
+  if (FFileFigures.size() > static_cast<std::size_t>(FFiles.size()))
+    FFileFigures.resize(static_cast<std::size_t>(FFiles.size()));
+  FComputingFrom = static_cast<int>(FFileFigures.size());
   TBatchOptions Options;
   Options.StandDate = Valuation.StandDate;
   Options.HorizonDate = Valuation.HorizonDate;
   Options.Convention = Valuation.Convention;
   Options.Today = Today();
   Options.Calendars = MarketCalendar;
-  // Each table read once, here, for all its bonds.
+  // The files not yet computed; each table read once, here, for all its
+  // bonds.
   std::vector<TCandidateSource> Paths;
-  Paths.reserve(static_cast<std::size_t>(FFiles.size()));
+  Paths.reserve(static_cast<std::size_t>(FFiles.size() - FComputingFrom));
   std::map<std::string, std::shared_ptr<const TReadTable>> Tables;
-  for (qsizetype K = 0; K < FFiles.size(); ++K) {
+  for (qsizetype K = FComputingFrom; K < FFiles.size(); ++K) {
     TCandidateSource Source{QFile::encodeName(FFiles[K]).toStdString(), FLines[K], nullptr};
     if (Source.Line > 0) {
       std::shared_ptr<const TReadTable>& Table = Tables[Source.Path];
@@ -470,14 +516,18 @@ void TImmunisationWindow::ComputeFiles() {
     }
     Paths.push_back(std::move(Source));
   }
-  FFileFigures.clear();
+  if (Paths.empty()) {
+    ShowAll();
+    return;
+  }
   FWatcher = new QFutureWatcher<TCandidateFigures>(this);
   connect(FWatcher, &QFutureWatcherBase::finished, this, &TImmunisationWindow::FilesComputed);
   connect(FWatcher, &QFutureWatcherBase::progressRangeChanged, FProgress, &QProgressBar::setRange);
   connect(FWatcher, &QFutureWatcherBase::progressValueChanged, FProgress, &QProgressBar::setValue);
   FProgress->setRange(0, static_cast<int>(Paths.size()));
   FProgress->setValue(0);
-  FProgress->setVisible(Paths.size() >= LongList);
+  FProgressRow->setVisible(Paths.size() >= LongList);
+  // Reading, parsing and computing a file are one task on the pool.
   FWatcher->setFuture(QtConcurrent::mapped(
       std::move(Paths),
       [Options](const TCandidateSource& Source) { return ComputeFile(Source, Options); }));
@@ -488,12 +538,21 @@ void TImmunisationWindow::FilesComputed() {
   QFuture<TCandidateFigures> Future = FWatcher->future();
   FWatcher->deleteLater();
   FWatcher = nullptr;
-  FProgress->hide();
-  FFileFigures.clear();
-  FFileFigures.reserve(static_cast<std::size_t>(Future.resultCount()));
-  for (int K = 0; K < Future.resultCount(); ++K) FFileFigures.push_back(Future.resultAt(K));
+  FProgressRow->hide();
+  FFileFigures.resize(static_cast<std::size_t>(FComputingFrom));
+  FFileFigures.reserve(static_cast<std::size_t>(FFiles.size()));
+  for (int K = 0; FComputingFrom + K < FFiles.size(); ++K)
+    FFileFigures.push_back(Future.isResultReadyAt(K) ? Future.resultAt(K) : NotComputed(FFiles[FComputingFrom + K]));
   FSizedRows = -1;  // the columns sized anew for the figures
   ShowAll();
+}
+
+void TImmunisationWindow::CancelComputing() {
+  if (!FWatcher) return;
+  EndRun(true, true);
+  FSizedRows = -1;
+  ShowAll();
+  FAdd->setFocus();
 }
 
 bool TImmunisationWindow::Computing() const { return FWatcher != nullptr; }
@@ -511,19 +570,10 @@ void TImmunisationWindow::ShowAll() {
   const bool FilesReady = !Computing() && FFileFigures.size() == static_cast<std::size_t>(FFiles.size());
   if (FilesReady) FShown.insert(FShown.end(), FFileFigures.begin(), FFileFigures.end());
 
-  // The liability; beside its field where it is no positive number.
-  QString Reason;
-  const double Liability = ReadLiability(FLiability->text(), Reason);
-  const bool LiabilityOk = Reason.isEmpty();
-  FLiabilityReason->setText(Reason);
-  FLiabilityReason->setVisible(!Reason.isEmpty());
-  FLiability->setAccessibleDescription(Reason);
-
   const TValuation Valuation = MainValuation();
   const double H = HorizonYears(Valuation);
-  FHolding.reset();
-  if (LiabilityOk && (FilesReady || FFiles.isEmpty()) && !FShown.empty())
-    FHolding = Immunise(FShown, H, Liability);
+  FChoice.reset();
+  if ((FilesReady || FFiles.isEmpty()) && !FShown.empty()) FChoice = Immunise(FShown, H, 1.0);
 
   // The table: the shown figures, then the files still computing.
   const int Rows = static_cast<int>(FShown.size()) + (FilesReady ? 0 : static_cast<int>(FFiles.size()));
@@ -543,13 +593,6 @@ void TImmunisationWindow::ShowAll() {
         Texts[ColDuration] = FigureText(F.Duration);
         if (F.SquareMWanted) Texts[ColSquareM] = FigureText(F.SquareM);
       }
-      if (FHolding && FHolding->Kind == THoldingKind::Exact)
-        for (const THoldingBond& Bond : FHolding->Bonds)
-          if (Bond.Candidate == static_cast<std::size_t>(Row)) {
-            Texts[ColWeight] = FigureText(Bond.Weight);
-            Texts[ColValue] = FigureText(Bond.Value);
-            Texts[ColUnits] = FigureText(Bond.Units);
-          }
     } else {
       FullName = FFiles[Row - FirstFile];
       Texts[ColOutcome] = QStringLiteral("Computing\u2026");
@@ -570,10 +613,45 @@ void TImmunisationWindow::ShowAll() {
       FTable->setItem(Row, Col, Item);
     }
   }
+  FHeldRows.clear();
+  ShowHolding(false);
   if (Rows != FSizedRows) {
     FTable->resizeColumnsToContents();
     FSizedRows = Rows;
   }
+  if (FilesReady) emit Shown();
+}
+
+void TImmunisationWindow::ShowHolding(bool Announce) {
+  const bool FilesReady = !Computing() && FFileFigures.size() == static_cast<std::size_t>(FFiles.size());
+  // The liability; beside its field where it is no positive number.
+  QString Reason;
+  const double Liability = ReadLiability(FLiability->text(), Reason);
+  const bool LiabilityOk = Reason.isEmpty();
+  FLiabilityReason->setText(Reason);
+  FLiabilityReason->setVisible(!Reason.isEmpty());
+  FLiability->setAccessibleDescription(Reason);
+  const double H = HorizonYears(MainValuation());
+  FHolding.reset();
+  if (LiabilityOk && FChoice) {
+    // A choice that the liability of 1 left unsolved (units beyond range)
+    // is made again for the liability typed.
+    FHolding = FChoice->Kind == THoldingKind::Unsolved ? Immunise(FShown, H, Liability) : *FChoice;
+    ScaleHolding(*FHolding, FShown, H, Liability);
+  }
+
+  // The held rows' sums; the rows held before are cleared.
+  for (const int Row : std::exchange(FHeldRows, {}))
+    for (const int Col : {ColWeight, ColValue, ColUnits})
+      if (QTableWidgetItem* Item = FTable->item(Row, Col)) Item->setText(QString());
+  if (FHolding && FHolding->Kind == THoldingKind::Exact)
+    for (const THoldingBond& Bond : FHolding->Bonds) {
+      const int Row = static_cast<int>(Bond.Candidate);
+      if (Row >= FTable->rowCount()) continue;
+      for (const auto& [Col, Value] : {std::pair{ColWeight, Bond.Weight}, {ColValue, Bond.Value}, {ColUnits, Bond.Units}})
+        if (QTableWidgetItem* Item = FTable->item(Row, Col)) Item->setText(FigureText(Value));
+      FHeldRows.push_back(Row);
+    }
 
   // The portfolio.
   const bool Exact = FHolding && FHolding->Kind == THoldingKind::Exact;
@@ -611,7 +689,7 @@ void TImmunisationWindow::ShowAll() {
   else
     FChart->SetPicture(std::move(Picture));
   ShowScenarios(Exact, Liability, H, Note);
-  if (FilesReady) emit Shown();
+  if (FilesReady && Announce) emit Shown();
 }
 
 void TImmunisationWindow::AppendFiles(const QStringList& Paths) {
@@ -638,7 +716,7 @@ void TImmunisationWindow::ShowScenarios(bool Exact, double Liability, double H, 
 void TImmunisationWindow::AddFiles(const QStringList& Paths) {
   if (Paths.isEmpty()) return;
   AppendFiles(Paths);
-  ComputeFiles();
+  ComputeFiles(/*Anew=*/false);
 }
 
 void TImmunisationWindow::Remove() {
@@ -648,17 +726,19 @@ void TImmunisationWindow::Remove() {
     if (Index.row() >= FirstFile && Index.row() - FirstFile < FFiles.size()) Rows << Index.row() - FirstFile;
   if (Rows.isEmpty()) return;
   std::sort(Rows.begin(), Rows.end(), std::greater<>());
+  // What the run under way finished stays; it goes on from there.
   const bool Ready = !Computing() && FFileFigures.size() == static_cast<std::size_t>(FFiles.size());
+  EndRun(true, false);
   for (const int Row : Rows) {
     FFiles.removeAt(Row);
     FLines.removeAt(Row);
-    if (Ready) FFileFigures.erase(FFileFigures.begin() + Row);
+    if (static_cast<std::size_t>(Row) < FFileFigures.size()) FFileFigures.erase(FFileFigures.begin() + Row);
   }
   const int Current = Rows.back() + FirstFile;
   if (Ready)
     ShowAll();
   else
-    ComputeFiles();
+    ComputeFiles(/*Anew=*/false);
   FTable->clearSelection();
   if (FTable->rowCount() > 0) FTable->setCurrentCell(std::min(Current, FTable->rowCount() - 1), ColFile,
                                                      QItemSelectionModel::NoUpdate);

@@ -58,7 +58,8 @@ class TImmunisationWindow : public QWidget {
   // the clipboard.
   QString TableText() const;
 
-  // True while the files' figures are being computed.
+  // True while the files' figures are being computed; Cancel (or Escape)
+  // stops it.
   bool Computing() const;
   // The figures shown, the main window's bond first where it calculates.
   const std::vector<TCandidateFigures>& Figures() const { return FShown; }
@@ -83,13 +84,26 @@ class TImmunisationWindow : public QWidget {
   // Recomputes what the main window's inputs changed: its own bond always,
   // the files' figures where the valuation changed.
   void Refresh();
-  void ComputeFiles();
+  // Computes the files that have no figures for the main window's
+  // valuation: all of them where it changed (Anew), else those after the
+  // last one computed.
+  void ComputeFiles(bool Anew = true);
+  // Stops the computation under way: the files not yet computed are listed
+  // as not computed.
+  void CancelComputing();
+  // Ends the run under way (see the .cpp).
+  void EndRun(bool Keep, bool Cancelled);
   // Whether the main window's bond is one of the files: the file that it
   // opened or saved, unchanged. It is then listed once, as that file.
   bool OwnIsAFile() const;
   void FilesComputed();
-  // The holding for the figures and the liability, and everything shown.
+  // The table for the figures and the holding's choice, then ShowHolding.
   void ShowAll();
+  // The holding for the liability typed: its sums, the held rows' cells,
+  // the portfolio's fields, the picture and the scenarios; the rest of the
+  // table stays. Shown is emitted where Announce is set and the files are
+  // computed.
+  void ShowHolding(bool Announce = true);
   // The holding's scenarios, or Note (why there is none) in their place.
   void ShowScenarios(bool Exact, double Liability, double H, const QString& Note);
   void Remove();
@@ -114,7 +128,10 @@ class TImmunisationWindow : public QWidget {
   std::optional<TCandidateFigures> FOwn;         // the main window's bond, when it calculates
   bool FOwnListed = false;                       // FOwn heads the table: it is none of the files
   std::vector<TCandidateFigures> FShown;         // FOwn where listed, then the files'
-  std::optional<THolding> FHolding;
+  std::optional<THolding> FChoice;                // chosen for FShown, its sums for a liability of 1
+  std::optional<THolding> FHolding;               // FChoice for the liability typed, where it is one
+  std::vector<int> FHeldRows;                     // the rows whose Weight, Value and Units are filled
+  int FComputingFrom = 0;                         // the first file that the run under way computes
   QFutureWatcher<TCandidateFigures>* FWatcher = nullptr;
   QTimer* FRefresh = nullptr;
   int FSizedRows = -1;  // the rows that the columns were last sized for
@@ -127,7 +144,9 @@ class TImmunisationWindow : public QWidget {
   QPushButton* FOpenList = nullptr;
   QPushButton* FSaveList = nullptr;
   QPushButton* FCopy = nullptr;
+  QWidget* FProgressRow = nullptr;
   QProgressBar* FProgress = nullptr;
+  QPushButton* FCancel = nullptr;
   QTableWidget* FTable = nullptr;
   QLabel* FPortfolioNote = nullptr;
   QLineEdit* FYield = nullptr;

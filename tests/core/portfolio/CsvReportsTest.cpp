@@ -1,8 +1,17 @@
 // The candidates that the command line's tables make of schedule files:
 // which inputs are in force, which files take no part and why, and a cell
-// that needs quotes.
+// that needs quotes; a file's rows as numbers, and the memory that many
+// small files take.
 
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <set>
 
 #include "core/measures/Measures.h"
 #include "core/portfolio/CsvReports.h"
@@ -162,6 +171,79 @@ TEST(CsvReports, TextCellsAreNeverFormulasAndFiguresStayNumbers) {
   EXPECT_NE(Holding.find("\n'=1+2.csv,\"For M2 "), std::string::npos) << Holding;
   EXPECT_NE(Holding.find("\nlat\\xE9.csv,"), std::string::npos) << Holding;
   EXPECT_NE(Holding.find("\nStand date,2020-01-01\n"), std::string::npos) << Holding;
+}
+
+// A file's rows go to the calculation as the numbers read from it: every
+// outcome, warning and figure is the one that its rows' texts give, to the
+// last bit (a warning for dates out of order, a payment of zero, flows all
+// in the past, a price beyond the payments, a horizon before the stand
+// date, plain and general forms of rows).
+TEST(CsvReports, AFilesRowsAsNumbersGiveWhatTheirTextsGive) {
+  const TDateTime Today = Day(2019, 6, 1);
+  const std::string Head = "Stand date,2020-01-01\nYear,365 days\n";
+  const std::string Cases[] = {
+      "Price,90\nDate,Payment\n2021-01-01,6\n2022-01-01,6\n2023-01-01,106\n",
+      "Price,90\nDate,Payment\n2021-01-01,6\n2020-06-01,6\n2023-01-01,106\n",
+      "Price,90\nDate,Payment\n2021-01-01,0\n2023-01-01,106\n",
+      "Price,90\nDate,Payment\n2019-01-01,6\n2019-06-01,106\n",
+      "Price,200\nDate,Payment\n2021-01-01,6\n2023-01-01,106\n",
+      "Price,\nDate,Payment\n2021-01-01,6\n",
+      "Price,99.5\nDate,Payment\n2019-01-01,3\n\"2021-01-01\", 1.0e1 \n2021-07-01;7.25\n2033-03-15,100.000000000000001\n",
+  };
+  std::set<TCandidateOutcome> Seen;
+  for (const std::string& Case : Cases) {
+    for (const char* Horizon : {"Horizon,2023-01-01\n", "Horizon,2019-01-01\n"}) {
+      const std::string Bytes = Head + Horizon + Case;
+      const TScheduleFile File = ReadScheduleFile(Bytes, FileFormatSettings, Today);
+      TScheduleValues Values;
+      const TScheduleFile Numbers = ReadScheduleFile(Bytes, FileFormatSettings, Today, nullptr, &Values);
+      ASSERT_EQ(Values.Dates.size(), File.Rows.size());
+      const TValuation Valuation{*File.StandDate, *File.HorizonDate, 1};
+      const TCandidateFigures ByTexts =
+          ComputeCandidate(CandidateFromFile("a.csv", File, FileFormatSettings, Today, Valuation));
+      const TCandidateFigures ByNumbers =
+          ComputeCandidate(CandidateFromFile("a.csv", Numbers, FileFormatSettings, Today, Valuation, &Values));
+      const std::string Which = Bytes + " -> " + ByTexts.Reason;
+      EXPECT_EQ(ByNumbers.Outcome, ByTexts.Outcome) << Which;
+      EXPECT_EQ(ByNumbers.Reason, ByTexts.Reason) << Which;
+      for (const auto& [A, B] : {std::pair{ByNumbers.Yield, ByTexts.Yield}, {ByNumbers.Duration, ByTexts.Duration},
+                                 {ByNumbers.SquareM, ByTexts.SquareM}, {ByNumbers.Convexity, ByTexts.Convexity},
+                                 {ByNumbers.DV01, ByTexts.DV01}, {ByNumbers.Price, ByTexts.Price}})
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(A), std::bit_cast<std::uint64_t>(B)) << Which;
+      EXPECT_EQ(ByNumbers.Times, ByTexts.Times) << Which;
+      Seen.insert(ByTexts.Outcome);
+    }
+  }
+  EXPECT_EQ(Seen, (std::set{TCandidateOutcome::Ok, TCandidateOutcome::Warning, TCandidateOutcome::Error}));
+}
+
+// The bytes in use by the allocator, large blocks included.
+std::size_t BytesInUse() {
+  const struct mallinfo2 Info = mallinfo2();
+  return Info.uordblks + Info.hblkhd;
+}
+
+// Each file is read into a buffer of its own size: many small files kept
+// at once hold little more than their bytes, not the largest file's size
+// each.
+TEST(CsvReports, ManySmallFilesTakeTheMemoryOfTheirBytes) {
+  const std::filesystem::path Folder = std::filesystem::temp_directory_path() /
+                                       ("quillet-small-files-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(Folder);
+  const std::string Text = "Price,90\nDate,Payment\n2022-01-01,100\n";
+  constexpr int Count = 300;
+  for (int I = 0; I < Count; ++I) std::ofstream(Folder / std::to_string(I), std::ios::binary) << Text;
+  std::vector<TNamedFile> Files;
+  Files.reserve(Count);
+  const std::size_t Before = BytesInUse();
+  for (int I = 0; I < Count; ++I) {
+    Files.push_back(ReadNamedFile((Folder / std::to_string(I)).string()));
+    ASSERT_EQ(Files.back().Bytes, Text);
+    EXPECT_LE(Files.back().Bytes->capacity(), 2 * Text.size() + 32);
+  }
+  const std::size_t Grown = BytesInUse() - Before;
+  std::filesystem::remove_all(Folder);
+  EXPECT_LT(Grown, Count * std::size_t{4096}) << Grown / Count << " bytes a file";
 }
 
 // Figures that the yield search's absolute tolerance leaves open at a tiny

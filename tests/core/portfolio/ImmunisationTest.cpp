@@ -403,5 +403,37 @@ TEST(Immunisation, CandidatesComputedOnManyThreadsHaveTheFiguresOfOneThread) {
     }
 }
 
+// The holding's choice reads the cash flows of the candidates that
+// CandidatesWhoseFlowsCount names only: with every other candidate's cash
+// flows dropped it is the same to the last bit, every pair made exact (a
+// dozen candidates) or a shortlist (a few hundred).
+TEST(Immunisation, OnlyTheNamedCandidatesCashFlowsCount) {
+  for (const int Count : {12, 300}) {
+    SCOPED_TRACE(Count);
+    const int H = 5 * 365;
+    const std::vector<TCandidateFigures> Figures = ComputeCandidates(VariedYieldBonds(7, Count, H).Candidates);
+    const THolding Whole = Immunise(Figures, H / 365.0, 1e6);
+    ASSERT_EQ(Whole.Kind, THoldingKind::Exact) << Whole.Reason;
+    const std::vector<std::size_t> Needed = CandidatesWhoseFlowsCount(Figures, H / 365.0);
+    EXPECT_LT(Needed.size(), Count == 12 ? 13u : 60u);
+    std::vector<TCandidateFigures> Lean = Figures;
+    for (std::size_t I = 0; I < Lean.size(); ++I)
+      if (!std::binary_search(Needed.begin(), Needed.end(), I)) {
+        Lean[I].Payments.clear();
+        Lean[I].Dates.clear();
+        Lean[I].Times.clear();
+      }
+    const THolding Holding = Immunise(Lean, H / 365.0, 1e6);
+    ASSERT_EQ(Holding.Bonds.size(), Whole.Bonds.size());
+    for (std::size_t K = 0; K < Whole.Bonds.size(); ++K) {
+      EXPECT_EQ(Holding.Bonds[K].Candidate, Whole.Bonds[K].Candidate);
+      EXPECT_EQ(Holding.Bonds[K].Weight, Whole.Bonds[K].Weight);
+    }
+    EXPECT_EQ(Holding.Yield, Whole.Yield);
+    EXPECT_EQ(Holding.SquareM, Whole.SquareM);
+    EXPECT_EQ(Holding.SumToInvest, Whole.SumToInvest);
+  }
+}
+
 }  // namespace
 }  // namespace quillet

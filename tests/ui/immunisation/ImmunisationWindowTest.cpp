@@ -2,7 +2,8 @@
 // dialog, drops and keys: two zero-coupon bonds around the horizon, whose
 // exact mix is known in closed form; the main window's bond as the first
 // candidate; files that cannot take part, each with its reason; the list
-// file; a thousand files of 200 rows.
+// file; a thousand files of 200 rows; ten thousand candidates cancelled,
+// added to and given a liability.
 
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -13,6 +14,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 
 #include "core/measures/Measures.h"
@@ -632,6 +634,79 @@ class ImmunisationWindowTest : public QObject {
     QCOMPARE(Table()->rowCount(), 1000);
     QCOMPARE(int(Window()->Figures().size()), 1000);
     for (const auto& Figures : Window()->Figures()) QVERIFY(Figures.Outcome == quillet::TCandidateOutcome::Ok);
+  }
+
+  // Ten thousand candidates from a dropped list: Escape cancels their
+  // computation, the files left out say so and take no part; files added
+  // later are the only ones computed (a file changed on disk meanwhile
+  // keeps its figures); a liability typed gives the holding's sums without
+  // making the table anew.
+  void tenThousandCandidates() {
+    QTemporaryDir Many;
+    QVERIFY(Many.isValid());
+    QByteArray List = "Liability,1000\n";
+    constexpr int Count = 10000;
+    for (int K = 0; K < Count; ++K) {
+      std::vector<std::pair<int, double>> Payments;
+      const int Years = 1 + K % 15;
+      for (int Year = 1; Year <= Years; ++Year) Payments.push_back({Year, 2.0 + K % 5 + (Year == Years ? 100 : 0)});
+      const QString Name = QStringLiteral("bond-%1.csv").arg(K, 5, 10, QLatin1Char('0'));
+      WriteFile(Many.filePath(Name), ScheduleFile(Payments, 0.03 + 0.005 * (K % 7)));
+      List += Name.toUtf8() + "\n";
+    }
+    WriteFile(Many.filePath(QStringLiteral("many.csv")), List);
+    OpenWindow();
+    Drop({Many.filePath(QStringLiteral("many.csv"))});
+    QVERIFY(Window()->Computing());
+    QVERIFY(Child<QPushButton>("CancelComputingButton")->isVisible());
+    Key(Qt::Key_Escape);
+    QVERIFY(!Window()->Computing());
+    QVERIFY(!Child<QPushButton>("CancelComputingButton")->isVisible());
+    QCOMPARE(Table()->rowCount(), Count);
+    int Left = 0;
+    for (const auto& Figures : Window()->Figures()) {
+      const bool Out = Figures.Reason == "Not computed: the computation was cancelled.";
+      Left += Out;
+      QVERIFY(Out || Figures.Outcome == quillet::TCandidateOutcome::Ok);
+    }
+    QVERIFY(Left == 0 || !Window()->Holding() || Window()->Holding()->Kind != quillet::THoldingKind::NoCandidate);
+
+    // A change of the valuation computes every file again.
+    Form->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form.data()));
+    const auto AllOk = [this] {
+      const auto& Shown = Window()->Figures();
+      return !Window()->Computing() && Shown.size() == std::size_t{Count} &&
+             std::all_of(Shown.begin(), Shown.end(),
+                         [](const auto& F) { return F.Outcome == quillet::TCandidateOutcome::Ok; });
+    };
+    for (const QDate& Date : {Horizon.addDays(1), Horizon}) {
+      SetPicker(Form, 'h', Date);
+      QCoreApplication::processEvents();  // the window's refresh, due at once
+      QTRY_VERIFY_WITH_TIMEOUT(AllOk(), 120000);
+    }
+    WaitUntilShown();
+    Window()->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Window()));
+    const QString FirstPrice = Cell(0, 2);
+    WriteFile(Many.filePath(QStringLiteral("bond-00000.csv")), ScheduleFile({{1, 102}}, 0.2));
+    AddThroughDialog({QStringLiteral("zero-2028.csv"), QStringLiteral("zero-2033.csv")});
+    WaitUntilShown();
+    QCOMPARE(Table()->rowCount(), Count + 2);
+    QCOMPARE(Cell(0, 2), FirstPrice);
+    QCOMPARE(Cell(Count, 0), QStringLiteral("zero-2028.csv"));
+    QCOMPARE(Cell(Count + 1, 1), QStringLiteral("ok"));
+
+    QVERIFY(Window()->Holding() && Window()->Holding()->Kind == quillet::THoldingKind::Exact);
+    const QTableWidgetItem* Unheld = Table()->item(Count / 2, 0);
+    TypeLiability(QStringLiteral("2000000"));
+    QCOMPARE(Table()->item(Count / 2, 0), Unheld);
+    const double Yield = Number(Child("PortfolioYieldField")->text());
+    const double Sum = Number(Child("SumToInvestField")->text());
+    QVERIFY(std::abs(Sum / (2e6 * std::pow(1 + Yield, -5)) - 1) < 1e-12);
+    double Values = 0;
+    for (const auto& Bond : Window()->Holding()->Bonds) Values += Number(Cell(static_cast<int>(Bond.Candidate), 7));
+    QVERIFY(std::abs(Values / Sum - 1) < 1e-12);
   }
 };
 

@@ -177,8 +177,8 @@ TCallFigures ComputeCallFigures(const TCalcInput& Input, const TBondTerms& Terms
   TRedemptionFigures Maturity;
   Maturity.Date = DayOf(Terms.Maturity);
   Maturity.Future = Maturity.Date > Stand;
-  Maturity.Street =
-      SolveStreetYield(MakeStreetSchedule(Terms, Input.StandDate, Trace.Payments, Trace.Dates, IsBusinessDay), Trace.Price);
+  Maturity.Street = SolveStreetYield(
+      MakeStreetSchedule(Terms, Input.StandDate, Trace.Payments, Trace.Dates, IsBusinessDay), Trace.Price);
   Maturity.Annual = MeasuresOf(Input, Settings, Today);
   Rows.push_back(std::move(Maturity));
 

@@ -587,13 +587,15 @@ std::vector<TRedemption> ReadRedemptionCell(std::string_view Text, const TFormat
     const std::string_view Part = Trimmed(Text.substr(Start, End - Start));
     const std::size_t Blank = Part.find_first_of(" \t");
     const std::string_view DateText = Part.substr(0, Blank);
-    const std::string_view PriceText = Blank == std::string_view::npos ? std::string_view() : Trimmed(Part.substr(Blank));
+    const std::string_view PriceText =
+        Blank == std::string_view::npos ? std::string_view() : Trimmed(Part.substr(Blank));
     if (Part.empty() && End == Text.size()) break;  // a last semicolon
     if (Part.empty()) throw EConvertError("A date and a price are missing between two semicolons.");
     const std::optional<TDateTime> Date = ReadScheduleDate(DateText, Settings, Today, /*IsoFirst=*/true);
     if (!Date) throw EConvertError(QuotedForMessage(DateText) + " is not a date.");
     if (PriceText.empty())
-      throw EConvertError(QuotedForMessage(Part) + " has no price: write the date and the price, as \"2028-03-01 102\".");
+      throw EConvertError(QuotedForMessage(Part) +
+                          " has no price: write the date and the price, as \"2028-03-01 102\".");
     const std::optional<double> Price = TermNumber(std::string(PriceText), DecimalMark);
     if (!Price) throw EConvertError("The price " + QuotedForMessage(PriceText) + " is not a number.");
     Out.push_back({*Date, *Price});

@@ -543,7 +543,8 @@ TEST(ScheduleFile, WritesBackTitlesAndFurtherColumns) {
        "Call,2003-03-15,102,first\nCallable from,2004-09-15,100,\"every coupon, then\"\nDate,Payment\n2005-03-15,106\n",
        "Maturity,2005-03-15\nCoupon rate,6\nCoupons a year,1\nFace,100\nEnd of month,no\n"
        "Accrual,Actual/Actual (ICMA)\nCall,2004-03-15,100.5,second,x\nCall,2003-03-15,102,first\n"
-       "Put,2003-09-15,99,holder's\nCallable from,2004-09-15,100,\"every coupon, then\"\nDate,Payment\n2005-03-15,106\n"},
+       "Put,2003-09-15,99,holder's\nCallable from,2004-09-15,100,\"every coupon, then\"\nDate,Payment\n"
+       "2005-03-15,106\n"},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);

@@ -166,32 +166,42 @@ int OutOfMemory() {
   return 1;
 }
 
+// A line of a table that standard output did not take: the tasks stop.
+struct TOutputFault {};
+
 // The table of --results: each file read, parsed and computed as one task
-// on all cores, its candidates' figures (a table of bonds has many) kept
-// without their cash flows and in order; the table once all are done, as
-// whether it has the column Name depends on every file.
+// on all cores, and its lines (a table of bonds has many) written as soon
+// as they and every line before them are done; nothing of a file is kept
+// once its lines are written. Whether the table has the column Name is
+// settled first, from the header lines of the files alone.
 int WriteResults(const std::vector<std::string>& Paths, const TBatchOptions& Batch,
                  const TCommandLine::TWrite& Write) {
-  std::vector<TCandidateFigures> Figures;
-  Figures.reserve(Paths.size());
-  ComputeInOrder<std::vector<TCandidateFigures>>(
-      Paths.size(),
-      [&](std::size_t I) {
-        std::vector<TCandidateFigures> Out;
-        for (TCandidate& Candidate : ResultsCandidatesOf(ReadTableFile(ReadNamedFile(Paths[I]), Batch), Batch)) {
-          Candidate.CashFlowsWanted = false;
-          Out.push_back(ComputeCandidate(Candidate));
-        }
-        return Out;
-      },
-      [&](std::size_t, std::vector<TCandidateFigures>&& Each) {
-        for (TCandidateFigures& F : Each) Figures.push_back(std::move(F));
-      });
-  const bool WithName = ResultsNamed(Figures);
+  bool WithName = false;
+  ComputeInOrder<bool>(
+      Paths.size(), [&](std::size_t I) { return FileIsNamedBondTable(Paths[I]); },
+      [&](std::size_t, bool Named) { WithName = WithName || Named; });
   if (!Write(ResultsCsvHeader(WithName))) return OutputFaultExitStatus;
-  for (const TCandidateFigures& F : Figures)
-    if (!Write(ResultsCsvLine(F, WithName))) return OutputFaultExitStatus;
-  return ResultsExitStatus(Figures);
+  int Status = 0;
+  try {
+    ComputeInOrder<std::vector<TCandidateFigures>>(
+        Paths.size(),
+        [&](std::size_t I) {
+          std::vector<TCandidateFigures> Out;
+          for (TCandidate& Candidate : ResultsCandidatesOf(ReadTableFile(ReadNamedFile(Paths[I]), Batch), Batch)) {
+            Candidate.CashFlowsWanted = false;
+            Out.push_back(ComputeCandidate(Candidate));
+          }
+          return Out;
+        },
+        [&](std::size_t, std::vector<TCandidateFigures>&& Each) {
+          Status = std::max(Status, ResultsExitStatus(Each));
+          for (const TCandidateFigures& F : Each)
+            if (!Write(ResultsCsvLine(F, WithName))) throw TOutputFault{};
+        });
+  } catch (const TOutputFault&) {
+    return OutputFaultExitStatus;
+  }
+  return Status;
 }
 
 // The table of --immunise: the valuation in force settled first (from the

@@ -164,6 +164,23 @@ std::optional<TCandidateList> ReadCandidateList(std::string_view Text, std::stri
   return List;
 }
 
+bool FileIsNamedBondTable(const std::string& Path) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> Stream(std::fopen(Path.c_str(), "rb"), std::fclose);
+  if (!Stream) return false;
+  // Blank lines may stand above the header; a header runs to its line break.
+  constexpr std::size_t Most = 64 * 1024, Step = 4096;
+  std::string Head;
+  while (Head.size() < Most) {
+    const std::size_t Had = Head.size();
+    Head.resize(Had + Step);
+    const std::size_t Got = std::fread(Head.data() + Had, 1, Step, Stream.get());
+    Head.resize(Had + Got);
+    const std::size_t Text = Head.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    if (Got < Step || (Text != std::string::npos && Head.find('\n', Text) != std::string::npos)) break;
+  }
+  return IsNamedBondTable(Head);
+}
+
 TNamedFile ReadNamedFile(const std::string& Path) {
   namespace fs = std::filesystem;
   TNamedFile Out;

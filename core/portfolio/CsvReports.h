@@ -42,6 +42,11 @@ struct TNamedFile {
 // get their reason. Writes nothing.
 TNamedFile ReadNamedFile(const std::string& Path);
 
+// Whether the file at Path begins as a table of bonds with a "Name"
+// column; it reads no further than the header's line (at most 64 KiB),
+// and a file that cannot be read is none.
+bool FileIsNamedBondTable(const std::string& Path);
+
 // Whether Text is a list of candidates, as the Immunisation window saves
 // it: its first line that is not blank has "Liability" (in any case) as its
 // first cell. A schedule file never begins so.

@@ -80,6 +80,17 @@ bool IsBondTable(std::string_view Bytes) {
   return false;
 }
 
+bool IsNamedBondTable(std::string_view Bytes) {
+  if (Bytes.starts_with("\xEF\xBB\xBF")) Bytes.remove_prefix(3);
+  for (std::string_view Line : SplitLines(Bytes)) {
+    if (IsBlank(Line)) continue;
+    const std::vector<std::string> Cells = HeaderCells(Line, SeparatorOf(Line));
+    return NamesMaturityAndRate(Cells) &&
+           std::ranges::any_of(Cells, [](const std::string& Cell) { return HeadingOf(Cell).Name; });
+  }
+  return false;
+}
+
 TBondTable ReadBondTable(std::string_view Bytes, const TFormatSettings& Settings, TDateTime Today) {
   const std::string Text = ScheduleFileText(Bytes);
   const std::vector<std::string_view> Lines = SplitLines(Text);

@@ -46,6 +46,12 @@ inline constexpr const char* PaymentDatesColumn = "Payment dates";
 // value).
 bool IsBondTable(std::string_view Bytes);
 
+// Whether Bytes, the start of a file, are a table of bonds whose header has
+// a "Name" column: the question that a table of many files asks of each
+// before it writes its own header. The header is the first line that is
+// not blank, so its first line break is as far as it needs to see.
+bool IsNamedBondTable(std::string_view Bytes);
+
 // One bond of a table: its line and name, and its terms or why they
 // cannot be read.
 struct TTableBond {

@@ -132,6 +132,14 @@ unread-bonds.csv:2,,"Cannot be read: line 2: Settlement days: Settlement days mu
 unread-bonds.csv:3,,Cannot be read: line 3: The coupon terms need a maturity and a coupon rate.,,,,,,,,,,,,,,
 LINES
 
+  # The lines are written as they are done, so the header knows of the
+  # Name column before the first line: a schedule file named before the
+  # table has the column too, empty.
+  run_program "$program" --results without-m2.csv bonds.csv
+  [ "$(head -n 1 <<<"$out")" = "File,Name,Outcome,Yield,D1,Square-M,H,Modified duration,Convexity,DV01,$market_columns,Yield to worst,Worst date" ] ||
+    fail "--results' header with a named table last: $out"
+  [[ "$(sed -n 2p <<<"$out")" == without-m2.csv,,ok,* ]] || fail "the schedule file's line before a named table: $out"
+
   # A callable bond as a table's row (its calls in one cell) and as a
   # schedule file with Call lines: the same yield to worst on the same
   # date, to the last digit, QuantLib's 0.0471066691195 to the first call;

@@ -7,18 +7,13 @@
 #include "core/market/Accrual.h"
 #include "core/market/Redemptions.h"
 #include "core/market/CouponPeriods.h"
+#include "core/schedules/ScheduleFile.h"
 #include "core/schedules/ScheduleText.h"
 #include "core/ShortestText.h"
 
 namespace quillet {
 
 namespace {
-
-std::string_view Trimmed(std::string_view Text) {
-  while (!Text.empty() && (Text.front() == ' ' || Text.front() == '\t')) Text.remove_prefix(1);
-  while (!Text.empty() && (Text.back() == ' ' || Text.back() == '\t')) Text.remove_suffix(1);
-  return Text;
-}
 
 std::string Capitalised(std::string_view Kind) {
   std::string Out(Kind);
@@ -29,9 +24,10 @@ std::string Capitalised(std::string_view Kind) {
 // What the holder receives on Date beside the grid's payments: the face at
 // Price per 100 and the coupon accrued since the last coupon date (none on
 // a coupon date, whose coupon the grid pays), summed as their decimal
-// texts add. Zero where the accrual cannot be counted on Date.
-double RedemptionPayment(const TBondTerms& Terms, TDateTime Date, double Price) {
-  const TAccrual Accrual = ComputeAccrual(Terms, Date);
+// texts add, the coupon periods on the bond's calendar. Zero where the
+// accrual cannot be counted on Date.
+double RedemptionPayment(const TBondTerms& Terms, TDateTime Date, double Price, const TIsBusinessDay& IsBusinessDay) {
+  const TAccrual Accrual = ComputeAccrual(Terms, Date, IsBusinessDay);
   const double Principal = static_cast<double>(static_cast<long double>(Terms.Face) * Price / 100.0L);
   return DirtyPriceOf(Principal, Accrual.Ok() ? Accrual.Accrued : 0.0);
 }
@@ -93,30 +89,7 @@ std::string RedemptionListText(std::span<const TRedemption> List) {
 }
 
 std::vector<TRedemption> ReadRedemptionList(std::string_view Text) {
-  std::vector<TRedemption> Out;
-  if (Trimmed(Text).empty()) return Out;
-  const TFormatSettings Iso{"yyyy-MM-dd", '-', '.'};
-  for (std::size_t Start = 0;;) {
-    const std::size_t End = std::min(Text.find(';', Start), Text.size());
-    const std::string_view Part = Trimmed(Text.substr(Start, End - Start));
-    const std::size_t Blank = Part.find_first_of(" \t");
-    const std::string_view DateText = Part.substr(0, Blank);
-    const std::string_view PriceText = Blank == std::string_view::npos ? std::string_view() : Trimmed(Part.substr(Blank));
-    if (Part.empty() && End == Text.size()) break;  // a last semicolon
-    if (Part.empty())
-      throw EConvertError("A date and a price are missing between two semicolons.");
-    const std::optional<TDateTime> Date = ReadScheduleDate(DateText, Iso, 0.0, /*IsoFirst=*/true);
-    if (!Date) throw EConvertError(QuotedForMessage(DateText) + " is not a date.");
-    if (PriceText.empty())
-      throw EConvertError(QuotedForMessage(Part) + " has no price: write the date and the price, as \"2028-03-01 102\".");
-    const TTypedNumber Price = ReadTypedNumber(PriceText, Iso);
-    if (Price.Fault != TTypedNumberFault::None)
-      throw EConvertError("The price " + QuotedForMessage(PriceText) + " is not a number.");
-    Out.push_back({*Date, Price.Value});
-    if (End == Text.size()) break;
-    Start = End + 1;
-  }
-  return Out;
+  return ReadRedemptionCell(Text, RedemptionInputSettings, '.', 0.0);
 }
 
 std::string RedemptionsProblem(const TBondTerms& Terms) {
@@ -164,7 +137,7 @@ TCalcInput InputToDate(const TCalcInput& Input, const TFormatSettings& Settings,
 }
 
 TCallFigures ComputeCallFigures(const TCalcInput& Input, const TBondTerms& Terms, const TFormatSettings& Settings,
-                                TDateTime Today) {
+                                TDateTime Today, const TIsBusinessDay& IsBusinessDay) {
   TCallFigures Out;
   if (Terms.Calls.empty() && Terms.Puts.empty() && !Terms.CallableFrom) return Out;
   TCalcTrace Trace;
@@ -190,21 +163,22 @@ TCallFigures ComputeCallFigures(const TCalcInput& Input, const TBondTerms& Terms
     if (!(Row.Date > Stand)) continue;
     Row.Future = true;
     try {
-      Row.Payment = RedemptionPayment(Terms, Row.Date, Row.Price);
+      Row.Payment = RedemptionPayment(Terms, Row.Date, Row.Price, IsBusinessDay);
     } catch (const EMathError&) {
       Row.Street.Message = "The sum paid on this date is too large to compute.";
       continue;
     }
     const TCutFlows Flows = CutAt(Trace, Row.Date, Row.Payment);
-    Row.Street = SolveStreetYield(MakeStreetSchedule(Terms, Input.StandDate, Flows.Payments, Flows.Dates), Trace.Price);
+    Row.Street = SolveStreetYield(
+        MakeStreetSchedule(Terms, Input.StandDate, Flows.Payments, Flows.Dates, IsBusinessDay), Trace.Price);
     Row.Annual = MeasuresOf(InputOf(Flows, Input, Trace), RedemptionInputSettings, Today);
   }
 
   TRedemptionFigures Maturity;
   Maturity.Date = DayOf(Terms.Maturity);
   Maturity.Future = Maturity.Date > Stand;
-  Maturity.Street =
-      SolveStreetYield(MakeStreetSchedule(Terms, Input.StandDate, Trace.Payments, Trace.Dates), Trace.Price);
+  Maturity.Street = SolveStreetYield(
+      MakeStreetSchedule(Terms, Input.StandDate, Trace.Payments, Trace.Dates, IsBusinessDay), Trace.Price);
   Maturity.Annual = MeasuresOf(Input, Settings, Today);
   Rows.push_back(std::move(Maturity));
 

@@ -32,6 +32,7 @@
 
 #include "core/Calculate.h"
 #include "core/DateTime.h"
+#include "core/calendars/BusinessDays.h"
 #include "core/market/BondTerms.h"
 #include "core/market/Redemptions.h"
 #include "core/market/StreetYield.h"
@@ -91,10 +92,12 @@ struct TCallFigures {
 
 // The figures of the bond of Input (as Calculate reads it with Settings and
 // Today) and its Terms to each of the terms' calls and puts and to its
-// maturity, from Input's price. Nothing (no rows) where Calculate ends
-// with a warning or the terms have no calls and no puts. Throws nothing.
+// maturity, from Input's price; the street-convention yields count the
+// coupon periods by the bond's calendar (IsBusinessDay, as
+// MakeStreetSchedule). Nothing (no rows) where Calculate ends with a
+// warning or the terms have no calls and no puts. Throws nothing.
 TCallFigures ComputeCallFigures(const TCalcInput& Input, const TBondTerms& Terms, const TFormatSettings& Settings,
-                                TDateTime Today);
+                                TDateTime Today, const TIsBusinessDay& IsBusinessDay = IsWeekday);
 
 // The calculation of Input ended on Date, paying Payment on it beside the
 // grid's payments up to that day: Input's rows, future ones read as

@@ -281,7 +281,8 @@ TCandidateFigures ComputeCandidate(const TCandidate& Candidate) {
   TCalcInput Input = Candidate.Input;
   TFormatSettings Settings = Candidate.Settings;
   if (Candidate.Terms) {
-    const TCallFigures Calls = ComputeCallFigures(Input, *Candidate.Terms, Settings, Candidate.Today);
+    const TCallFigures Calls =
+        ComputeCallFigures(Input, *Candidate.Terms, Settings, Candidate.Today, Candidate.IsBusinessDay);
     if (const TRedemptionFigures* Worst = Calls.WorstRow()) {
       Out.YieldToWorst = Worst->Street.Yield;
       Out.WorstDate = Worst->Date;

@@ -5,7 +5,9 @@
 // "Accrual", "Issue date", "First coupon", "Penultimate coupon", "Face",
 // "End of month", "Quoted price", "Quoted as", "Yield basis", "Ex-coupon
 // days"), by the terms of the trade ("Trade date", "Settlement days",
-// "Calendar", "Payment dates") or "Name", in any order and any case:
+// "Calendar", "Payment dates"), by the calls and puts ("Calls" and "Puts",
+// each a list "2028-03-01 102; 2030-03-01 101", and "Callable from" with
+// one date and price) or "Name", in any order and any case:
 //
 //   Name,Maturity,Coupon rate,Coupons a year,Accrual,Quoted price
 //   Corporate 2031,2031-03-01,5,2,30/360,98.75

@@ -50,6 +50,19 @@ const char* const TermKeys[] = {MaturityKey,    RateKey,        PerYearKey,   Fa
                                 FirstCouponKey, IssueKey,       AccrualKey,   PenultimateKey,    YieldBasisKey,
                                 ExCouponKey,    QuotedPriceKey, QuotedAsKey,  TradeDateKey,      SettlementDaysKey,
                                 CalendarKey,    PaymentDatesKey};
+// A table of bonds holds the calls and the puts each in one cell, as lists
+// (ReadRedemptionCell), and Callable from as one date and price: the
+// columns after the term lines' own, numbered on from them.
+const char* const CallsColumn = "Calls";
+const char* const PutsColumn = "Puts";
+const char* const RedemptionColumns[] = {CallsColumn, PutsColumn, CallableFromKey};
+
+// The name by which a call's or a put's line keeps its further cells among
+// the inputs' ("Call 2028-03-01": a list holds each date once), and
+// Callable from by its own.
+std::string RedemptionLineName(std::string_view Key, TDateTime Date) {
+  return Key == CallableFromKey ? std::string(Key) : std::string(Key) + " " + IsoDateText(Date);
+}
 
 // The line that gives a term of the coupon periods.
 const char* KeyOf(TPeriodTerm Term) {
@@ -197,6 +210,13 @@ bool WritesLine(const TScheduleFile& Inputs, std::string_view Key) {
   // The yield basis, the ex-coupon days, the settlement days, the calendar
   // and the payment dates have a value always, written where it is not the
   // default or where the line keeps further cells (TermLines).
+  if (Key == CallableFromKey) return Inputs.Terms->CallableFrom.has_value();
+  const auto Names = [Key](std::string_view Kind, const std::vector<TRedemption>& List) {
+    return std::any_of(List.begin(), List.end(),
+                       [&](const TRedemption& Each) { return Key == RedemptionLineName(Kind, Each.Date); });
+  };
+  if (Key.starts_with(std::string(CallKey) + " ")) return Names(CallKey, Inputs.Terms->Calls);
+  if (Key.starts_with(std::string(PutKey) + " ")) return Names(PutKey, Inputs.Terms->Puts);
   return true;
 }
 
@@ -205,11 +225,15 @@ bool WritesLine(const TScheduleFile& Inputs, std::string_view Key) {
 struct TLineWriter {
   const TScheduleExtras* Extras = nullptr;
   std::string operator()(std::string_view Key, std::string_view Value) const {
-    std::string Text = std::string(Key) + "," + QuoteCell(Value, ',');
+    return std::string(Key) + "," + QuoteCell(Value, ',') + Kept(Key) + "\n";
+  }
+  // The cells kept after the line named Name, each after a comma.
+  std::string Kept(std::string_view Name) const {
+    std::string Text;
     if (Extras)
-      for (const auto& [Name, Cells] : Extras->InputCells)
-        if (Name == Key) Text += KeptCells(Cells);
-    return Text + "\n";
+      for (const auto& [Each, Cells] : Extras->InputCells)
+        if (Each == Name) Text += KeptCells(Cells);
+    return Text;
   }
   // Whether the extras keep cells after the line of Key: a line that holds
   // a default is then written too, so that its cells come back.
@@ -268,8 +292,9 @@ std::string TermLines(const TBondTerms& Terms, const TLineWriter& Line) {
   if (Terms.Calendar != WeekendsOnlyCalendar || Line.Keeps(CalendarKey)) Text += Line(CalendarKey, Terms.Calendar);
   if (Terms.PaymentDates != TPaymentRule::Unadjusted || Line.Keeps(PaymentDatesKey))
     Text += Line(PaymentDatesKey, PaymentRuleName(Terms.PaymentDates));
-  const auto Redemption = [](std::string_view Key, const TRedemption& Each) {
-    return std::string(Key) + "," + IsoDateText(Each.Date) + "," + ShortestDecimalText(Each.Price) + "\n";
+  const auto Redemption = [&Line](std::string_view Key, const TRedemption& Each) {
+    return std::string(Key) + "," + IsoDateText(Each.Date) + "," + ShortestDecimalText(Each.Price) +
+           Line.Kept(RedemptionLineName(Key, Each.Date)) + "\n";
   };
   for (const TRedemption& Call : Terms.Calls) Text += Redemption(CallKey, Call);
   for (const TRedemption& Put : Terms.Puts) Text += Redemption(PutKey, Put);
@@ -493,6 +518,16 @@ std::size_t InputNamed(std::string_view Key) {
   return std::size(InputKeys);
 }
 
+// Where the line named Name (an input's, or RedemptionLineName's) is
+// written among the others: the inputs in their order, then the calls,
+// the puts and Callable from.
+std::size_t LineOrder(std::string_view Name) {
+  if (Name == CallableFromKey) return std::size(InputKeys) + 2;
+  if (Name.starts_with(std::string(PutKey) + " ")) return std::size(InputKeys) + 1;
+  if (Name.starts_with(std::string(CallKey) + " ")) return std::size(InputKeys);
+  return InputNamed(Name);
+}
+
 // Whether a cell holds a number or a date, as an input's value does.
 bool IsValueCell(const std::string& Cell, const TScheduleReading& Reading, bool Comma) {
   return ReadScheduleAmount(Cell, Reading.Settings, '.', Comma) ||
@@ -529,10 +564,46 @@ EScheduleTextError NoInput(const std::string& Key, int LineNumber) {
 std::optional<std::size_t> CouponTermNamed(std::string_view Name) {
   for (std::size_t I = 0; I < std::size(TermKeys); ++I)
     if (SameWord(Name, TermKeys[I])) return I;
+  for (std::size_t I = 0; I < std::size(RedemptionColumns); ++I)
+    if (SameWord(Name, RedemptionColumns[I])) return std::size(TermKeys) + I;
   return std::nullopt;
 }
 
-const char* CouponTermName(std::size_t Term) { return TermKeys[Term]; }
+const char* CouponTermName(std::size_t Term) {
+  return Term < std::size(TermKeys) ? TermKeys[Term] : RedemptionColumns[Term - std::size(TermKeys)];
+}
+
+std::vector<TRedemption> ReadRedemptionCell(std::string_view Text, const TFormatSettings& Settings, char DecimalMark,
+                                            TDateTime Today) {
+  const auto Trimmed = [](std::string_view Part) {
+    while (!Part.empty() && (Part.front() == ' ' || Part.front() == '\t')) Part.remove_prefix(1);
+    while (!Part.empty() && (Part.back() == ' ' || Part.back() == '\t')) Part.remove_suffix(1);
+    return Part;
+  };
+  std::vector<TRedemption> Out;
+  if (Trimmed(Text).empty()) return Out;
+  for (std::size_t Start = 0;;) {
+    const std::size_t End = std::min(Text.find(';', Start), Text.size());
+    const std::string_view Part = Trimmed(Text.substr(Start, End - Start));
+    const std::size_t Blank = Part.find_first_of(" \t");
+    const std::string_view DateText = Part.substr(0, Blank);
+    const std::string_view PriceText =
+        Blank == std::string_view::npos ? std::string_view() : Trimmed(Part.substr(Blank));
+    if (Part.empty() && End == Text.size()) break;  // a last semicolon
+    if (Part.empty()) throw EConvertError("A date and a price are missing between two semicolons.");
+    const std::optional<TDateTime> Date = ReadScheduleDate(DateText, Settings, Today, /*IsoFirst=*/true);
+    if (!Date) throw EConvertError(QuotedForMessage(DateText) + " is not a date.");
+    if (PriceText.empty())
+      throw EConvertError(QuotedForMessage(Part) +
+                          " has no price: write the date and the price, as \"2028-03-01 102\".");
+    const std::optional<double> Price = TermNumber(std::string(PriceText), DecimalMark);
+    if (!Price) throw EConvertError("The price " + QuotedForMessage(PriceText) + " is not a number.");
+    Out.push_back({*Date, *Price});
+    if (End == Text.size()) break;
+    Start = End + 1;
+  }
+  return Out;
+}
 
 TBondTerms ReadTermCells(std::span<const TTermCell> Cells, int LineNumber, const TFormatSettings& Settings,
                          char DecimalMark, TDateTime Today) {
@@ -540,11 +611,30 @@ TBondTerms ReadTermCells(std::span<const TTermCell> Cells, int LineNumber, const
   // that a fault of the terms together names the column of the term at
   // fault as a file names its line.
   TTermLines Lines;
+  // The cells of the calls, the puts and Callable from, checked once the
+  // other terms are read.
+  std::vector<const TTermCell*> RedemptionCells;
   for (const TTermCell& Cell : Cells) {
     if (Cell.Value.empty()) continue;  // a term that the bond does not have
     try {
-      ReadTermLine(Cell.Term, Cell.Value, Cell.Column, Settings, Today, Lines, DecimalMark);
+      if (Cell.Term >= std::size(TermKeys)) {
+        RedemptionCells.push_back(&Cell);
+        const std::vector<TRedemption> List = ReadRedemptionCell(Cell.Value, Settings, DecimalMark, Today);
+        const std::string_view Column = RedemptionColumns[Cell.Term - std::size(TermKeys)];
+        if (Column == CallsColumn)
+          Lines.Terms.Calls = List;
+        else if (Column == PutsColumn)
+          Lines.Terms.Puts = List;
+        else if (List.size() == 1)
+          Lines.Terms.CallableFrom = List.front();
+        else if (!List.empty())
+          throw EConvertError("Callable from holds one date and price, as \"2028-03-01 100\".");
+      } else {
+        ReadTermLine(Cell.Term, Cell.Value, Cell.Column, Settings, Today, Lines, DecimalMark);
+      }
     } catch (const EScheduleTextError& Error) {
+      throw EScheduleTextError(LineNumber, Cell.Column, Error.what());
+    } catch (const EConvertError& Error) {
       throw EScheduleTextError(LineNumber, Cell.Column, Error.what());
     }
   }
@@ -554,7 +644,22 @@ TBondTerms ReadTermCells(std::span<const TTermCell> Cells, int LineNumber, const
   } catch (const EScheduleTextError& Error) {
     throw EScheduleTextError(LineNumber, Complete ? Error.Line : 0, Error.what());
   }
-  return Lines.Terms;
+  const TBondTerms& Terms = Lines.Terms;
+  for (const TTermCell* Cell : RedemptionCells) {
+    const std::string_view Column = RedemptionColumns[Cell->Term - std::size(TermKeys)];
+    const bool Put = Column == PutsColumn;
+    const std::vector<TRedemption> List =
+        Column == CallsColumn ? Terms.Calls : Put ? Terms.Puts : std::vector<TRedemption>{*Terms.CallableFrom};
+    for (std::size_t I = 0; I < List.size(); ++I) {
+      const std::string Each = IsoDateText(List[I].Date) + " " + ShortestDecimalText(List[I].Price);
+      if (const std::string Why = RedemptionProblem(List[I], Terms, Put ? "put" : "call"); !Why.empty())
+        throw EScheduleTextError(LineNumber, Cell->Column, Each + ": " + Why);
+      for (std::size_t J = 0; J < I; ++J)
+        if (DayOf(List[J].Date) == DayOf(List[I].Date))
+          throw EScheduleTextError(LineNumber, Cell->Column, IsoDateText(List[I].Date) + " is given twice.");
+    }
+  }
+  return Terms;
 }
 
 std::string WriteScheduleFile(const TScheduleFile& Inputs, const TFormatSettings& Settings, TDateTime Today,
@@ -629,6 +734,15 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
     const std::string& Key = Cells.front();
     if (SameWord(Key, CallKey) || SameWord(Key, PutKey) || SameWord(Key, CallableFromKey)) {
       ReadRedemptionLine(Key, Cells, LineNumber, Settings, Today, Terms);
+      if (Cells.size() > 3) {
+        const char* Kind = SameWord(Key, CallKey) ? CallKey : SameWord(Key, PutKey) ? PutKey : CallableFromKey;
+        const TBondTerms& Read = Terms.Terms;
+        const TDateTime Date = Kind == CallKey ? Read.Calls.back().Date
+                               : Kind == PutKey ? Read.Puts.back().Date
+                                                : Read.CallableFrom->Date;
+        Kept.InputCells.emplace_back(RedemptionLineName(Kind, Date),
+                                     std::vector<std::string>(Cells.begin() + 3, Cells.end()));
+      }
       continue;
     }
     const std::size_t Input = InputNamed(Key);
@@ -710,7 +824,7 @@ TScheduleFile ReadScheduleFile(std::string_view Bytes, const TFormatSettings& Se
   if (Extras) {
     // The inputs' cells in the order that their lines are written.
     std::stable_sort(Kept.InputCells.begin(), Kept.InputCells.end(),
-                     [](const auto& A, const auto& B) { return InputNamed(A.first) < InputNamed(B.first); });
+                     [](const auto& A, const auto& B) { return LineOrder(A.first) < LineOrder(B.first); });
     *Extras = std::move(Kept);
   }
   return File;

@@ -70,7 +70,8 @@
 // semicolons, the locale's dates and amounts), except that a comma always
 // separates cells and every line needs a date and a payment.
 //
-// What Quillet reads past (the titles, the cells after an input's value,
+// What Quillet reads past (the titles, the cells after an input's value
+// or after a call's or a put's price,
 // the columns after the payment) it keeps as the file's extras, to write
 // them back when the bond is saved again: titles first, then the inputs
 // with their further cells, the header with the further columns' names
@@ -118,7 +119,9 @@ struct TScheduleFile {
 struct TScheduleExtras {
   std::vector<std::vector<std::string>> Titles;  // each title line's cells
   // The cells after the value of an input's line, by the input's name as
-  // Quillet writes it ("Price" also for a line "Spot Price").
+  // Quillet writes it ("Price" also for a line "Spot Price"); after the
+  // price of a call's or a put's line by its name and date ("Call
+  // 2028-03-01", "Put 2029-03-01"), of Callable from's by "Callable from".
   std::vector<std::pair<std::string, std::vector<std::string>>> InputCells;
   std::vector<std::string> Columns;              // the header's cells after "Payment"
   std::vector<std::vector<std::string>> Cells;   // each row's cells after its payment
@@ -176,9 +179,11 @@ TScheduleExtras ExtrasForSaving(const TScheduleExtras& Extras, const std::vector
                                 const TScheduleFile& Now, TExtrasDropped& Dropped);
 
 // The coupon terms as a table of bonds gives them, one bond a line, under
-// a header that names each column by the term lines' names (any case).
-// The term that a name names, as an index of these names; nullopt for a
-// name of no term line.
+// a header that names each column by the term lines' names (any case),
+// and by "Calls" and "Puts", each cell a list of dates and prices
+// ("2028-03-01 102; 2030-03-01 101"), and "Callable from" with one
+// ("2028-03-01 100"). The term that a name names, as an index of these
+// names; nullopt for a name of no term.
 std::optional<std::size_t> CouponTermNamed(std::string_view Name);
 // The term line's own name ("Coupon rate").
 const char* CouponTermName(std::size_t Term);
@@ -191,11 +196,22 @@ struct TTermCell {
   int Column = 0;
 };
 
+// A list of calls or puts as a table's cell holds it: "2028-03-01 102;
+// 2030-03-01 101", blanks around its parts and a last semicolon allowed,
+// an empty text (or one of blanks) giving none; dates as ISO 8601 or by
+// Settings, prices by DecimalMark (a point reading too where the price
+// cannot be grouped). Throws EConvertError with a sentence that names the
+// part that is wrong ("2028-13-01" is not a date).
+std::vector<TRedemption> ReadRedemptionCell(std::string_view Text, const TFormatSettings& Settings, char DecimalMark,
+                                            TDateTime Today);
+
 // The terms of one line's cells, each read as its term line reads it (an
 // empty cell: the term is not set), with numbers by DecimalMark and dates
 // as ISO 8601 or by Settings. Throws EScheduleTextError with LineNumber
 // and the column of a cell that is wrong (0 for a fault of the terms
-// together: no maturity or coupon rate, no coupon periods).
+// together: no maturity or coupon rate, no coupon periods). A call or put
+// that does not fit the terms (RedemptionProblem), or a date given twice
+// in one list, is the fault of its column.
 TBondTerms ReadTermCells(std::span<const TTermCell> Cells, int LineNumber, const TFormatSettings& Settings,
                          char DecimalMark, TDateTime Today);
 

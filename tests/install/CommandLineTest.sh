@@ -131,6 +131,7 @@ bonds.csv:4,Wrong,"Cannot be read: line 4: Accrual: ""30/365"" is no accrual bas
 unread-bonds.csv:2,,"Cannot be read: line 2: Settlement days: Settlement days must be a whole number from 0 to 5, not ""9"".",,,,,,,,,,,,,,
 unread-bonds.csv:3,,Cannot be read: line 3: The coupon terms need a maturity and a coupon rate.,,,,,,,,,,,,,,
 LINES
+
   # The lines are written as they are done, so the header knows of the
   # Name column before the first line: a schedule file named before the
   # table has the column too, empty.
@@ -138,6 +139,26 @@ LINES
   [ "$(head -n 1 <<<"$out")" = "File,Name,Outcome,Yield,D1,Square-M,H,Modified duration,Convexity,DV01,$market_columns,Yield to worst,Worst date" ] ||
     fail "--results' header with a named table last: $out"
   [[ "$(sed -n 2p <<<"$out")" == without-m2.csv,,ok,* ]] || fail "the schedule file's line before a named table: $out"
+
+  # A callable bond as a table's row (its calls in one cell) and as a
+  # schedule file with Call lines: the same yield to worst on the same
+  # date, to the last digit, QuantLib's 0.0471066691195 to the first call;
+  # --immunise takes both to that call. A call after the maturity is its
+  # row's fault.
+  for option in --results "--immunise --liability 1000 --stand-date 2025-06-17 --horizon 2029-06-17"; do
+    # shellcheck disable=SC2086
+    run_program "$program" $option callable-bonds.csv callable.csv
+    [ "$status" -eq 1 ] || fail "$option of the callable bond ended with status $status: $err"
+    worst=$(awk -F, '$1 == "callable.csv" { print $(NF - 1) "," $NF }' <<<"$out")
+    near "${worst%,*}" 0.0471066691195 1e-12 || fail "$option: the schedule file's yield to worst: $out"
+    [ "${worst#*,}" = 2028-03-01 ] || fail "$option: the schedule file's worst date: $out"
+    [ "$(awk -F, '$1 == "callable-bonds.csv:2" { print $(NF - 1) "," $NF }' <<<"$out")" = "$worst" ] ||
+      fail "$option: the table's yield to worst is not the schedule file's: $out"
+    has_line "callable-bonds.csv:3,Wrong call,Cannot be read: line 3: Calls: 2036-03-01 100: A call date must be before the maturity.,,,,,,,,,,,,,," ||
+      fail "$option: the wrong call: $out"
+  done
+  [ "$(field callable-bonds.csv:2 3)" = "ok (to call 2028-03-01)" ] || fail "--immunise of the table's row: $out"
+  [ "$(field callable.csv 3)" = "ok (to call 2028-03-01)" ] || fail "--immunise of the schedule file: $out"
 }
 
 table_immunise() {

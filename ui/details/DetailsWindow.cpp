@@ -467,7 +467,8 @@ void TDetailsWindow::ShowMarket(bool Solved) {
   FMarketNote->setText(Note);
   FMarketNote->setVisible(!Note.isEmpty());
 
-  FCallFigures = Terms && Solved ? ComputeCallFigures(InputOfShownResults(FForm), *Terms, Settings, Today())
+  FCallFigures = Terms && Solved ? ComputeCallFigures(InputOfShownResults(FForm), *Terms, Settings, Today(),
+                                                    BusinessDaysOf(Terms->Calendar))
                                  : TCallFigures{};
   FCalls->Show(FCallFigures);
 }

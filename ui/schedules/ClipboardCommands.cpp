@@ -151,8 +151,9 @@ std::optional<TResultsDetails> DetailsOf(const TCalcInput& Input, const TFormatS
       Payments.push_back(Flow.Payment);
       Dates.push_back(Flow.Date);
     }
-    const TMarketFigures Market = ComputeMarketFigures(*Terms, Input.StandDate, Payments, Dates, Measures.Price,
-                                                       BusinessDaysOf(Terms->Calendar));
+    const TIsBusinessDay IsBusinessDay = BusinessDaysOf(Terms->Calendar);
+    const TMarketFigures Market =
+        ComputeMarketFigures(*Terms, Input.StandDate, Payments, Dates, Measures.Price, IsBusinessDay);
     if (Market.Accrual.Ok()) {
       Details.Accrued = Market.Accrual.Accrued;
       Details.CleanPrice = Market.CleanPrice;
@@ -162,7 +163,7 @@ std::optional<TResultsDetails> DetailsOf(const TCalcInput& Input, const TFormatS
         Details.YieldBasis = AccrualBasisName(YieldBasisOf(*Terms));
       }
     }
-    const TCallFigures Calls = ComputeCallFigures(Input, *Terms, Settings, Today());
+    const TCallFigures Calls = ComputeCallFigures(Input, *Terms, Settings, Today(), IsBusinessDay);
     if (const TRedemptionFigures* Worst = Calls.WorstRow()) {
       Details.YieldToWorst = Worst->Street.Yield;
       Details.WorstDate = Worst->Date;

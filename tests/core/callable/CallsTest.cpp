@@ -220,6 +220,35 @@ TEST(Calls, TheCallableCorporateOfTheReadme) {
   EXPECT_NEAR(Figures.WorstRow()->Street.Yield, 0.0471066691195, 1e-12);
 }
 
+// A call between coupon dates pays the accrual that the bond's calendar
+// gives, as the market's figures count it: with seven ex-coupon days and
+// the week before the coupon of 1 September 2027 closed, a call on 20
+// August is ex-coupon (the holder gives back the days to the coupon date,
+// which the grid pays), which on weekdays alone it is not.
+TEST(Calls, ACallPaysTheAccrualOfTheBondsCalendar) {
+  TBondTerms Bond = CallableCorporate();
+  Bond.ExCouponDays = 7;
+  const TDateTime Call = Day(2027, 8, 20);
+  Bond.Calls.insert(Bond.Calls.begin(), TRedemption{Call, 101});
+  const TIsBusinessDay Closed = [](TDateTime Date) {
+    return IsWeekday(Date) && !(DayOf(Date) >= Day(2027, 8, 23) && DayOf(Date) <= Day(2027, 8, 27));
+  };
+  const TAccrual ExCoupon = ComputeAccrual(Bond, Call, Closed);
+  ASSERT_TRUE(ExCoupon.ExCoupon);
+  ASSERT_FALSE(ComputeAccrual(Bond, Call).ExCoupon);
+  const TDateTime Stand = Day(2025, 6, 17);
+  const TCalcInput Input = InputOf(Bond, Stand, 106.25);
+  const TCallFigures OnWeekdays = ComputeCallFigures(Input, Bond, kIso, Stand);
+  const TCallFigures OnTheCalendar = ComputeCallFigures(Input, Bond, kIso, Stand, Closed);
+  ASSERT_EQ(OnTheCalendar.Rows.size(), 5u);
+  ASSERT_EQ(OnTheCalendar.Rows[0].Date, Call);
+  EXPECT_EQ(OnTheCalendar.Rows[0].Payment, DirtyPriceOf(101, ExCoupon.Accrued));
+  EXPECT_EQ(OnWeekdays.Rows[0].Payment, DirtyPriceOf(101, ComputeAccrual(Bond, Call).Accrued));
+  ASSERT_TRUE(OnTheCalendar.Rows[0].Street.Ok && OnWeekdays.Rows[0].Street.Ok);
+  EXPECT_LT(OnTheCalendar.Rows[0].Street.Yield, OnWeekdays.Rows[0].Street.Yield);
+  for (std::size_t I = 1; I < 5; ++I) EXPECT_EQ(OnTheCalendar.Rows[I].Street.Yield, OnWeekdays.Rows[I].Street.Yield);
+}
+
 TEST(Calls, TheWorstIsTheLeastYieldOfTheCallsAndTheMaturityNeverAPut) {
   // At a discount the maturity is the worst.
   {

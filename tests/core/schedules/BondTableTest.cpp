@@ -122,6 +122,65 @@ TEST(BondTable, AWrongRowIsNamedByItsLineAndColumn) {
   }
 }
 
+// Calls, puts and Callable from, each in one cell, in the table's own
+// forms of dates and numbers: the same terms as a schedule file's lines.
+TEST(BondTable, ReadsCallsAndPutsInTheTablesForms) {
+  const struct {
+    const char* Form;
+    std::string Bytes;
+    TFormatSettings Settings;
+  } Cases[] = {
+      {"American: commas, ISO and locale dates",
+       "Maturity,Coupon rate,Issue date,Calls,Puts,Callable from\n"
+       "2035-03-01,6.5,2025-03-01,\"2028-03-01 102; 3/1/2030 101.5;\",2029-03-01 100,2032-03-01 100\n",
+       kAmerican},
+      {"German: semicolons, decimal commas, dd.MM.yyyy",
+       "Maturity;Coupon rate;Issue date;calls;PUTS;Callable From\r\n"
+       "01.03.2035;6,5;01.03.2025;\"01.03.2028 102 ; 2030-03-01 101,5\";01.03.2029 100;01.03.2032 100\r\n",
+       kGerman},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Form);
+    const TBondTable Table = ReadBondTable(Case.Bytes, Case.Settings, kToday);
+    ASSERT_EQ(Table.Bonds.size(), 1u);
+    const TTableBond& Bond = Table.Bonds[0];
+    ASSERT_TRUE(Bond.Terms) << Bond.Fault;
+    EXPECT_EQ(Bond.Terms->Calls, (std::vector<TRedemption>{{Day(2028, 3, 1), 102.0}, {Day(2030, 3, 1), 101.5}}));
+    EXPECT_EQ(Bond.Terms->Puts, (std::vector<TRedemption>{{Day(2029, 3, 1), 100.0}}));
+    EXPECT_EQ(Bond.Terms->CallableFrom, (TRedemption{Day(2032, 3, 1), 100.0}));
+  }
+
+  // A wrong cell is its row's fault, named by its column; the other rows read.
+  const std::string Header = "Name,Maturity,Coupon rate,Issue date,Calls,Puts,Callable from\n";
+  const struct {
+    const char* Row;
+    const char* Fault;
+  } Wrong[] = {
+      {"a,2035-03-01,6.5,2025-03-01,,,", ""},
+      {"b,2035-03-01,6.5,2025-03-01,2028-13-01 102,,", "Calls: \"2028-13-01\" is not a date."},
+      {"c,2035-03-01,6.5,2025-03-01,,2029-03-01 1o0,", "Puts: The price \"1o0\" is not a number."},
+      {"d,2035-03-01,6.5,2025-03-01,2036-03-01 100,,",
+       "Calls: 2036-03-01 100: A call date must be before the maturity."},
+      {"e,2035-03-01,6.5,2025-03-01,,2029-03-01 0,", "Puts: 2029-03-01 0: A put price must be above 0."},
+      {"f,2035-03-01,6.5,2025-03-01,\"2028-03-01 102; 2028-03-01 101\",,", "Calls: 2028-03-01 is given twice."},
+      {"g,2035-03-01,6.5,2025-03-01,,,\"2028-03-01 100; 2029-03-01 100\"",
+       "Callable from: Callable from holds one date and price, as \"2028-03-01 100\"."},
+      {"h,2035-03-01,6.5,2025-03-01,,,2024-03-01 100",
+       "Callable from: 2024-03-01 100: A call date must be after the issue date."},
+      {"i,2035-03-01,6.5,2025-03-01,2028-03-01,,",
+       "Calls: \"2028-03-01\" has no price: write the date and the price, as \"2028-03-01 102\"."},
+  };
+  std::string Bytes = Header;
+  for (const auto& Case : Wrong) Bytes += std::string(Case.Row) + "\n";
+  const TBondTable Table = ReadBondTable(Bytes, kAmerican, kToday);
+  ASSERT_EQ(Table.Bonds.size(), std::size(Wrong));
+  for (std::size_t I = 0; I < std::size(Wrong); ++I) {
+    SCOPED_TRACE(Wrong[I].Row);
+    EXPECT_EQ(Table.Bonds[I].Fault, Wrong[I].Fault);
+    EXPECT_EQ(Table.Bonds[I].Terms.has_value(), *Wrong[I].Fault == '\0');
+  }
+}
+
 TEST(BondTable, TellsATableFromASchedule) {
   EXPECT_FALSE(IsBondTable("Maturity,2030-06-15\nCoupon rate,4\nDate,Payment\n2030-06-15,104\n"));
   EXPECT_FALSE(IsBondTable("Date,Payment\n2030-06-15,104\n"));

@@ -543,6 +543,14 @@ TEST(ScheduleFile, WritesBackTitlesAndFurtherColumns) {
        "Maturity,2002-03-15\nCoupon rate,6\nCoupons a year,1\nFace,100\nEnd of month,no\n"
        "Accrual,Actual/Actual (ICMA)\nYield basis,Actual/Actual (ICMA),same\nEx-coupon days,0,none\n"
        "Calendar,Weekends only,as agreed\nDate,Payment\n2002-03-15,106\n"},
+      {"the further cells of calls, puts and Callable from, each with its own line",
+       &kAmerican,
+       "Maturity,2005-03-15\nCoupon rate,6\nput,2003-09-15,99,holder's\nCall,2004-03-15,100.5,second,x\n"
+       "Call,2003-03-15,102,first\nCallable from,2004-09-15,100,\"every coupon, then\"\nDate,Payment\n2005-03-15,106\n",
+       "Maturity,2005-03-15\nCoupon rate,6\nCoupons a year,1\nFace,100\nEnd of month,no\n"
+       "Accrual,Actual/Actual (ICMA)\nCall,2004-03-15,100.5,second,x\nCall,2003-03-15,102,first\n"
+       "Put,2003-09-15,99,holder's\nCallable from,2004-09-15,100,\"every coupon, then\"\nDate,Payment\n"
+       "2005-03-15,106\n"},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -611,6 +619,18 @@ TEST(ScheduleFile, KeepsARowsCellsWithTheRow) {
   const TScheduleExtras Kept = quillet::ExtrasForSaving(Extras, Was, Now, Dropped);
   EXPECT_EQ(Kept.InputCells, (decltype(Extras.InputCells){{"Price", {"clean"}}}));
   EXPECT_EQ(Dropped.Inputs, std::vector<std::string>{"Maturity"});
+
+  // A call's cells stay with the call's date; a call moved to another
+  // date leaves them, and that is told.
+  Extras.InputCells = {{"Call 2003-03-15", {"first"}}, {"Call 2004-03-15", {"second"}}, {"Put 2003-09-15", {"p"}}};
+  Now.Terms = quillet::TBondTerms{};
+  Now.Terms->Maturity = Day(2005, 3, 15);
+  Now.Terms->Calls = {{Day(2003, 3, 15), 101}, {Day(2004, 9, 15), 100}};
+  Now.Terms->Puts = {{Day(2003, 9, 15), 99}};
+  const TScheduleExtras KeptWithCalls = quillet::ExtrasForSaving(Extras, Was, Now, Dropped);
+  EXPECT_EQ(KeptWithCalls.InputCells,
+            (decltype(Extras.InputCells){{"Call 2003-03-15", {"first"}}, {"Put 2003-09-15", {"p"}}}));
+  EXPECT_EQ(Dropped.Inputs, std::vector<std::string>{"Call 2004-03-15"});
 }
 
 // Calls and puts: a line each after the terms, read back as written; a

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/portfolio/CsvReports.h"
+#include "ui/CommandLine.h"
 
 namespace quillet::ui {
 
@@ -50,7 +51,9 @@ bool ReadCandidateListFile(const QString& Path, QString& LiabilityText, QStringL
   Files.clear();
   Files.reserve(static_cast<qsizetype>(List->Files.size()));
   for (const std::string& File : List->Files) {
-    const QString Name = QString::fromStdString(File);
+    // A name in bytes that are not UTF-8 keeps them, as the command line's
+    // own arguments do, so that the file is opened by the bytes written.
+    const QString Name = ArgumentText(File.c_str());
     Files << (Folder == QLatin1String(".") || QDir::isAbsolutePath(Name) ? Name : QDir(Folder).filePath(Name));
   }
   return true;

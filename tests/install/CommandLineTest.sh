@@ -355,6 +355,13 @@ table_file_names() {
   has_line 'escape.csv,"Cannot be read: Line 3, column 2: ""ab\x1B[31m"" is not a number.",,,,,,,,,,,,,,' ||
     fail "the ESC byte reached the table:"$'\n'"$out"
   ! grep -q $'\033' <<<"$out" || fail "a control character reached standard output"
+  # A list names its files by the same bytes.
+  mkdir -p listed
+  cp "$OLDPWD/zero-2y.csv" $'listed/lat\xe9.csv'
+  printf 'Liability,100\nlat\xe9.csv\n' >listed/list.csv
+  run_program "$program" --results --list listed/list.csv
+  [ "$status" -eq 0 ] || fail "--results of a list's odd name ended with status $status: $out"
+  grep -qF -- 'listed/lat\xE9.csv,ok,0.05,2,9,5,' <<<"$out" || fail "--list lost the name's bytes:"$'\n'"$out"
   cd "$OLDPWD"
 }
 

@@ -53,10 +53,7 @@ TCutFlows CutAt(const TCalcTrace& Trace, TDateTime Date, double Payment) {
 TCalcInput InputOf(const TCutFlows& Flows, const TCalcInput& Input, const TCalcTrace& Trace) {
   TCalcInput Out;
   Out.Periods = static_cast<int>(Flows.Dates.size());
-  for (std::size_t I = 0; I < Flows.Dates.size(); ++I) {
-    Out.DateTexts.push_back(IsoDateText(Flows.Dates[I]));
-    Out.PaymentTexts.push_back(ShortestDecimalText(Flows.Payments[I]));
-  }
+  Out.Values = TScheduleValues{Flows.Dates, Flows.Payments};
   Out.StandDate = Input.StandDate;
   Out.HorizonDate = Input.HorizonDate;
   Out.SquareMWanted = Input.SquareMWanted;

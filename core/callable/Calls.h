@@ -100,15 +100,15 @@ TCallFigures ComputeCallFigures(const TCalcInput& Input, const TBondTerms& Terms
                                 TDateTime Today, const TIsBusinessDay& IsBusinessDay = IsWeekday);
 
 // The calculation of Input ended on Date, paying Payment on it beside the
-// grid's payments up to that day: Input's rows, future ones read as
-// Calculate reads them, in the file format's form (ISO 8601 dates, a point
-// as the decimal mark) so that they read back as the same doubles. Input
-// must pass Calculate's checks. Used to compute a callable candidate to its
-// worst date.
+// grid's payments up to that day: Input's future rows as the numbers
+// Calculate read, and its price in the file format's form (a point as the
+// decimal mark) so that it reads back as the same double. Input must pass
+// Calculate's checks. Used to compute a callable candidate to its worst
+// date.
 TCalcInput InputToDate(const TCalcInput& Input, const TFormatSettings& Settings, TDateTime Today, TDateTime Date,
                        double Payment);
 
-// The settings by which InputToDate's texts are read.
+// The settings by which InputToDate's price text is read.
 inline const TFormatSettings RedemptionInputSettings{"yyyy-MM-dd", '-', '.'};
 
 }  // namespace quillet

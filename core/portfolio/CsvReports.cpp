@@ -319,13 +319,11 @@ std::string ResultsCsvLine(const TCandidateFigures& F, bool WithName) {
 }
 
 std::string ResultsCsv(std::span<const TCandidateFigures> Figures) {
-  const bool WithName = ResultsNamed(Figures);
+  const bool WithName = Named(Figures);
   std::string Text = ResultsCsvHeader(WithName);
   for (const TCandidateFigures& F : Figures) Text += ResultsCsvLine(F, WithName);
   return Text;
 }
-
-bool ResultsNamed(std::span<const TCandidateFigures> Figures) { return Named(Figures); }
 
 int ResultsExitStatus(std::span<const TCandidateFigures> Figures) {
   for (const TCandidateFigures& F : Figures)

@@ -123,8 +123,7 @@ std::vector<TCandidate> ResultsCandidates(std::span<const TNamedFile> Files, con
 // Last, Yield to worst (the least street-convention yield of a bond's calls
 // and maturity) and Worst date, empty for a bond without calls.
 std::string ResultsCsv(std::span<const TCandidateFigures> Figures);
-// Whether the table has the column Name, and its header and lines alone.
-bool ResultsNamed(std::span<const TCandidateFigures> Figures);
+// Its header and lines alone, with the column Name or without it.
 std::string ResultsCsvHeader(bool WithName);
 std::string ResultsCsvLine(const TCandidateFigures& Figures, bool WithName);
 
